@@ -1,0 +1,90 @@
+#include "StorrowCore/Date.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace StorrowCore {
+
+using namespace std::chrono;
+
+double secondsSince2001(Date date) {
+  auto since1970 = duration_cast<nanoseconds>(date.time_since_epoch()).count();
+  // Split to keep nanosecond precision out of the double's rounding of the large part.
+  std::int64_t whole = since1970 / 1'000'000'000 - kReferenceDateOffsetSeconds;
+  std::int64_t fraction = since1970 % 1'000'000'000;
+  return static_cast<double>(whole) + static_cast<double>(fraction) / 1e9;
+}
+
+Date dateFromSecondsSince2001(double seconds) {
+  double whole = std::floor(seconds);
+  auto nanos = static_cast<std::int64_t>(std::llround((seconds - whole) * 1e9));
+  auto total = (static_cast<std::int64_t>(whole) + kReferenceDateOffsetSeconds) * 1'000'000'000 + nanos;
+  return Date(duration_cast<Date::duration>(nanoseconds(total)));
+}
+
+Date dateFromTimespec(std::int64_t seconds, std::int64_t nanos) {
+  return Date(duration_cast<Date::duration>(std::chrono::seconds(seconds) + nanoseconds(nanos)));
+}
+
+std::string iso8601(Date date) {
+  auto seconds = floor<std::chrono::seconds>(date);
+  auto days = floor<std::chrono::days>(seconds);
+  year_month_day ymd{days};
+  hh_mm_ss hms{seconds - days};
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02dZ", static_cast<int>(ymd.year()),
+                static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
+                static_cast<int>(hms.hours().count()), static_cast<int>(hms.minutes().count()),
+                static_cast<int>(hms.seconds().count()));
+  return text;
+}
+
+std::optional<Date> parseIso8601(std::string_view text) {
+  auto digits = [&](std::size_t at, std::size_t count, int& out) {
+    if (at + count > text.size()) return false;
+    int value = 0;
+    for (std::size_t i = at; i < at + count; ++i) {
+      if (text[i] < '0' || text[i] > '9') return false;
+      value = value * 10 + (text[i] - '0');
+    }
+    out = value;
+    return true;
+  };
+  int y, mo, d, h, mi, s;
+  if (!digits(0, 4, y) || text.size() < 19 || text[4] != '-' || !digits(5, 2, mo) || text[7] != '-' ||
+      !digits(8, 2, d) || (text[10] != 'T' && text[10] != 't') || !digits(11, 2, h) || text[13] != ':' ||
+      !digits(14, 2, mi) || text[16] != ':' || !digits(17, 2, s))
+    return std::nullopt;
+  year_month_day ymd{year{y}, month{static_cast<unsigned>(mo)}, day{static_cast<unsigned>(d)}};
+  if (!ymd.ok() || h > 23 || mi > 59 || s > 60) return std::nullopt;
+  std::size_t at = 19;
+  std::int64_t nanos = 0;
+  if (at < text.size() && text[at] == '.') {
+    ++at;
+    std::int64_t scale = 100'000'000;
+    std::size_t start = at;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
+      nanos += (text[at] - '0') * scale;
+      scale /= 10;
+      ++at;
+    }
+    if (at == start) return std::nullopt;
+  }
+  int offsetMinutes = 0;
+  if (at < text.size() && (text[at] == 'Z' || text[at] == 'z')) {
+    ++at;
+  } else if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+    int oh, om;
+    if (!digits(at + 1, 2, oh) || at + 3 >= text.size() || text[at + 3] != ':' || !digits(at + 4, 2, om))
+      return std::nullopt;
+    offsetMinutes = (oh * 60 + om) * (text[at] == '-' ? -1 : 1);
+    at += 6;
+  } else {
+    return std::nullopt;
+  }
+  if (at != text.size()) return std::nullopt;
+  auto point = sys_days{ymd} + hours{h} + minutes{mi} + seconds{s} - minutes{offsetMinutes};
+  return Date(duration_cast<Date::duration>(point.time_since_epoch() + nanoseconds(nanos)));
+}
+
+}  // namespace StorrowCore

@@ -1,0 +1,124 @@
+// The engine's one seam to the operating system. Every system call of the engine goes through
+// FileSystem::current(), implemented once for POSIX in PosixFileSystem.cpp; tests install a
+// wrapper (ScopedFileSystem) that fails chosen calls on command.
+// Calls mirror the system calls: they return -1 (or nullopt) with errno set on failure.
+// Every descriptor is opened with O_CLOEXEC, and with O_NOFOLLOW on the last component.
+#pragma once
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "StorrowCore/Date.h"
+
+namespace StorrowCore::engine {
+
+enum class OpenFor {
+  read,               // O_RDONLY | O_NOFOLLOW
+  createExclusive,    // O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, mode 0600
+  directory,          // O_RDONLY | O_DIRECTORY | O_NOFOLLOW
+  pathOnly,           // O_PATH | O_NOFOLLOW: holds an inode without opening its content
+};
+
+struct DirectoryEntry {
+  std::string name;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  virtual int open(const std::string& path, OpenFor how);
+  // Relative to an open directory; `name` is one component.
+  virtual int openAt(int directoryFd, const std::string& name, OpenFor how);
+  virtual int close(int fd);
+  virtual long read(int fd, void* buffer, std::size_t length);
+  virtual long write(int fd, const void* buffer, std::size_t length);
+  virtual int fsync(int fd);
+
+  virtual int lstat(const std::string& path, struct stat* status);
+  virtual int fstat(int fd, struct stat* status);
+  virtual int fstatAt(int directoryFd, const std::string& name, struct stat* status);  // no follow
+
+  // rename(2) that never replaces: renameat2(RENAME_NOREPLACE).
+  virtual int renameNoReplace(const std::string& from, const std::string& to);
+  virtual int rename(const std::string& from, const std::string& to);
+  virtual int unlink(const std::string& path);
+  virtual int mkdir(const std::string& path, mode_t mode);
+
+  // The names in an open directory in the order the system gives them, "." and ".." left
+  // out. Takes over nothing: the caller still closes `directoryFd`.
+  virtual int listDirectory(int directoryFd, std::vector<DirectoryEntry>& entries);
+
+  // Free bytes for an unprivileged writer (f_bavail * f_frsize).
+  virtual int freeSpace(const std::string& path, std::uint64_t& bytes);
+  // The file system type magic (statfs f_type) of the file system holding fd.
+  virtual int fileSystemType(int fd, std::int64_t& type);
+
+  // Sets the modification time (and access time to the same) of an open file.
+  virtual int setModificationTime(int fd, std::int64_t seconds, std::int64_t nanoseconds);
+  // Cache hints; failures of these are harmless and callers ignore them.
+  virtual int adviseSequential(int fd);
+  virtual int dropCachedPages(int fd);
+  virtual int startWriteBack(int fd, std::int64_t offset, std::int64_t length);
+
+  virtual Date now();
+  virtual std::string newUuid();
+
+  // The process-wide file system: the POSIX one unless a test installed another.
+  static FileSystem& current();
+
+ protected:
+  friend class ScopedFileSystem;
+  static void install(FileSystem* fileSystem);
+};
+
+// Installs a file system for the lifetime of this object (tests only; not thread-safe
+// against engine work that is already running).
+class ScopedFileSystem {
+ public:
+  explicit ScopedFileSystem(FileSystem& fileSystem);
+  ~ScopedFileSystem();
+  ScopedFileSystem(const ScopedFileSystem&) = delete;
+  ScopedFileSystem& operator=(const ScopedFileSystem&) = delete;
+
+ private:
+  FileSystem* previous_;
+};
+
+// Owns one descriptor and closes it (through the seam) on every way out.
+class FileDescriptor {
+ public:
+  FileDescriptor() = default;
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.release()) {}
+  FileDescriptor& operator=(FileDescriptor&& other) noexcept;
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  ~FileDescriptor();
+
+  int get() const { return fd_; }
+  bool valid() const { return fd_ >= 0; }
+  int release() {
+    int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+  // Closes now; returns close's result (0 when nothing was open).
+  int reset();
+
+ private:
+  int fd_ = -1;
+};
+
+// Reads until `length` bytes arrived or the end of the file; retries EINTR and short reads.
+// Returns the bytes read, or -1 with errno set.
+long readFully(FileSystem& fs, int fd, void* buffer, std::size_t length);
+// Writes all `length` bytes; retries EINTR and short writes. Returns 0, or -1 with errno set.
+int writeFully(FileSystem& fs, int fd, const void* buffer, std::size_t length);
+
+}  // namespace StorrowCore::engine

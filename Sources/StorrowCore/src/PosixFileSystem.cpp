@@ -1,0 +1,220 @@
+// The POSIX implementation of the engine's file-system seam. The only engine file that
+// includes <fcntl.h>.
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/statfs.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+
+#include "FileSystem.h"
+#include "StorrowCore/Uuid.h"
+
+namespace StorrowCore::engine {
+namespace {
+
+int flagsFor(OpenFor how) {
+  switch (how) {
+    case OpenFor::read: return O_RDONLY | O_NOFOLLOW | O_CLOEXEC;
+    case OpenFor::createExclusive: return O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    case OpenFor::directory: return O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    case OpenFor::pathOnly: return O_PATH | O_NOFOLLOW | O_CLOEXEC;
+  }
+  return O_RDONLY | O_NOFOLLOW | O_CLOEXEC;
+}
+
+template <typename Call>
+auto retryingEintr(Call call) {
+  for (;;) {
+    auto result = call();
+    if (result >= 0 || errno != EINTR) return result;
+  }
+}
+
+FileSystem& posixFileSystem() {
+  static FileSystem instance;
+  return instance;
+}
+
+std::atomic<FileSystem*> installed{nullptr};
+
+}  // namespace
+
+int FileSystem::open(const std::string& path, OpenFor how) {
+  return retryingEintr([&] { return ::open(path.c_str(), flagsFor(how), 0600); });
+}
+
+int FileSystem::openAt(int directoryFd, const std::string& name, OpenFor how) {
+  return retryingEintr([&] { return ::openat(directoryFd, name.c_str(), flagsFor(how), 0600); });
+}
+
+int FileSystem::close(int fd) {
+  // Linux closes the descriptor even when close reports EINTR: never retry.
+  return ::close(fd);
+}
+
+long FileSystem::read(int fd, void* buffer, std::size_t length) { return ::read(fd, buffer, length); }
+long FileSystem::write(int fd, const void* buffer, std::size_t length) { return ::write(fd, buffer, length); }
+int FileSystem::fsync(int fd) {
+  return retryingEintr([&] { return ::fsync(fd); });
+}
+
+int FileSystem::lstat(const std::string& path, struct stat* status) { return ::lstat(path.c_str(), status); }
+int FileSystem::fstat(int fd, struct stat* status) { return ::fstat(fd, status); }
+int FileSystem::fstatAt(int directoryFd, const std::string& name, struct stat* status) {
+  return ::fstatat(directoryFd, name.c_str(), status, AT_SYMLINK_NOFOLLOW);
+}
+
+int FileSystem::renameNoReplace(const std::string& from, const std::string& to) {
+  return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+}
+int FileSystem::rename(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()); }
+int FileSystem::unlink(const std::string& path) { return ::unlink(path.c_str()); }
+int FileSystem::mkdir(const std::string& path, mode_t mode) { return ::mkdir(path.c_str(), mode); }
+
+int FileSystem::listDirectory(int directoryFd, std::vector<DirectoryEntry>& entries) {
+  // fdopendir takes over the descriptor it is given, so hand it a duplicate.
+  int copy = ::fcntl(directoryFd, F_DUPFD_CLOEXEC, 0);
+  if (copy < 0) return -1;
+  DIR* directory = ::fdopendir(copy);
+  if (directory == nullptr) {
+    int saved = errno;
+    ::close(copy);
+    errno = saved;
+    return -1;
+  }
+  ::rewinddir(directory);
+  entries.clear();
+  for (;;) {
+    errno = 0;
+    dirent* entry = ::readdir(directory);
+    if (entry == nullptr) {
+      int saved = errno;
+      ::closedir(directory);
+      if (saved != 0) {
+        errno = saved;
+        return -1;
+      }
+      return 0;
+    }
+    std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    entries.push_back({std::move(name)});
+  }
+}
+
+int FileSystem::freeSpace(const std::string& path, std::uint64_t& bytes) {
+  struct statvfs info {};
+  if (::statvfs(path.c_str(), &info) != 0) return -1;
+  bytes = static_cast<std::uint64_t>(info.f_bavail) * static_cast<std::uint64_t>(info.f_frsize);
+  return 0;
+}
+
+int FileSystem::fileSystemType(int fd, std::int64_t& type) {
+  struct statfs info {};
+  if (::fstatfs(fd, &info) != 0) return -1;
+  type = static_cast<std::int64_t>(info.f_type);
+  return 0;
+}
+
+int FileSystem::setModificationTime(int fd, std::int64_t seconds, std::int64_t nanoseconds) {
+  struct timespec times[2];
+  times[0].tv_sec = seconds;
+  times[0].tv_nsec = nanoseconds;
+  times[1] = times[0];
+  return ::futimens(fd, times);
+}
+
+int FileSystem::adviseSequential(int fd) {
+  int result = ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+  if (result != 0) {
+    errno = result;
+    return -1;
+  }
+  return 0;
+}
+
+int FileSystem::dropCachedPages(int fd) {
+  int result = ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+  if (result != 0) {
+    errno = result;
+    return -1;
+  }
+  return 0;
+}
+
+int FileSystem::startWriteBack(int fd, std::int64_t offset, std::int64_t length) {
+  return ::sync_file_range(fd, offset, length, SYNC_FILE_RANGE_WRITE);
+}
+
+Date FileSystem::now() { return std::chrono::system_clock::now(); }
+std::string FileSystem::newUuid() { return newUuidText(); }
+
+FileSystem& FileSystem::current() {
+  FileSystem* fs = installed.load(std::memory_order_acquire);
+  return fs != nullptr ? *fs : posixFileSystem();
+}
+
+void FileSystem::install(FileSystem* fileSystem) { installed.store(fileSystem, std::memory_order_release); }
+
+ScopedFileSystem::ScopedFileSystem(FileSystem& fileSystem) : previous_(&FileSystem::current()) {
+  FileSystem::install(&fileSystem);
+}
+
+ScopedFileSystem::~ScopedFileSystem() {
+  FileSystem::install(previous_ == &posixFileSystem() ? nullptr : previous_);
+}
+
+FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
+  if (this != &other) {
+    reset();
+    fd_ = other.release();
+  }
+  return *this;
+}
+
+FileDescriptor::~FileDescriptor() { reset(); }
+
+int FileDescriptor::reset() {
+  if (fd_ < 0) return 0;
+  int fd = release();
+  return FileSystem::current().close(fd);
+}
+
+long readFully(FileSystem& fs, int fd, void* buffer, std::size_t length) {
+  auto* bytes = static_cast<char*>(buffer);
+  std::size_t done = 0;
+  while (done < length) {
+    long got = fs.read(fd, bytes + done, length - done);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return static_cast<long>(done);
+}
+
+int writeFully(FileSystem& fs, int fd, const void* buffer, std::size_t length) {
+  const auto* bytes = static_cast<const char*>(buffer);
+  std::size_t done = 0;
+  while (done < length) {
+    long wrote = fs.write(fd, bytes + done, length - done);
+    if (wrote < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (wrote == 0) {
+      errno = EIO;
+      return -1;
+    }
+    done += static_cast<std::size_t>(wrote);
+  }
+  return 0;
+}
+
+}  // namespace StorrowCore::engine

@@ -1,0 +1,61 @@
+#include "StorrowCore/ScanTypes.h"
+
+#include <algorithm>
+
+namespace StorrowCore {
+namespace {
+
+std::string asciiLower(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+// Leading and trailing "." and " " removed, then lower case.
+std::string normalisedExtension(const std::string& entry) {
+  std::size_t begin = entry.find_first_not_of(". ");
+  if (begin == std::string::npos) return {};
+  std::size_t end = entry.find_last_not_of(". ");
+  return asciiLower(entry.substr(begin, end - begin + 1));
+}
+
+// The text after the last "." of the last component; empty when there is none or when the
+// only dot starts the name (".hidden" has no extension).
+std::string pathExtension(const std::filesystem::path& path) {
+  std::string name = path.filename().string();
+  std::size_t dot = name.rfind('.');
+  if (dot == std::string::npos || dot == 0) return {};
+  return name.substr(dot + 1);
+}
+
+}  // namespace
+
+std::int64_t ScanResult::totalBytes() const {
+  std::int64_t total = 0;
+  for (const auto& file : files) total += file.size;
+  return total;
+}
+
+std::map<std::string, std::int64_t> ScanResult::categoryCounts() const {
+  std::map<std::string, std::int64_t> counts;
+  for (const auto& file : files) ++counts[std::string(rawValue(file.category))];
+  return counts;
+}
+
+bool ScanOptions::isActive() const {
+  return modifiedAfter || modifiedBefore || categories || extensions || excludeVideoProxies.value_or(false);
+}
+
+bool ScanOptions::includes(const std::filesystem::path& path, MediaCategory category, Date modified) const {
+  if (excludeVideoProxies.value_or(false) && category == MediaCategory::proxy) return false;
+  if (modifiedAfter && modified < *modifiedAfter) return false;
+  if (modifiedBefore && modified > *modifiedBefore) return false;
+  if (categories && std::find(categories->begin(), categories->end(), category) == categories->end()) return false;
+  if (!extensions) return true;
+  std::string extension = asciiLower(pathExtension(path));
+  return std::any_of(extensions->begin(), extensions->end(),
+                     [&](const std::string& entry) { return normalisedExtension(entry) == extension; });
+}
+
+}  // namespace StorrowCore

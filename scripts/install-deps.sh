@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs every Debian package Tarnwick needs to build, run and test.
+# This is the project's only list of packages. Safe to run again: it only calls apt-get
+# when something is missing, and then runs `apt-get update` once.
+set -euo pipefail
+
+packages=(
+  # toolchain
+  cmake ninja-build g++ pkg-config clang
+  # copy engine
+  libssl-dev nlohmann-json3-dev libicu-dev
+  # reports
+  libcairo2-dev libpango1.0-dev fonts-noto-cjk
+  # device recognition and media information
+  libexiv2-dev libavformat-dev libavutil-dev libavcodec-dev
+  # tests
+  libgtest-dev libgmock-dev b3sum xxhash poppler-utils libxml2-utils
+  libfuse3-dev fuse3 util-linux coreutils
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+echo "Installing: ${missing[*]}"
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
