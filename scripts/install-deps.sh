@@ -13,6 +13,8 @@ packages=(
   libcairo2-dev libpango1.0-dev fonts-noto-cjk
   # device recognition and media information
   libexiv2-dev libavformat-dev libavutil-dev libavcodec-dev
+  # application model and platform layer
+  qt6-base-dev qt6-declarative-dev libudev-dev libblkid-dev libcanberra-dev sound-theme-freedesktop
   # tests
   libgtest-dev libgmock-dev b3sum xxhash poppler-utils libxml2-utils
   libfuse3-dev fuse3 util-linux coreutils

@@ -1,0 +1,28 @@
+// Media classification by file and folder names: the rules behind StorrowEngine::category and
+// the destination layout. Pure functions of the path text; they read nothing from disk and may
+// run on any thread. "Folders of a file" are the components of its absolute path without the
+// last one, from the root down, including those above the scanned source.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "StorrowCore/Enumerations.h"
+
+namespace StorrowCore::engine {
+
+// The lower-cased text after the last "." of the last component; empty when there is none.
+std::string lowercasedExtension(const std::filesystem::path& file);
+// raw, jpg or image for a still extension; none otherwise.
+std::optional<MediaCategory> stillFormat(const std::filesystem::path& file);
+bool hasProxyMarker(const std::filesystem::path& file);
+bool hasTimelapseMarker(const std::filesystem::path& file);
+// One folder or stem name carries a time-lapse marker.
+bool marked(const std::string& name);
+bool isSonyVideoThumbnail(const std::filesystem::path& file);
+// "全景序列/" + everything below the nearest PANORAMA folder; none when there is none.
+std::optional<std::string> panoramaRelativePath(const std::filesystem::path& file);
+bool isVideoExtension(const std::string& lowercasedExtension);
+
+}  // namespace StorrowCore::engine
