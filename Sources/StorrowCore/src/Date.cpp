@@ -24,11 +24,18 @@ Date saturatingDate(__int128 nanosecondsSince1970) {
 }  // namespace
 
 double secondsSince2001(Date date) {
-  auto since1970 = duration_cast<nanoseconds>(date.time_since_epoch()).count();
-  // Split to keep nanosecond precision out of the double's rounding of the large part.
-  std::int64_t whole = since1970 / 1'000'000'000 - kReferenceDateOffsetSeconds;
-  std::int64_t fraction = since1970 % 1'000'000'000;
-  return static_cast<double>(whole) + static_cast<double>(fraction) / 1e9;
+  // A date read from a stored number must write that same number back. Adding a whole-second
+  // part and a fraction of opposite signs (just before 2001) lost the last bits; so the exact
+  // nanosecond count is divided instead. Within 2^53 ns of 2001 a double holds the count and the
+  // one division rounds correctly; farther out a stored number is coarser than a nanosecond and
+  // the long double's extra bits keep the result on the right side.
+  static_assert(std::numeric_limits<long double>::digits >= 64);
+  const __int128 since2001 = static_cast<__int128>(duration_cast<nanoseconds>(date.time_since_epoch()).count()) -
+                             static_cast<__int128>(kReferenceDateOffsetSeconds) * 1'000'000'000;
+  constexpr __int128 exactInDouble = __int128{1} << 53;
+  if (since2001 > -exactInDouble && since2001 < exactInDouble)
+    return static_cast<double>(static_cast<std::int64_t>(since2001)) / 1e9;
+  return static_cast<double>(static_cast<long double>(since2001) / 1e9L);
 }
 
 Date dateFromSecondsSince2001(double seconds) {
