@@ -12,4 +12,7 @@ inline constexpr std::string_view unsupportedPlaceholder = "模板包含不支�
 inline constexpr std::string_view cameraLabel = "机位{camera}";
 inline constexpr std::string_view cardLabel = "卡号{card}";
 
+// The system's random source failed while making a UUID.
+inline constexpr std::string_view uuidUnavailable = "无法生成唯一标识";
+
 }  // namespace StorrowCore::engine::texts
