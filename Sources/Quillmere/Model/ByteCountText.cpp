@@ -24,9 +24,15 @@ std::string byteCountText(std::int64_t bytes) {
     value /= 1000;
     ++unit;
   }
-  char text[64];
-  std::snprintf(text, sizeof text, "%s%.*f %s", sign, decimals[unit], value, units[unit]);
-  return text;
+  char number[64];
+  std::snprintf(number, sizeof number, "%.*f", decimals[unit], value);
+  // Fraction digits are not padded: "64 GB", "1.5 GB".
+  std::string digits = number;
+  if (digits.find('.') != std::string::npos) {
+    while (digits.back() == '0') digits.pop_back();
+    if (digits.back() == '.') digits.pop_back();
+  }
+  return sign + digits + " " + units[unit];
 }
 
 }  // namespace Quillmere
