@@ -58,17 +58,17 @@ std::optional<VideoMetadata> readVideoMetadata(const std::filesystem::path& file
                                                std::stop_token stop) noexcept {
   try {
     if (stop.stop_requested()) return std::nullopt;
+    // The "file:" prefix keeps a name with a colon from reading as another protocol.
+    const std::string url = "file:" + file.string();
     AVFormatContext* context = avformat_alloc_context();
     if (context == nullptr) return std::nullopt;
     // Checked before every read of the container, so a stop lands inside a slow card read.
     context->interrupt_callback.callback = &stopRequested;
     context->interrupt_callback.opaque = &stop;
-
     AVDictionary* rawOptions = nullptr;
     av_dict_set(&rawOptions, "protocol_whitelist", allowedProtocols, 0);
     av_dict_set(&rawOptions, "format_whitelist", allowedFormats, 0);
-    // The "file:" prefix keeps a name with a colon from reading as another protocol.
-    const std::string url = "file:" + file.string();
+
     // Opening reads the header (and its metadata) only; nothing is decoded.
     const int opened = avformat_open_input(&context, url.c_str(), nullptr, &rawOptions);
     std::unique_ptr<AVDictionary, DictionaryFreer> unusedOptions(rawOptions);
