@@ -11,6 +11,7 @@ namespace Quillmere {
 EngineCalls defaultEngineCalls() {
   EngineCalls calls;
   calls.scan = &StorrowCore::StorrowEngine::scan;
+  calls.checksum = &StorrowCore::StorrowEngine::checksum;
   calls.renderFolder = &StorrowCore::StorrowTemplate::folder;
   calls.finderCompare = &StorrowCore::finderCompare;
   calls.recordedSourceSummary = [](const std::filesystem::path& report) -> std::optional<RecordedSourceSummary> {

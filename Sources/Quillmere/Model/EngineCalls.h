@@ -16,6 +16,7 @@
 #include "QuillmereDevices/DeviceRecognition.h"
 #include "StorrowCore/CopyControl.h"
 #include "StorrowCore/Date.h"
+#include "StorrowCore/Enumerations.h"
 #include "StorrowCore/ScanTypes.h"
 
 namespace Quillmere {
@@ -32,6 +33,11 @@ struct EngineCalls {
                                         const std::optional<StorrowCore::ScanOptions>& options,
                                         StorrowCore::CopyControl& control)>
       scan;
+  // StorrowEngine::checksum: lower-case hex. Throws StorrowError (quick mode refused; cancelled
+  // once the control is).
+  std::function<std::string(const std::filesystem::path& file, StorrowCore::VerificationMode mode,
+                            StorrowCore::CopyControl& control)>
+      checksum;
   // StorrowTemplate::folder. Throws StorrowError.
   std::function<std::string(const std::string& templateText, std::map<std::string, std::string> values,
                             const std::filesystem::path& source, StorrowCore::Date date)>

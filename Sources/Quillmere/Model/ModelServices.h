@@ -8,12 +8,16 @@
 #include <memory>
 #include <optional>
 
+#include "Model/DiskImageLister.h"
 #include "Model/EngineCalls.h"
 #include "Model/FilePanels.h"
 #include "Model/MediaInspector.h"
 #include "Model/SoundPlayer.h"
 #include "Model/UserDefaults.h"
+#include "Model/VolumeEjector.h"
+#include "Model/VolumeNotifications.h"
 #include "Model/VolumeService.h"
+#include "StorrowCore/Date.h"
 
 namespace Quillmere {
 
@@ -27,6 +31,13 @@ struct ModelServices {
   // The state folder when none is given: "Pellamore" in the user's data folder; nothing when
   // the system reports no such folder.
   std::function<std::optional<std::filesystem::path>()> defaultStateDirectory;
+  // Mount and unmount events, the eject and the disk-image listing; each may be absent, and
+  // the model then goes without it (no events, every eject fails, no exclusions).
+  std::shared_ptr<VolumeNotifications> volumeEvents;
+  std::shared_ptr<VolumeEjector> ejector;
+  std::shared_ptr<DiskImageLister> diskImages;
+  // The present moment for the card check's look-back window; the system clock when absent.
+  std::function<StorrowCore::Date()> now;
 };
 
 }  // namespace Quillmere

@@ -49,6 +49,17 @@ inline constexpr const char* allCategories = "全部";
 inline constexpr const char* emptyScope = "当前目录没有符合范围的文件。可关闭“仅拷贝媒体”后重新扫描。";
 inline constexpr const char* invalidTemplate = "模板无效";
 
+// Ejecting.
+inline constexpr const char* volumeUnknown = "无法确认存储卷。";
+inline constexpr const char* volumeInUse = "该存储卷正在参与拷贝，请先停止任务后推出。";
+inline constexpr const char* systemVolume = "不能推出系统卷或固定内置存储。";
+inline constexpr const char* ejectFailed = "推出失败：";
+// Followed by the volume's name.
+inline constexpr const char* ejected = "已安全推出 ";
+inline constexpr const char* completedCardGone = "原存储卡已断开，请核对当前设备。";
+// Follows ejectFailed when the program was built without a way to eject.
+inline constexpr const char* noEjectService = "系统没有提供推出服务";
+
 // Media information.
 inline constexpr const char* chooseFileForInfo = "选择文件查看媒体信息";
 inline constexpr const char* readingMediaInfo = "读取媒体信息…";

@@ -46,6 +46,8 @@ StorrowModel::StorrowModel(ModelServices services, std::optional<std::filesystem
 }
 
 StorrowModel::~StorrowModel() {
+  // A full re-hash of a card must not hold up the end of the program.
+  cancelCardChecks();
   if (scanControl_) scanControl_->cancel();
   cancelDeviceRecognition();
   pool_.waitForDone();
@@ -229,10 +231,5 @@ QVariant StorrowModel::selectedPreviewVariant() const {
 }
 
 QString StorrowModel::stateFolder() const { return qtPath(stateURL_); }
-
-// ---- Hooks that later parts of the model fill in.
-
-void StorrowModel::verifyMountedCards(bool) {}
-void StorrowModel::startVolumeWatching() {}
 
 }  // namespace Quillmere

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "Model/CardCopyMatch.h"
+#include "Model/CardMatching.h"
 #include "Model/HistoryEntry.h"
 #include "Model/ModelServices.h"
 #include "Model/PreviewFile.h"
@@ -244,6 +245,16 @@ class StorrowModel : public QObject {
   Q_INVOKABLE void scan();
   Q_INVOKABLE void inspectFile();
 
+  // ---- Ejecting and disk images.
+  // Ejects the completed card after making sure it is still the same card.
+  Q_INVOKABLE void ejectCompletedCard();
+  // Ejects the whole disk that holds `url` unless it is a system volume, fixed internal
+  // storage or used by the running job; the outcome lands on the message line.
+  void ejectVolume(const std::filesystem::path& url, bool completedCardAction);
+  Q_INVOKABLE void ejectVolume(const QString& path);
+  // Lists the mounted disk images in the background and keeps them out of the source list.
+  Q_INVOKABLE void refreshDiskImageExclusions();
+
   // ---- Services of the job runner.
   void loadWorkflowState();
   void saveQueue();
@@ -351,6 +362,26 @@ class StorrowModel : public QObject {
   void startDeviceRecognition(const QUuid& token, const std::filesystem::path& url, std::vector<std::string> paths);
   void cancelDeviceRecognition();
   void forgetDeviceRecognition(const std::string& sourcePath);
+
+  // Already-copied card checks (one background check per card volume).
+  void startCardCheck(const std::filesystem::path& volume, const std::string& uuid, std::vector<CardReport> reports,
+                      StorrowCore::Date cutoff, std::optional<std::filesystem::path> cacheFile,
+                      std::shared_ptr<StorrowCore::CopyControl> control);
+  void publishCardCheck(const std::string& path, const std::string& uuid,
+                        const std::shared_ptr<StorrowCore::CopyControl>& control, std::optional<CardCopyMatch> result);
+  void setCardCopyMatch(const std::string& path, std::optional<CardCopyMatch> match);
+  // Removes the path's check and cancels it; the path's result stays.
+  void withdrawCardCheck(const std::string& path);
+  void cancelCardChecks();
+  // The UUID of the volume mounted at exactly this path; none when it is not mounted there.
+  std::optional<std::string> mountedVolumeUUID(const std::filesystem::path& volume);
+  // What a mount or unmount notification sets off, in a later turn of the event loop.
+  void handleVolumeChange(const std::optional<std::string>& unmountedPath);
+  void setExcludedVolumePaths(std::set<std::string> value);
+  void setEjectingCard(bool value);
+  // Stops this model's own reading of a volume that is about to be ejected.
+  void releaseVolume(const std::filesystem::path& root);
+  void finishEject(const std::filesystem::path& root, bool completedCardAction, const std::optional<std::string>& failure);
 
   ModelServices services_;
 

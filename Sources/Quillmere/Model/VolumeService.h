@@ -50,6 +50,10 @@ class VolumeService {
   virtual std::vector<std::filesystem::path> mountPoints() = 0;
   // Total and available bytes of the file system that holds the path.
   virtual std::optional<Capacity> capacity(const std::filesystem::path& path) = 0;
+  // The mounted volume that holds a path (the volume itself, or any file or folder on it),
+  // hidden mounts included: its mount point, UUID and values. None when the path does not
+  // exist or its mount cannot be found.
+  virtual std::optional<MountedVolume> volumeHolding(const std::filesystem::path& path) = 0;
 
   virtual const MountLayout& layout() const = 0;
 };

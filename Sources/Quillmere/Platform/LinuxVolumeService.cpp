@@ -117,6 +117,38 @@ std::optional<Capacity> statCapacity(const std::filesystem::path& path) {
   return Capacity{static_cast<std::int64_t>(info.f_blocks) * unit, static_cast<std::int64_t>(info.f_bavail) * unit};
 }
 
+MountedVolume mountedVolume(udev* context, const MountEntry& entry) {
+  MountedVolume volume;
+  volume.path = entry.mountPoint;
+  volume.name = entry.mountPoint.filename().string();
+  std::optional<DeviceDescription> device;
+  if (auto number = blockDeviceOf(entry); number && context) device = describe(context, *number);
+  auto capacity = statCapacity(entry.mountPoint);
+  if (capacity) {
+    // Without the sizes the volume's values count as unreadable.
+    VolumeValues values = volumeFlags(entry.fsType, device ? device->facts : BlockDeviceFacts{});
+    values.capacity = capacity->total;
+    values.available = capacity->available;
+    volume.values = values;
+  }
+  if (device) {
+    volume.uuid = device->uuid;
+    if (device->label) volume.name = *device->label;
+  }
+  return volume;
+}
+
+// Whether `path` is `folder` or lies below it (both absolute and free of "." and "..").
+bool isWithin(const std::filesystem::path& path, const std::filesystem::path& folder) {
+  auto p = path.begin();
+  for (const auto& component : folder) {
+    if (component.empty()) continue;  // the trailing "" of "/mnt/"
+    if (p == path.end() || *p != component) return false;
+    ++p;
+  }
+  return true;
+}
+
 }  // namespace
 
 LinuxVolumeService::LinuxVolumeService(MountLayout layout, std::filesystem::path mountTable)
@@ -142,29 +174,40 @@ std::vector<MountedVolume> LinuxVolumeService::visibleVolumes() {
   }
   UdevHandle context(udev_new());
   std::vector<MountedVolume> out;
-  for (const auto& entry : visible) {
-    MountedVolume volume;
-    volume.path = entry.mountPoint;
-    volume.name = entry.mountPoint.filename().string();
-    std::optional<DeviceDescription> device;
-    if (auto number = blockDeviceOf(entry); number && context) device = describe(context.get(), *number);
-    auto capacity = statCapacity(entry.mountPoint);
-    if (capacity) {
-      // Without the sizes the volume's values count as unreadable.
-      VolumeValues values = volumeFlags(entry.fsType, device ? device->facts : BlockDeviceFacts{});
-      values.capacity = capacity->total;
-      values.available = capacity->available;
-      volume.values = values;
-    }
-    if (device) {
-      volume.uuid = device->uuid;
-      if (device->label) volume.name = *device->label;
-    }
-    out.push_back(std::move(volume));
-  }
+  for (const auto& entry : visible) out.push_back(mountedVolume(context.get(), entry));
   return out;
 }
 
 std::optional<Capacity> LinuxVolumeService::capacity(const std::filesystem::path& path) { return statCapacity(path); }
+
+std::optional<MountedVolume> LinuxVolumeService::volumeHolding(const std::filesystem::path& path) {
+  // The real location: links on the way lead to the volume that actually holds the path.
+  std::error_code ec;
+  auto canonical = std::filesystem::canonical(path, ec);
+  if (ec) return std::nullopt;
+  struct stat status {};
+  if (::stat(canonical.c_str(), &status) != 0) return std::nullopt;
+  auto text = readTable(mountTable_);
+  if (!text) return std::nullopt;
+  // The deepest mount point on the way, preferring one whose device is the path's own; of
+  // mounts stacked on one point, the newest (last in the table) is the one that is seen.
+  const MountEntry* best = nullptr;
+  int bestScore = -1;
+  auto entries = parseMountInfo(*text);
+  for (const auto& entry : entries) {
+    if (!isWithin(canonical, entry.mountPoint)) continue;
+    int depth = static_cast<int>(std::distance(entry.mountPoint.begin(), entry.mountPoint.end()));
+    auto number = blockDeviceOf(entry);
+    bool sameDevice = makedev(entry.major, entry.minor) == status.st_dev || (number && *number == status.st_dev);
+    int score = depth * 2 + (sameDevice ? 1 : 0);
+    if (score >= bestScore) {
+      best = &entry;
+      bestScore = score;
+    }
+  }
+  if (!best) return std::nullopt;
+  UdevHandle context(udev_new());
+  return mountedVolume(context.get(), *best);
+}
 
 }  // namespace Quillmere

@@ -17,6 +17,7 @@ class LinuxVolumeService : public VolumeService {
   std::vector<MountedVolume> visibleVolumes() override;
   std::vector<std::filesystem::path> mountPoints() override;
   std::optional<Capacity> capacity(const std::filesystem::path& path) override;
+  std::optional<MountedVolume> volumeHolding(const std::filesystem::path& path) override;
   const MountLayout& layout() const override { return layout_; }
 
  private:

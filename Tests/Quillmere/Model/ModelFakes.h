@@ -2,6 +2,7 @@
 // mount table with its volume facts, the modal panels, the user defaults and the sound output.
 #pragma once
 
+#include <algorithm>
 #include <deque>
 #include <type_traits>
 #include <map>
@@ -37,6 +38,28 @@ class FakeVolumeService : public Quillmere::VolumeService {
     return out;
   }
   std::optional<Quillmere::Capacity> capacity(const std::filesystem::path&) override { return capacityAnswer; }
+  // Mounts that are no listed volume but may hold a path ("/", "/usr", the home folder), with
+  // their values; otherMountPoints not given here hold paths with nothing reported.
+  std::vector<Quillmere::MountedVolume> hiddenVolumes;
+  int volumeLookups = 0;
+  // The deepest of all mounts whose mount point is the path or a folder above it, by the text
+  // of the paths alone.
+  std::optional<Quillmere::MountedVolume> volumeHolding(const std::filesystem::path& path) override {
+    ++volumeLookups;
+    auto standard = Quillmere::standardizedPath(path);
+    std::optional<Quillmere::MountedVolume> best;
+    auto consider = [&](const Quillmere::MountedVolume& volume) {
+      auto [end, at] = std::mismatch(volume.path.begin(), volume.path.end(), standard.begin(), standard.end());
+      if (end != volume.path.end()) return;
+      if (!best || std::distance(volume.path.begin(), volume.path.end()) >=
+                       std::distance(best->path.begin(), best->path.end()))
+        best = volume;
+    };
+    for (const auto& point : otherMountPoints) consider(Quillmere::MountedVolume{point, point.filename().string(), {}, {}});
+    for (const auto& volume : hiddenVolumes) consider(volume);
+    for (const auto& volume : volumes) consider(volume);
+    return best;
+  }
   const Quillmere::MountLayout& layout() const override { return layout_; }
   void setLayout(Quillmere::MountLayout layout) { layout_ = std::move(layout); }
 
