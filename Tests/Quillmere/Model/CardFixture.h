@@ -11,6 +11,7 @@
 #include "ModelHarness.h"
 #include "Reports/ReportExporter.h"
 #include "StorrowCore/StorrowEngine.h"
+#include "VolumeDutyFakes.h"
 
 namespace ModelTesting {
 
@@ -137,10 +138,19 @@ struct CardFixture {
 
   std::vector<Quillmere::HistoryEntry> history;
 
-  std::unique_ptr<Quillmere::StorrowModel> model() {
+  std::shared_ptr<FakeVolumeEvents> events = std::make_shared<FakeVolumeEvents>();
+  std::shared_ptr<FakeEjector> ejector = std::make_shared<FakeEjector>();
+  std::shared_ptr<FakeDiskImages> images = std::make_shared<FakeDiskImages>();
+
+  // The history is given to the model after start-up; with watchVolumes the start-up check
+  // therefore finds no candidates.
+  std::unique_ptr<Quillmere::StorrowModel> model(bool watchVolumes = false) {
     auto services = h.services();
     services.now = [at = now] { return at; };
-    auto made = std::make_unique<Quillmere::StorrowModel>(services, h.state(), false);
+    services.volumeEvents = events;
+    services.ejector = ejector;
+    services.diskImages = images;
+    auto made = std::make_unique<Quillmere::StorrowModel>(services, h.state(), watchVolumes);
     made->setHistory(history);
     return made;
   }
