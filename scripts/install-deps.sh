@@ -17,7 +17,7 @@ packages=(
   qt6-base-dev qt6-declarative-dev libudev-dev libblkid-dev libcanberra-dev sound-theme-freedesktop
   # tests
   libgtest-dev libgmock-dev b3sum xxhash poppler-utils libxml2-utils
-  libfuse3-dev fuse3 util-linux coreutils
+  libfuse3-dev fuse3 util-linux coreutils e2fsprogs dbus-daemon
 )
 
 missing=()

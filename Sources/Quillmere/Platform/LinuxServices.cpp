@@ -6,10 +6,13 @@
 #include "Model/DefaultEngineCalls.h"
 #include "Platform/CanberraSoundPlayer.h"
 #include "Platform/LinuxVolumeService.h"
+#include "Platform/LoopDeviceImages.h"
 #include "Platform/MetadataMediaInspector.h"
+#include "Platform/MountWatcher.h"
 #include "Platform/QtFilePanels.h"
 #include "Platform/SettingsUserDefaults.h"
 #include "Platform/StateDirectory.h"
+#include "Platform/UdisksEjector.h"
 
 namespace Quillmere {
 namespace {
@@ -30,6 +33,9 @@ ModelServices linuxModelServices() {
   services.media = std::make_shared<MetadataMediaInspector>();
   services.engine = defaultEngineCalls();
   services.defaultStateDirectory = &defaultStateDirectory;
+  services.volumeEvents = std::make_shared<MountWatcher>(services.volumes->layout());
+  services.ejector = std::make_shared<UdisksEjector>();
+  services.diskImages = std::make_shared<LoopDeviceImages>();
   return services;
 }
 

@@ -1,6 +1,7 @@
 // The model's services on Linux, wired once by the application entry: the mount table under
 // the standard removable-media roots, Qt's file dialogs, QSettings user defaults, libcanberra
-// sounds, the media metadata readers and the engine. Main thread.
+// sounds, the media metadata readers, the engine, mount-table events, udisks2 ejecting and the
+// loop-device disk images. Main thread.
 #pragma once
 
 #include "Model/ModelServices.h"

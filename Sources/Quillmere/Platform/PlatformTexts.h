@@ -8,4 +8,10 @@ inline constexpr const char* alreadyRunning = "Fennoway 已在运行，同一设
 // The lock file could not be made: lockFailed + "path：error".
 inline constexpr const char* lockFailed = "无法锁定设置目录：";
 
+// Why an eject failed (after the model's "推出失败："): noSystemBus / udisksNotRunning + the
+// bus's own text; unknownToUdisks + the mount point.
+inline constexpr const char* noSystemBus = "无法连接系统总线：";
+inline constexpr const char* udisksNotRunning = "udisks2 服务未运行：";
+inline constexpr const char* unknownToUdisks = "udisks2 中找不到该存储卷：";
+
 }  // namespace Quillmere::PlatformTexts
