@@ -85,7 +85,7 @@ TEST_F(PipelineProgress, WorkedExampleGivesEverySnapshotInOrder) {
     EXPECT_EQ(record.verification, VerificationMode::sha256);
     EXPECT_EQ(record.publishingMethod, "atomic-exclusive-rename");
     EXPECT_FALSE(record.readSource);
-    EXPECT_EQ(TestSupport::readFile(targets[i]), TestSupport::readFile(card / kClip));
+    EXPECT_TRUE(sameBytes(targets[i], card / kClip));
   }
   EXPECT_TRUE(partialsBelow(dir.path()).empty());
 

@@ -56,6 +56,12 @@ inline std::vector<fs::path> partialsBelow(const fs::path& root) {
   return found;
 }
 
+// Whether two files hold the same bytes (kept out of assertions so a failure does not print
+// megabytes).
+inline bool sameBytes(const fs::path& a, const fs::path& b) {
+  return TestSupport::readFile(a) == TestSupport::readFile(b);
+}
+
 inline struct stat lstatOf(const fs::path& path) {
   struct stat status {};
   EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;

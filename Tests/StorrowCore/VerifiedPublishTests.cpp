@@ -81,7 +81,7 @@ TEST_F(VerifiedPublish, VolumesWithoutExclusiveRenamePublishByExclusiveCreate) {
     options.onChunk = [&](std::int64_t bytes) { chunks.push_back(bytes); };
     engine::Publication publication = publish(options);
     EXPECT_EQ(publication.method, "exclusive-create-verified");
-    EXPECT_EQ(TestSupport::readFile(target), TestSupport::readFile(temporary));
+    EXPECT_TRUE(sameBytes(target, temporary));
     EXPECT_EQ(lstatOf(target).st_mode & 07777, 0600u);
     EXPECT_TRUE(fs::exists(temporary)) << "the caller removes the temporary";
     EXPECT_EQ(chunks, (std::vector<std::int64_t>{4194304, 4194304, 3}));
@@ -172,7 +172,7 @@ TEST_F(PipelinePublish, VolumeWithoutExclusiveRenamePublishesCompatibly) {
 
     ASSERT_EQ(log.records.size(), 1u);
     EXPECT_EQ(log.records[0].publishingMethod, "exclusive-create-verified");
-    EXPECT_EQ(TestSupport::readFile(target), TestSupport::readFile(card / clip));
+    EXPECT_TRUE(sameBytes(target, card / clip));
     EXPECT_EQ(lstatOf(target).st_mode & 07777, 0600u);
     EXPECT_TRUE(partialsBelow(dir.path()).empty());
 
@@ -195,7 +195,7 @@ TEST_F(PipelinePublish, OverwriteReplacesAnUnchangedTarget) {
   ASSERT_EQ(log.records.size(), 1u);
   EXPECT_EQ(log.records[0].publishingMethod, "explicit-atomic-replace-verified");
   EXPECT_EQ(log.records[0].action, "copied");
-  EXPECT_EQ(TestSupport::readFile(target), TestSupport::readFile(card / clip));
+  EXPECT_TRUE(sameBytes(target, card / clip));
   EXPECT_TRUE(partialsBelow(dir.path()).empty());
 }
 
