@@ -231,6 +231,15 @@ class TracingFileSystem : public engine::FileSystem {
     }
     return FileSystem::renameNoReplace(from, to);
   }
+  int unlink(const std::string& path) override {
+    if (unlinkFailure) {
+      if (int error = unlinkFailure(path); error != 0) {
+        errno = error;
+        return -1;
+      }
+    }
+    return FileSystem::unlink(path);
+  }
   int fileSystemType(int fd, std::int64_t& type) override {
     if (reportedFileSystemType) {
       type = *reportedFileSystemType;
@@ -254,6 +263,7 @@ class TracingFileSystem : public engine::FileSystem {
   int renameNoReplaceErrno = 0;  // non-zero: every no-replace rename fails with it
   std::optional<std::int64_t> reportedFileSystemType;
   std::function<void(const std::string&, engine::OpenFor)> onOpen;
+  std::function<int(const std::string&)> unlinkFailure;  // an errno fails that unlink
 
   std::map<int, std::string> paths;
   std::map<std::string, std::int64_t> bytesRead;

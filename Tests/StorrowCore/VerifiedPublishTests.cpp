@@ -186,6 +186,23 @@ TEST_F(PipelinePublish, VolumeWithoutExclusiveRenamePublishesCompatibly) {
   }
 }
 
+TEST_F(PipelinePublish, TemporaryThatCannotBeRemovedAfterCompatiblePublishingKeepsTheRecord) {
+  TracingFileSystem tracing;
+  tracing.renameNoReplaceErrno = EINVAL;
+  tracing.unlinkFailure = [](const std::string& path) { return path.ends_with(".partial") ? EACCES : 0; };
+  std::string temporary;
+  tracing.onOpen = [&](const std::string& path, engine::OpenFor how) {
+    if (how == engine::OpenFor::createExclusive && path.ends_with(".partial")) temporary = path;
+  };
+  engine::ScopedFileSystem scoped(tracing);
+  RunLog log;
+  const StorrowError error = errorOf([&] { runJob(configuration({disk1}), log); });
+  EXPECT_EQ(error, StorrowError::io(temporary + "：Permission denied"));
+  ASSERT_EQ(log.records.size(), 1u) << "the published, verified copy keeps its record";
+  EXPECT_EQ(log.records[0].publishingMethod, "exclusive-create-verified");
+  EXPECT_TRUE(sameBytes(target, card / clip));
+}
+
 TEST_F(PipelinePublish, OverwriteReplacesAnUnchangedTarget) {
   TestSupport::writeFile(target, "an older, different take");
   CopyConfiguration overwrite = configuration({disk1});
