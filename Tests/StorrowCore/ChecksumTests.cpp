@@ -258,17 +258,17 @@ TEST_F(FileChecksum, PauseHoldsTheNextReadUntilResumed) {
   std::atomic<bool> paused{false}, resumed{false}, readWhilePaused{false};
   watched.onRead = [&] {
     if (!paused.exchange(true)) {
-      control.pause();
-    } else if (!resumed) {
-      // Only a read of the first piece's end-of-range may come before the checkpoint.
-      if (watched.bytesRead >= mebibytes4) readWhilePaused = true;
+      control.pause();  // the user pauses while the first piece is being read
+    } else if (!resumed && watched.bytesRead >= mebibytes4) {
+      readWhilePaused = true;  // a read of the second piece before the resume
     }
     return true;
   };
   engine::ScopedFileSystem scoped(watched);
   std::string result;
   std::thread worker([&] { result = StorrowEngine::checksum(file, VerificationMode::blake3, control); });
-  while (!paused) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  while (watched.bytesRead < mebibytes4) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  // Give a worker that ignored the pause time to read on; a correct one waits however long.
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(watched.bytesRead.load(), mebibytes4);
   resumed = true;

@@ -178,27 +178,6 @@ std::string_view blake3Of(std::size_t length) {
   return {};
 }
 
-const char* implementationName(blake3::Implementation implementation) {
-  switch (implementation) {
-    case blake3::Implementation::portable: return "portable";
-    case blake3::Implementation::sse41: return "sse4.1";
-    case blake3::Implementation::avx2: return "avx2";
-  }
-  return "";
-}
-
-// Puts back the kernel the dispatcher chose, whatever the test forced.
-class KernelGuard {
- public:
-  KernelGuard() : saved_(blake3::activeImplementation()) {}
-  ~KernelGuard() { blake3::useImplementation(saved_); }
-  KernelGuard(const KernelGuard&) = delete;
-  KernelGuard& operator=(const KernelGuard&) = delete;
-
- private:
-  blake3::Implementation saved_;
-};
-
 template <typename Hash>
 std::string hashOf(std::string_view input, Feed how) {
   Hash hash;
@@ -215,10 +194,9 @@ std::string hasherOf(VerificationMode mode, std::string_view input, Feed how) {
 }  // namespace
 
 TEST(Blake3, OfficialVectorsWithEveryKernelAndEverySplit) {
-  KernelGuard guard;
   for (blake3::Implementation implementation : blake3::availableImplementations()) {
-    SCOPED_TRACE(implementationName(implementation));
-    blake3::useImplementation(implementation);
+    SCOPED_TRACE(blake3::implementationName(implementation));
+    blake3::ScopedImplementation forced(implementation);
     for (const auto& vector : blake3Vectors) {
       const std::string input = pattern(vector.length);
       for (Feed how : allFeeds) {

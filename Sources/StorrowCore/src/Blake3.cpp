@@ -16,6 +16,9 @@ namespace {
 constexpr unsigned maxSubtreeLevel = 6;
 constexpr std::size_t maxSubtreeChunks = std::size_t{1} << maxSubtreeLevel;
 
+constexpr std::array<std::uint32_t, 8> initialValue = {kernel::iv[0], kernel::iv[1], kernel::iv[2], kernel::iv[3],
+                                                       kernel::iv[4], kernel::iv[5], kernel::iv[6], kernel::iv[7]};
+
 }  // namespace
 
 // One node not yet compressed: enough to give its chaining value, or the root output.
@@ -41,7 +44,7 @@ struct Blake3::Output {
   }
 
   static Output parentOf(const ChainingValue& left, const ChainingValue& right) {
-    Output node{kernel::iv, {}, 0, kernel::blockLength, kernel::parent};
+    Output node{initialValue, {}, 0, kernel::blockLength, kernel::parent};
     std::copy(left.begin(), left.end(), node.block);
     std::copy(right.begin(), right.end(), node.block + 8);
     return node;
@@ -53,7 +56,7 @@ Blake3::Blake3() = default;
 Blake3::Output Blake3::chunkOutput() const {
   // An empty chunk (only for empty input) is one empty block that both starts and ends it.
   const std::size_t blocks = std::max<std::size_t>(1, (chunkLength_ + kernel::blockLength - 1) / kernel::blockLength);
-  ChainingValue value = kernel::iv;
+  ChainingValue value = initialValue;
   std::uint32_t words[16];
   for (std::size_t b = 0; b + 1 < blocks; ++b) {
     kernel::loadBlock(chunk_.data() + b * kernel::blockLength, words);

@@ -1,12 +1,17 @@
 // BLAKE3's compression function and the kernels that hash many equal-length inputs at once
 // (portable, and SSE4.1 and AVX2 where the processor has them), with the runtime choice
-// between them. The kernels are pure functions; the choice is process-wide and atomic.
+// between them. The kernels are pure functions; the choice is process-wide and atomic, and
+// changing it while other threads hash is harmless: every kernel gives the same bytes.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+// The vector kernels are built for x86 only; elsewhere the portable kernel does everything.
+#if defined(__x86_64__) || defined(__i386__)
+#define STORROW_BLAKE3_X86 1
+#endif
 
 namespace StorrowCore::engine::blake3 {
 
@@ -20,19 +25,22 @@ inline constexpr std::uint32_t chunkEnd = 2;
 inline constexpr std::uint32_t parent = 4;
 inline constexpr std::uint32_t root = 8;
 
-inline constexpr std::array<std::uint32_t, 8> iv{0x6A09E667, 0xBB67AE85, 0x3C6EF372, 0xA54FF53A,
-                                                 0x510E527F, 0x9B05688C, 0x1F83D9AB, 0x5BE0CD19};
-
-// The word order of the message in each of the seven rounds: round r + 1 takes word
-// permutation[i] of round r's order as its word i.
-inline constexpr std::array<std::array<std::uint8_t, 16>, 7> messageSchedule = [] {
-  constexpr std::array<std::uint8_t, 16> permutation{2, 6, 3, 10, 7, 0, 4, 13, 1, 11, 12, 5, 9, 14, 15, 8};
-  std::array<std::array<std::uint8_t, 16>, 7> schedule{};
-  for (std::uint8_t i = 0; i < 16; ++i) schedule[0][i] = i;
-  for (std::size_t r = 1; r < 7; ++r)
-    for (std::size_t i = 0; i < 16; ++i) schedule[r][i] = schedule[r - 1][permutation[i]];
-  return schedule;
-}();
+// Plain arrays rather than std::array: the vector kernels are compiled with wider instruction
+// sets and must not instantiate any inline function that other files share.
+inline constexpr std::uint32_t iv[8] = {0x6A09E667, 0xBB67AE85, 0x3C6EF372, 0xA54FF53A,
+                                        0x510E527F, 0x9B05688C, 0x1F83D9AB, 0x5BE0CD19};
+inline constexpr std::uint8_t messagePermutation[16] = {2, 6, 3, 10, 7, 0, 4, 13, 1, 11, 12, 5, 9, 14, 15, 8};
+// The message word order of each of the seven rounds: round r + 1 takes word
+// messagePermutation[i] of round r's order as its word i (checked where it is compiled).
+inline constexpr std::uint8_t messageSchedule[7][16] = {
+    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15},
+    {2, 6, 3, 10, 7, 0, 4, 13, 1, 11, 12, 5, 9, 14, 15, 8},
+    {3, 4, 10, 12, 13, 2, 7, 14, 6, 5, 9, 0, 11, 15, 8, 1},
+    {10, 7, 12, 9, 14, 3, 13, 15, 4, 0, 11, 2, 5, 8, 1, 6},
+    {12, 13, 9, 11, 15, 10, 14, 8, 7, 2, 5, 3, 0, 1, 6, 4},
+    {9, 14, 11, 5, 8, 12, 15, 1, 13, 3, 0, 10, 2, 6, 4, 7},
+    {11, 15, 5, 0, 1, 9, 8, 6, 14, 10, 2, 12, 3, 4, 7, 13},
+};
 
 // The sixteen little-endian words of a 64-byte block.
 void loadBlock(const std::uint8_t* bytes, std::uint32_t words[16]);
@@ -56,7 +64,18 @@ void hashManyPortable(const std::uint8_t* input, std::size_t count, std::size_t 
                       bool incrementCounter, std::uint32_t flags, std::uint32_t flagsStart, std::uint32_t flagsEnd,
                       std::uint8_t* out);
 
+#ifdef STORROW_BLAKE3_X86
+// hashManyPortable for exactly four (SSE4.1) or eight (AVX2) inputs, one per vector lane.
+// Call only when the processor has the instruction set.
+void hashFourSse41(const std::uint8_t* input, std::size_t blocks, std::uint64_t counter, bool incrementCounter,
+                   std::uint32_t flags, std::uint32_t flagsStart, std::uint32_t flagsEnd, std::uint8_t* out);
+void hashEightAvx2(const std::uint8_t* input, std::size_t blocks, std::uint64_t counter, bool incrementCounter,
+                   std::uint32_t flags, std::uint32_t flagsStart, std::uint32_t flagsEnd, std::uint8_t* out);
+#endif
+
 enum class Implementation { portable, sse41, avx2 };
+// "portable", "sse4.1" or "avx2".
+const char* implementationName(Implementation implementation);
 
 // The kernels this processor can run, portable first.
 std::vector<Implementation> availableImplementations();
@@ -64,6 +83,19 @@ Implementation activeImplementation();
 // Tests only: runs every later hash through `implementation` (and the narrower kernels below
 // it for leftovers). Throws std::invalid_argument when this processor cannot run it.
 void useImplementation(Implementation implementation);
+
+// Tests only: forces one kernel for the object's lifetime, then puts back the one before.
+// Throws std::invalid_argument as useImplementation.
+class ScopedImplementation {
+ public:
+  explicit ScopedImplementation(Implementation implementation);
+  ~ScopedImplementation();
+  ScopedImplementation(const ScopedImplementation&) = delete;
+  ScopedImplementation& operator=(const ScopedImplementation&) = delete;
+
+ private:
+  Implementation previous_;
+};
 
 // hashManyPortable's contract, through the widest kernel of the active implementation.
 void hashMany(const std::uint8_t* input, std::size_t count, std::size_t blocks, std::uint64_t counter,

@@ -7,6 +7,16 @@
 namespace StorrowCore::engine::blake3 {
 namespace {
 
+constexpr bool scheduleFollowsThePermutation() {
+  for (int r = 1; r < 7; ++r)
+    for (int i = 0; i < 16; ++i)
+      if (messageSchedule[r][i] != messageSchedule[r - 1][messagePermutation[i]]) return false;
+  for (int i = 0; i < 16; ++i)
+    if (messageSchedule[0][i] != i) return false;
+  return true;
+}
+static_assert(scheduleFollowsThePermutation());
+
 inline void g(std::uint32_t* s, int a, int b, int c, int d, std::uint32_t x, std::uint32_t y) {
   s[a] = s[a] + s[b] + x;
   s[d] = std::rotr(s[d] ^ s[a], 16);

@@ -12,6 +12,9 @@ inline constexpr std::string_view unsupportedPlaceholder = "模板包含不支�
 inline constexpr std::string_view cameraLabel = "机位{camera}";
 inline constexpr std::string_view cardLabel = "卡号{card}";
 
+// The system's random source failed while making a UUID.
+inline constexpr std::string_view uuidUnavailable = "无法生成唯一标识";
+
 // Copy pipeline: progress phases, in the order they occur for one file and destination.
 inline constexpr std::string_view phaseCheckingExisting = "复核已存在文件";
 inline constexpr std::string_view phaseSkippedVerified = "已复核跳过";
