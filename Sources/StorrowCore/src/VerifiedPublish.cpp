@@ -98,14 +98,16 @@ Publication publishByExclusiveCreate(const std::filesystem::path& temporary, con
   if (atPath.st_dev != held.st_dev || atPath.st_ino != held.st_ino || total != expectedSize ||
       atPath.st_size != expectedSize)
     throw StorrowError::changed(targetText);
-  // A read-only descriptor on the created file, checked against the one that wrote it, outlives
-  // the output descriptor so the caller can still tell whether the name holds this file.
-  int readFd = fs.open(targetText, OpenFor::read);
-  if (readFd < 0) throw ioError(targetText, errno);
-  reading = FileDescriptor(readFd);
-  struct stat readStatus {};
-  if (fs.fstat(reading.get(), &readStatus) != 0) throw ioError(targetText, errno);
-  if (readStatus.st_dev != held.st_dev || readStatus.st_ino != held.st_ino) throw StorrowError::changed(targetText);
+  // A read-only descriptor on the created file outlives the output descriptor, so the caller can
+  // still tell whether the name holds this file. Kept only when it names the file written; the
+  // checks above decide whether publishing succeeded, this one never fails it.
+  if (int readFd = fs.open(targetText, OpenFor::read); readFd >= 0) {
+    reading = FileDescriptor(readFd);
+    struct stat readStatus {};
+    if (fs.fstat(reading.get(), &readStatus) != 0 || readStatus.st_dev != held.st_dev ||
+        readStatus.st_ino != held.st_ino)
+      reading.reset();
+  }
 
   std::optional<std::string> expected;
   VerificationMode mode = options.checksumMode;

@@ -40,7 +40,7 @@ struct Publication {
   std::string method;
   // Read-only, on the file now under the target name (opened on the temporary before the
   // rename, or on the created target): lets the caller act on exactly the file it published.
-  // Invalid only when the temporary could not be opened before its rename.
+  // Invalid when no such descriptor could be had; the caller then acts by path or not at all.
   FileDescriptor published;
 };
 
