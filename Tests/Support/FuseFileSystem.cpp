@@ -112,20 +112,7 @@ ssize_t pwriteFull(int fd, const char* buffer, std::size_t size, off_t offset) {
   return static_cast<ssize_t>(done);
 }
 
-// An open folder. Its listing is taken afresh whenever reading starts from the beginning, so
-// rewinddir sees changes, and stays fixed while the kernel pages through it.
-struct FolderHandle {
-  struct Entry {
-    std::string name;
-    Identity identity;
-    unsigned char type;
-  };
-  int fd = -1;
-  std::vector<Entry> entries;
-  ~FolderHandle() {
-    if (fd >= 0) close(fd);
-  }
-};
+using FolderHandle = FuseFileSystem::FolderHandle;
 
 int listFolder(FolderHandle& folder) {
   struct stat self;
@@ -277,7 +264,8 @@ void open(fuse_req_t req, fuse_ino_t ino, fuse_file_info* fi) {
   const int fd = ::open(procPath(node->fd).c_str(), (fi->flags & ~(O_NOFOLLOW | O_DIRECT)) | O_CLOEXEC);
   if (fd < 0) return replyErrno(req, errno);
   setUpFile(fi, fd);
-  if (fuse_reply_open(req, fi) != 0) close(fd);
+  fileSystemOf(req).keepFile(fd);
+  if (fuse_reply_open(req, fi) != 0) fileSystemOf(req).releaseFile(fd);
 }
 
 void create(fuse_req_t req, fuse_ino_t parent, const char* name, mode_t mode, fuse_file_info* fi) {
@@ -302,8 +290,9 @@ void create(fuse_req_t req, fuse_ino_t parent, const char* name, mode_t mode, fu
   entry.attr_timeout = kNoCaching;
   entry.entry_timeout = kNoCaching;
   setUpFile(fi, fd);
+  fs.keepFile(fd);
   if (fuse_reply_create(req, &entry, fi) != 0) {
-    close(fd);
+    fs.releaseFile(fd);
     fs.forget(nodeId, 1);
   }
 }
@@ -344,7 +333,7 @@ void write(fuse_req_t req, fuse_ino_t ino, const char* data, size_t size, off_t 
 void flush(fuse_req_t req, fuse_ino_t, fuse_file_info*) { replyErrno(req, 0); }
 
 void release(fuse_req_t req, fuse_ino_t, fuse_file_info* fi) {
-  close(static_cast<int>(fi->fh));
+  fileSystemOf(req).releaseFile(static_cast<int>(fi->fh));
   replyErrno(req, 0);
 }
 
@@ -364,8 +353,9 @@ void opendir(fuse_req_t req, fuse_ino_t ino, fuse_file_info* fi) {
   auto folder = std::make_unique<FolderHandle>();
   folder->fd = ::open(procPath(node->fd).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder->fd < 0) return replyErrno(req, errno);
-  fi->fh = reinterpret_cast<uint64_t>(folder.get());
-  if (fuse_reply_open(req, fi) == 0) folder.release();
+  FolderHandle* handle = fileSystemOf(req).keepFolder(std::move(folder));
+  fi->fh = reinterpret_cast<uint64_t>(handle);
+  if (fuse_reply_open(req, fi) != 0) fileSystemOf(req).releaseFolder(handle);
 }
 
 void readdir(fuse_req_t req, fuse_ino_t ino, size_t size, off_t offset, fuse_file_info* fi) {
@@ -394,7 +384,7 @@ void readdir(fuse_req_t req, fuse_ino_t ino, size_t size, off_t offset, fuse_fil
 }
 
 void releasedir(fuse_req_t req, fuse_ino_t, fuse_file_info* fi) {
-  delete reinterpret_cast<FolderHandle*>(fi->fh);
+  fileSystemOf(req).releaseFolder(reinterpret_cast<FolderHandle*>(fi->fh));
   replyErrno(req, 0);
 }
 
@@ -475,6 +465,40 @@ FuseFileSystem::FuseFileSystem(const std::filesystem::path& backing, const FuseM
 
 FuseFileSystem::~FuseFileSystem() {
   for (auto& [id, node] : nodes_) close(node->fd);
+  for (int fd : openFiles_) close(fd);
+}
+
+FuseFileSystem::FolderHandle::~FolderHandle() {
+  if (fd >= 0) close(fd);
+}
+
+void FuseFileSystem::keepFile(int fd) {
+  std::lock_guard lock(handlesMutex_);
+  openFiles_.insert(fd);
+}
+
+void FuseFileSystem::releaseFile(int fd) {
+  {
+    std::lock_guard lock(handlesMutex_);
+    openFiles_.erase(fd);
+  }
+  close(fd);
+}
+
+FuseFileSystem::FolderHandle* FuseFileSystem::keepFolder(std::unique_ptr<FolderHandle> folder) {
+  std::lock_guard lock(handlesMutex_);
+  FolderHandle* handle = folder.get();
+  openFolders_[handle] = std::move(folder);
+  return handle;
+}
+
+void FuseFileSystem::releaseFolder(FolderHandle* folder) {
+  std::unique_ptr<FolderHandle> released;
+  std::lock_guard lock(handlesMutex_);
+  if (auto it = openFolders_.find(folder); it != openFolders_.end()) {
+    released = std::move(it->second);
+    openFolders_.erase(it);
+  }
 }
 
 const fuse_lowlevel_ops& FuseFileSystem::operations() {

@@ -14,7 +14,10 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "FuseMount.h"
 
@@ -57,6 +60,25 @@ class FuseFileSystem {
     bool isRoot = false;
     bool challenged = false;  // see remember()
   };
+
+  // An open folder. Its listing is taken afresh whenever reading starts from the beginning, so
+  // that rewinddir sees changes, and stays fixed while the kernel pages through it.
+  struct FolderHandle {
+    struct Entry {
+      std::string name;
+      Identity identity;
+      unsigned char type;
+    };
+    int fd = -1;
+    std::vector<Entry> entries;
+    ~FolderHandle();
+  };
+  // Open descriptors until the kernel releases them. The kernel sends releases in the background,
+  // so some may still be on their way at unmount; those are closed with the file system.
+  void keepFile(int fd);
+  void releaseFile(int fd);
+  FolderHandle* keepFolder(std::unique_ptr<FolderHandle> folder);
+  void releaseFolder(FolderHandle* folder);
 
   // Finds or makes the node to answer a lookup (`byName`) or a creation with, for a backing object
   // (taking `fd`), counts the kernel's lookup and returns its node id and reported number.
@@ -107,6 +129,10 @@ class FuseFileSystem {
 
   std::mutex faultsMutex_;
   FaultState faults_;
+
+  std::mutex handlesMutex_;
+  std::unordered_set<int> openFiles_;
+  std::unordered_map<FolderHandle*, std::unique_ptr<FolderHandle>> openFolders_;
 };
 
 }  // namespace TestSupport

@@ -65,7 +65,9 @@ void detachFuseMountsOfDeadProcesses() noexcept {
         if (entry.fileSystemType != kFuseFileSystemType || !entry.source.starts_with(kSourcePrefix)) continue;
         const pid_t owner = static_cast<pid_t>(std::stol(entry.source.substr(kSourcePrefix.size())));
         if (owner <= 0 || kill(owner, 0) == 0 || errno != ESRCH) continue;
-        if (detachMount(entry.mountPoint)) rmdir(entry.mountPoint.c_str());
+        // A FuseMount's folder holds nothing but its mount point; rmdir leaves anything else alone.
+        if (detachMount(entry.mountPoint) && rmdir(entry.mountPoint.c_str()) == 0)
+          rmdir(entry.mountPoint.parent_path().c_str());
       }
     } catch (...) {
       // Leftovers are only untidy; they must not stop the test that found them.
