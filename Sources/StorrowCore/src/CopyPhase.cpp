@@ -1,5 +1,5 @@
-#include <cerrno>
-
+// Phase 1 of a direct run: each planned file, checked against its plan, goes to each
+// destination's target through a temporary (or is recorded where it already is).
 #include "CopyStep.h"
 #include "Directories.h"
 #include "DirectRun.h"
@@ -18,9 +18,7 @@ void copyFile(DirectRun& run, const MediaFile& file) {
   const std::filesystem::path source = sourceFilePath(run.entry.sourceRoot, file.relativePath);
   const std::string sourceText = pathText(source);
   rejectLinks(source);
-  struct stat status = statInfo(source);
-  if (!S_ISREG(status.st_mode)) throw StorrowError::unsafePath(sourceText);
-  const Snapshot current = snapshotOf(status);
+  const Snapshot current = regularFileSnapshot(source);
   const InodeNumbers sourceInodes = run.roots.sourceInodes();
   if (current.size != file.size || !sameState(current, run.plan.initialSnapshots.at(file.relativePath), sourceInodes))
     throw StorrowError::changed(sourceText);

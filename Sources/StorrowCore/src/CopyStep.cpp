@@ -56,9 +56,8 @@ void copyIntoTemporary(DirectRun& run, const SourceTurn& turn, std::size_t desti
   if (input.reset() != 0) throw ioError(sourceText, errno);
 
   if (count != turn.file.size) throw StorrowError::changed(sourceText);
-  struct stat status = statInfo(turn.source);
-  if (!S_ISREG(status.st_mode)) throw StorrowError::unsafePath(sourceText);
-  if (!sameState(snapshotOf(status), turn.current, run.roots.sourceInodes())) throw StorrowError::changed(sourceText);
+  if (!sameState(regularFileSnapshot(turn.source), turn.current, run.roots.sourceInodes()))
+    throw StorrowError::changed(sourceText);
 
   run.pending.push_back(
       PendingCopy{turn.file, turn.source, targetPath, temporary, turn.current, target.overwrite, destination});

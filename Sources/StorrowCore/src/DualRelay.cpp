@@ -128,10 +128,8 @@ CopyReport runViaPrimary(const CopyConfiguration& configuration, CopyControl& co
     if (!record.destination.starts_with(prefix) || !checksum) throw StorrowError::changed(record.destination);
     const std::string relativePath = record.destination.substr(prefix.size());
     manifest.push_back(MediaFile{relativePath, record.bytes, StorrowEngine::category(record.source)});
-    struct stat status = statInfo(record.destination);
-    if (!S_ISREG(status.st_mode)) throw StorrowError::unsafePath(record.destination);
-    proofs[relativePath] =
-        SourceProof{snapshotOf(status), *checksum, record.checksumAlgorithm.value_or(record.verification)};
+    proofs[relativePath] = SourceProof{regularFileSnapshot(record.destination), *checksum,
+                                       record.checksumAlgorithm.value_or(record.verification)};
     cardPaths[record.destination] = record.source;
   }
   std::stable_sort(manifest.begin(), manifest.end(),
@@ -170,10 +168,9 @@ CopyReport runViaPrimary(const CopyConfiguration& configuration, CopyControl& co
   const InodeNumbers primaryInodes = held.at(1).inodeNumbers();
   for (const MediaFile& file : manifest) {
     const std::string path = sourceFilePath(primaryRoot, file.relativePath);
-    struct stat status = statInfo(path);
-    if (!S_ISREG(status.st_mode)) throw StorrowError::unsafePath(path);
+    const Snapshot current = regularFileSnapshot(path);
     const auto proof = proofs.find(file.relativePath);
-    if (proof == proofs.end() || !sameState(snapshotOf(status), proof->second.snapshot, primaryInodes))
+    if (proof == proofs.end() || !sameState(current, proof->second.snapshot, primaryInodes))
       throw StorrowError::changed(file.relativePath);
   }
 

@@ -1,3 +1,4 @@
+// The engine's job entry: the dual-disk relay or the direct pipeline.
 #include "CopyPipeline.h"
 #include "DualRelay.h"
 #include "IoBuffer.h"

@@ -1,3 +1,5 @@
+// Phase 3 of a direct run: every target against the state it was proven in, and the whole
+// source against the plan.
 #include "CopyRecords.h"
 #include "DirectRun.h"
 #include "EngineTexts.h"
@@ -20,10 +22,8 @@ void recheckTarget(DirectRun& run, const CopyRecord& record) {
   const auto verified = run.verifiedTargets.find(record.destination);
   if (verified == run.verifiedTargets.end())
     throw StorrowError::targetChanged(record.destination, std::string(texts::reasonNoBaseline));
-  struct stat status = statInfo(target);
-  if (!S_ISREG(status.st_mode)) throw StorrowError::unsafePath(pathText(target));
   const VerifiedTarget& baseline = verified->second;
-  if (sameState(snapshotOf(status), baseline.state, baseline.inodes)) return;
+  if (sameState(regularFileSnapshot(target), baseline.state, baseline.inodes)) return;
   verifiedTargetSnapshot(target, record.bytes, record.checksum ? record.checksum : record.sha256,
                          record.checksumAlgorithm.value_or(record.verification), baseline.state, run.control,
                          run.buffer, baseline.inodes);
@@ -47,9 +47,7 @@ void recheckSource(DirectRun& run) {
   for (const MediaFile& file : run.plan.files) {
     run.control.checkpoint();
     const std::string path = sourceFilePath(run.entry.sourceRoot, file.relativePath);
-    struct stat status = statInfo(path);
-    if (!S_ISREG(status.st_mode)) throw StorrowError::unsafePath(path);
-    if (!sameState(snapshotOf(status), run.plan.initialSnapshots.at(file.relativePath), inodes))
+    if (!sameState(regularFileSnapshot(path), run.plan.initialSnapshots.at(file.relativePath), inodes))
       throw StorrowError::changed(file.relativePath);
   }
 }

@@ -105,9 +105,7 @@ RunPlan planRun(const CopyConfiguration& configuration, const std::optional<std:
       throw StorrowError::invalidConfiguration(std::string(texts::duplicatePlanPath));
   for (const MediaFile& file : plan.files) {
     const std::string path = sourceFilePath(sourceRoot, file.relativePath);
-    struct stat status = statInfo(path);
-    if (!S_ISREG(status.st_mode)) throw StorrowError::unsafePath(path);
-    plan.initialSnapshots.emplace(file.relativePath, snapshotOf(status));
+    plan.initialSnapshots.emplace(file.relativePath, regularFileSnapshot(path));
     plan.plannedBytes += file.size;
   }
   if (plan.files.empty()) throw StorrowError::invalidConfiguration(std::string(texts::nothingToCopy));

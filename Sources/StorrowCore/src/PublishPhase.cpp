@@ -1,3 +1,5 @@
+// Phase 2 of a direct run: each pending copy is checked against its source, published without
+// replacing anything it was not told to replace, proven from the medium and recorded.
 #include <cerrno>
 
 #include "CopyRecords.h"
@@ -15,14 +17,8 @@
 namespace StorrowCore::engine {
 namespace {
 
-Snapshot regularSnapshot(const std::filesystem::path& path) {
-  struct stat status = statInfo(path);
-  if (!S_ISREG(status.st_mode)) throw StorrowError::unsafePath(pathText(path));
-  return snapshotOf(status);
-}
-
 void requireUnchanged(const std::filesystem::path& input, const Snapshot& expected, InodeNumbers inodes) {
-  if (!sameState(regularSnapshot(input), expected, inodes)) throw StorrowError::changed(pathText(input));
+  if (!sameState(regularFileSnapshot(input), expected, inodes)) throw StorrowError::changed(pathText(input));
 }
 
 // The expected checksum of a pending copy: from the relay's proof when it is in the job's
@@ -119,7 +115,7 @@ void publishOne(DirectRun& run, const PendingCopy& copy) {
   synchroniseFolder(copy.output.parent_path());
   setModificationTime(copy.output, publication.published, copy.initial);
   // Taken after the date change, so the change is part of the baseline.
-  run.verifiedTargets[pathText(copy.output)] = VerifiedTarget{regularSnapshot(copy.output), targetInodes};
+  run.verifiedTargets[pathText(copy.output)] = VerifiedTarget{regularFileSnapshot(copy.output), targetInodes};
 
   const bool temporaryRemains = publication.method == methodExclusiveCreateVerified;
   run.deliver(copiedRecord(pathText(copy.input), pathText(copy.output), copy.file.size, verify, expected,

@@ -2,6 +2,9 @@
 
 #include <array>
 
+#include "Guards.h"
+#include "StorrowCore/StorrowError.h"
+
 namespace StorrowCore::engine {
 namespace {
 
@@ -25,6 +28,12 @@ Snapshot snapshotOf(const struct stat& status) {
                   static_cast<std::int64_t>(status.st_mtim.tv_nsec),
                   static_cast<std::int64_t>(status.st_ctim.tv_sec),
                   static_cast<std::int64_t>(status.st_ctim.tv_nsec)};
+}
+
+Snapshot regularFileSnapshot(const std::filesystem::path& path) {
+  struct stat status = statInfo(path);
+  if (!S_ISREG(status.st_mode)) throw StorrowError::unsafePath(pathText(path));
+  return snapshotOf(status);
 }
 
 InodeNumbers inodeNumbersForFileSystemType(std::int64_t type) {

@@ -1,11 +1,12 @@
 // The status of one path read without following links, as every change check of the copy
 // pipeline compares it, and the rule for file systems whose inode numbers do not last.
-// Plain values and pure functions; any thread.
+// Plain values; the comparisons are pure, the reader asks the file system. Any thread.
 #pragma once
 
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <filesystem>
 
 namespace StorrowCore::engine {
 
@@ -22,6 +23,9 @@ struct Snapshot {
 };
 
 Snapshot snapshotOf(const struct stat& status);
+// The snapshot of a regular file, read without following links.
+// Throws StorrowError: io (status unreadable), unsafePath(path) (not a regular file).
+Snapshot regularFileSnapshot(const std::filesystem::path& path);
 
 // FAT, exFAT and many FUSE and SMB file systems hand out inode numbers when a file is looked
 // up, so a file that dropped out of the inode cache comes back under a new number. A held

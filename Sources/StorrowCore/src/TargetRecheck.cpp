@@ -10,12 +10,6 @@ namespace {
 
 constexpr int kHashPasses = 3;
 
-Snapshot regularSnapshot(const std::filesystem::path& file) {
-  struct stat status = statInfo(file);
-  if (!S_ISREG(status.st_mode)) throw StorrowError::unsafePath(pathText(file));
-  return snapshotOf(status);
-}
-
 bool sameTimes(const Snapshot& a, const Snapshot& b) {
   return a.seconds == b.seconds && a.nanos == b.nanos && a.changeSeconds == b.changeSeconds &&
          a.changeNanos == b.changeNanos;
@@ -28,7 +22,7 @@ Snapshot verifiedTargetSnapshot(const std::filesystem::path& file, std::int64_t 
                                 const std::optional<Snapshot>& baseline, CopyControl& control, IoBuffer& buffer,
                                 InodeNumbers inodes) {
   const std::string path = pathText(file);
-  const Snapshot first = regularSnapshot(file);
+  const Snapshot first = regularFileSnapshot(file);
   if (baseline && (!sameFile(first, *baseline, inodes) || first.size != baseline->size))
     throw StorrowError::targetChanged(path, std::string(texts::reasonReplacedOrResized));
   if (first.size != expectedSize) throw StorrowError::targetChanged(path, std::string(texts::reasonSizeNotPlanned));
@@ -41,7 +35,7 @@ Snapshot verifiedTargetSnapshot(const std::filesystem::path& file, std::int64_t 
       if (!expectedHash || checksumFromMedium(file, mode, control, buffer) != *expectedHash)
         throw StorrowError::targetChanged(path, std::string(texts::reasonHashMismatch));
     }
-    const Snapshot reading = regularSnapshot(file);
+    const Snapshot reading = regularFileSnapshot(file);
     if (!sameFile(reading, first, inodes) || reading.size != expectedSize)
       throw StorrowError::targetChanged(path, std::string(texts::reasonReplacedWhileHashing));
     if (mode == VerificationMode::quick) return reading;

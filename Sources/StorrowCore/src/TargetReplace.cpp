@@ -19,9 +19,7 @@ Publication replaceVerifiedTarget(const std::filesystem::path& temporary, const 
     if (!expectedChecksum || checksumFromMedium(temporary, mode, control, buffer) != *expectedChecksum)
       throw StorrowError::io(std::string(texts::replaceHashMismatch) + targetText);
   }
-  struct stat status = statInfo(target);
-  if (!S_ISREG(status.st_mode)) throw StorrowError::unsafePath(targetText);
-  if (!sameState(snapshotOf(status), overwrite, inodes))
+  if (!sameState(regularFileSnapshot(target), overwrite, inodes))
     throw StorrowError::targetChanged(targetText, std::string(texts::reasonChangedBeforeOverwrite));
 
   FileSystem& fs = FileSystem::current();

@@ -13,12 +13,6 @@
 namespace StorrowCore::engine {
 namespace {
 
-Snapshot regularSnapshot(const std::string& path) {
-  struct stat status = statInfo(path);
-  if (!S_ISREG(status.st_mode)) throw StorrowError::unsafePath(path);
-  return snapshotOf(status);
-}
-
 void deliverConflict(DirectRun& run, const SourceTurn& turn, const std::string& target) {
   run.deliver(conflictRecord(pathText(turn.source), target, turn.file.size));
   run.progress.countSkipped(turn.file.size);
@@ -42,16 +36,16 @@ bool deliverIfIdentical(DirectRun& run, const SourceTurn& turn, std::size_t dest
   }
 
   const InodeNumbers inodes = run.roots.destinationInodes(destination);
-  const Snapshot before = regularSnapshot(target);
+  const Snapshot before = regularFileSnapshot(target);
   const std::string targetHash = checksumFromMedium(target, VerificationMode::sha256, run.control, run.buffer);
-  const Snapshot after = regularSnapshot(target);
+  const Snapshot after = regularFileSnapshot(target);
   const Snapshot state = sameState(before, after, inodes)
                              ? before
                              : verifiedTargetSnapshot(target, turn.file.size, targetHash, VerificationMode::sha256,
                                                       before, run.control, run.buffer, inodes);
   if (sourceHash != targetHash) return false;
 
-  if (!sameState(regularSnapshot(sourceText), turn.current, run.roots.sourceInodes()))
+  if (!sameState(regularFileSnapshot(sourceText), turn.current, run.roots.sourceInodes()))
     throw StorrowError::changed(sourceText);
   run.deliver(skippedRecord(sourceText, target, turn.file.size, sourceHash));
   run.verifiedTargets[target] = VerifiedTarget{state, inodes};
@@ -91,13 +85,13 @@ std::optional<FinalTarget> resolveTarget(DirectRun& run, const SourceTurn& turn,
       continue;
     }
 
-    const Snapshot existing = regularSnapshot(target);
+    const Snapshot existing = regularFileSnapshot(target);
     if (existing.size == turn.file.size && deliverIfIdentical(run, turn, destination, target)) return std::nullopt;
 
     switch (policy) {
       case ConflictPolicy::overwrite:
         // Replaced only in phase 2, after it proved unchanged since now.
-        return FinalTarget{target, regularSnapshot(target)};
+        return FinalTarget{target, regularFileSnapshot(target)};
       case ConflictPolicy::skip:
         deliverConflict(run, turn, target);
         return std::nullopt;
