@@ -3,7 +3,10 @@
 //
 //   storrow-console checksum MODE FILE          the engine's checksum text of FILE
 //   storrow-console scan [--media-only] SOURCE  category, size and relative path per file
-//   storrow-console run CONFIG.json             one job; records and the report as JSON lines
+//   storrow-console run CONFIG.json [--reports DIR]
+//                                               one job; records and the report as JSON lines,
+//                                               and with --reports its report set in DIR
+//   storrow-console devices SOURCE              the devices that wrote SOURCE
 //
 // Exit status: 0 success, 1 a StorrowError (its text on standard error), 2 bad arguments.
 #include <pthread.h>
@@ -16,10 +19,17 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <variant>
 #include <vector>
 
+#include "QuillmereDevices/DeviceDetector.h"
+#include "QuillmereDevices/MetadataLibraries.h"
+#include "Reports/ReportExporter.h"
+#include "Reports/ReportInputBuilder.h"
 #include "StorrowCore/CopyJson.h"
+#include "StorrowCore/FileUrl.h"
 #include "StorrowCore/StorrowEngine.h"
+#include "StorrowCore/Uuid.h"
 
 using namespace StorrowCore;
 
@@ -28,7 +38,8 @@ namespace {
 int usage() {
   std::cerr << "usage: storrow-console checksum MODE FILE\n"
                "       storrow-console scan [--media-only] SOURCE\n"
-               "       storrow-console run CONFIG.json\n";
+               "       storrow-console run CONFIG.json [--reports DIR]\n"
+               "       storrow-console devices SOURCE\n";
   return 2;
 }
 
@@ -92,7 +103,35 @@ class InterruptCancels {
   std::thread waiter_;
 };
 
-int run(const std::vector<std::string>& args) {
+// Writes the job's report set the way the job runner does, from the same ReportInput builder.
+void writeReports(const std::filesystem::path& directory, const CopyConfiguration& configuration, Date workerStart,
+                  const std::vector<CopyRecord>& records, std::int64_t expectedFileCopies,
+                  std::variant<CopyReport, Quillmere::RunFailure> ending) {
+  Quillmere::ReportRun run;
+  run.historyID = newUuidText();
+  run.source = configuration.source.string();
+  for (const auto& destination : configuration.destinations) run.targets.push_back(destination.string());
+  run.relativeFolder = configuration.relativeFolder;
+  run.configuration = configuration;
+  run.workerStart = workerStart;
+  run.deliveredRecords = records;
+  run.expectedFileCopies = expectedFileCopies;
+  run.ending = std::move(ending);
+  Quillmere::ReportExporter::write(Quillmere::makeReportInput(run), directory);
+  std::cerr << "reports: " << (directory / run.historyID).string() << '\n';
+}
+
+int run(const std::vector<std::string>& allArgs) {
+  std::vector<std::string> args;
+  std::optional<std::filesystem::path> reports;
+  for (std::size_t i = 0; i < allArgs.size(); ++i) {
+    if (allArgs[i] == "--reports") {
+      if (++i == allArgs.size()) return usage();
+      reports = absolute(allArgs[i]);
+    } else {
+      args.push_back(allArgs[i]);
+    }
+  }
   if (args.size() != 1) return usage();
   std::ifstream in(args[0], std::ios::binary);
   if (!in) {
@@ -113,11 +152,16 @@ int run(const std::vector<std::string>& args) {
   InterruptCancels interrupts(control);
   auto lastPhaseLine = std::chrono::steady_clock::time_point{};
   std::string lastPhase;
-  auto onRecord = [](const CopyRecord& record) {
+  std::vector<CopyRecord> records;
+  std::int64_t expectedFileCopies = 0;
+  const Date workerStart = std::chrono::system_clock::now();
+  auto onRecord = [&records](const CopyRecord& record) {
+    records.push_back(record);
     std::cout << toJson(record).dump(-1, ' ', false, Json::error_handler_t::replace) << '\n' << std::flush;
   };
   auto onProgress = [&](const CopyProgress& progress) {
     // At most ten lines a second, but never drop the change to a new phase.
+    expectedFileCopies = progress.totalFiles;
     auto now = std::chrono::steady_clock::now();
     if (progress.phase == lastPhase && now - lastPhaseLine < std::chrono::milliseconds(100)) return;
     lastPhase = progress.phase;
@@ -126,8 +170,30 @@ int run(const std::vector<std::string>& args) {
                  static_cast<long long>(progress.completedFiles), static_cast<long long>(progress.totalFiles),
                  progress.fraction());
   };
-  CopyReport report = StorrowEngine::run(configuration, control, onRecord, onProgress);
+  CopyReport report;
+  try {
+    report = StorrowEngine::run(configuration, control, onRecord, onProgress);
+  } catch (const std::exception& error) {
+    if (reports)
+      writeReports(*reports, configuration, workerStart, records, expectedFileCopies,
+                   Quillmere::RunFailure::fromError(error, std::chrono::system_clock::now()));
+    throw;
+  }
   std::cout << toJson(report).dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
+  if (reports) writeReports(*reports, configuration, workerStart, records, expectedFileCopies, report);
+  return 0;
+}
+
+int devices(const std::vector<std::string>& args) {
+  if (args.size() != 1) return usage();
+  Quillmere::initializeMetadataLibraries();
+  const std::filesystem::path source = absolute(args[0]);
+  CopyControl control;
+  ScanResult scanned = StorrowEngine::scan(source, false, std::nullopt, control);
+  std::vector<std::string> paths;
+  for (const auto& file : scanned.files) paths.push_back(file.relativePath);
+  auto recognition = Quillmere::DeviceDetector::detect(source, paths, std::stop_token{});
+  std::cout << recognition.title() << '\n' << recognition.folderDevice() << '\n' << recognition.detail() << '\n';
   return 0;
 }
 
@@ -141,6 +207,7 @@ int main(int argc, char** argv) {
     if (command == "checksum") return checksum(args);
     if (command == "scan") return scan(args);
     if (command == "run") return run(args);
+    if (command == "devices") return devices(args);
   } catch (const StorrowError& error) {
     std::cerr << error.errorDescription() << '\n';
     return 1;
