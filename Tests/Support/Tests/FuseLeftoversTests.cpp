@@ -113,6 +113,9 @@ TEST_F(FuseLeftoversTest, ATestProcessKilledWhileWaitingOnItsOwnMountStillDies) 
   const std::string victimMount = waitForPublished(dir_ / "victim-ready");
   ASSERT_FALSE(victimMount.empty());
   kill(server.pid, SIGSTOP);
+  int stopped;
+  ASSERT_EQ(waitpid(server.pid, &stopped, WUNTRACED), server.pid);  // all its threads, not just the signal
+  ASSERT_TRUE(WIFSTOPPED(stopped));
   writeFile(dir_ / "go", "");
   const bool stuck = eventually([&] { return threadsWaitingForFuse(victim.pid) >= 2; });
   if (!stuck && victim.reap())

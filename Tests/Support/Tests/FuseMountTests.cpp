@@ -144,6 +144,21 @@ TEST_F(FuseMountTest, NewAfterForgetChangesTheNumberOncePathIsNotHeld) {
   EXPECT_EQ(seen.size(), 20u) << "every unheld lookup must give a new number";
 }
 
+TEST_F(FuseMountTest, NewAfterForgetChangesTheNumberOfFilesBelowAHeldFolder) {
+  writeFile(backing_ / "DCIM/a", "a");
+  FuseMount mount(backing_.path(), {.inodeNumbers = FuseInodeNumbers::NewAfterForget});
+  const int folder = open((mount / "DCIM").c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  ASSERT_GE(folder, 0);
+  const ino_t folderNumber = inodeOf(folder);
+  struct stat first, second;
+  ASSERT_EQ(fstatat(folder, "a", &first, AT_SYMLINK_NOFOLLOW), 0);
+  ASSERT_EQ(fstatat(folder, "a", &second, AT_SYMLINK_NOFOLLOW), 0);
+  EXPECT_NE(first.st_ino, second.st_ino);
+  EXPECT_EQ(inodeOf(mount / "DCIM"), folderNumber);
+  EXPECT_EQ(inodeOf(folder), folderNumber);
+  close(folder);
+}
+
 TEST_F(FuseMountTest, NewAfterForgetKeepsTheNumberWhileADescriptorHoldsTheInode) {
   writeFile(backing_ / "a", "a");
   FuseMount mount(backing_.path(), {.inodeNumbers = FuseInodeNumbers::NewAfterForget});
