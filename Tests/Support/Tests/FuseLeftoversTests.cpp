@@ -1,5 +1,3 @@
-#include "FuseLeftovers.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mount.h>
@@ -15,6 +13,7 @@
 #include <vector>
 
 #include "FuseHelperProcess.h"
+#include "FuseLeftovers.h"
 #include "FuseMount.h"
 #include "MountTable.h"
 #include "TempDir.h"
