@@ -23,6 +23,9 @@ bool marked(const std::string& name);
 bool isSonyVideoThumbnail(const std::filesystem::path& file);
 // "全景序列/" + everything below the nearest PANORAMA folder; none when there is none.
 std::optional<std::string> panoramaRelativePath(const std::filesystem::path& file);
+// The video table only: "lrv" and "lrf" are always proxies and not listed here.
 bool isVideoExtension(const std::string& lowercasedExtension);
+// A folder of the file, lower-cased, ends with ".rdc" (the file belongs to a RED clip).
+bool isInRedClipFolder(const std::filesystem::path& file);
 
 }  // namespace StorrowCore::engine

@@ -1,6 +1,7 @@
 #include "StorrowCore/CopyJson.h"
 
 #include "StorrowCore/FileUrl.h"
+#include "StorrowCore/Uuid.h"
 
 namespace StorrowCore {
 namespace {
@@ -171,6 +172,11 @@ CopyReport copyReportFromJson(const Json& value) {
   json::requireObject(value, "CopyReport");
   CopyReport report;
   report.id = json::requireString(value, "id");
+  // A report's identity is a UUID, read in either case and kept in the upper case it is written in.
+  if (!isUuidText(report.id)) throw JsonDecodeError("expected a UUID: id");
+  for (char& c : report.id) {
+    if (c >= 'a' && c <= 'f') c = static_cast<char>(c - 'a' + 'A');
+  }
   report.startedAt = json::requireDate(value, "startedAt");
   report.finishedAt = json::requireDate(value, "finishedAt");
   report.configuration = copyConfigurationFromJson(json::require(value, "configuration"));

@@ -2,28 +2,54 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
+#include <type_traits>
 
 namespace StorrowCore {
 
 using namespace std::chrono;
 
+namespace {
+
+// A time point counts nanoseconds in 64 bits, about 292 years either side of 1970. Dates
+// beyond (the distant past of year 1, a file stamped in the year 3000, a corrupt stored
+// number) stay at the nearest limit instead of overflowing into a wrong date.
+Date saturatingDate(__int128 nanosecondsSince1970) {
+  static_assert(std::is_same_v<Date::duration, nanoseconds>);
+  if (nanosecondsSince1970 < std::numeric_limits<std::int64_t>::min()) return Date::min();
+  if (nanosecondsSince1970 > std::numeric_limits<std::int64_t>::max()) return Date::max();
+  return Date(nanoseconds(static_cast<std::int64_t>(nanosecondsSince1970)));
+}
+
+}  // namespace
+
 double secondsSince2001(Date date) {
-  auto since1970 = duration_cast<nanoseconds>(date.time_since_epoch()).count();
-  // Split to keep nanosecond precision out of the double's rounding of the large part.
-  std::int64_t whole = since1970 / 1'000'000'000 - kReferenceDateOffsetSeconds;
-  std::int64_t fraction = since1970 % 1'000'000'000;
-  return static_cast<double>(whole) + static_cast<double>(fraction) / 1e9;
+  // A date read from a stored number must write that same number back. Adding a whole-second
+  // part and a fraction of opposite signs (just before 2001) lost the last bits; so the exact
+  // nanosecond count is divided instead. Within 2^53 ns of 2001 a double holds the count and the
+  // one division rounds correctly; farther out a stored number is coarser than a nanosecond and
+  // the long double's extra bits keep the result on the right side.
+  static_assert(std::numeric_limits<long double>::digits >= 64);
+  const __int128 since2001 = static_cast<__int128>(duration_cast<nanoseconds>(date.time_since_epoch()).count()) -
+                             static_cast<__int128>(kReferenceDateOffsetSeconds) * 1'000'000'000;
+  constexpr __int128 exactInDouble = __int128{1} << 53;
+  if (since2001 > -exactInDouble && since2001 < exactInDouble)
+    return static_cast<double>(static_cast<std::int64_t>(since2001)) / 1e9;
+  return static_cast<double>(static_cast<long double>(since2001) / 1e9L);
 }
 
 Date dateFromSecondsSince2001(double seconds) {
+  // Far outside the range already (this also keeps the conversions below defined); NaN, which
+  // JSON cannot carry, ends in the past.
+  if (!(seconds > -1e11)) return Date::min();
+  if (!(seconds < 1e11)) return Date::max();
   double whole = std::floor(seconds);
   auto nanos = static_cast<std::int64_t>(std::llround((seconds - whole) * 1e9));
-  auto total = (static_cast<std::int64_t>(whole) + kReferenceDateOffsetSeconds) * 1'000'000'000 + nanos;
-  return Date(duration_cast<Date::duration>(nanoseconds(total)));
+  return saturatingDate((static_cast<__int128>(whole) + kReferenceDateOffsetSeconds) * 1'000'000'000 + nanos);
 }
 
 Date dateFromTimespec(std::int64_t seconds, std::int64_t nanos) {
-  return Date(duration_cast<Date::duration>(std::chrono::seconds(seconds) + nanoseconds(nanos)));
+  return saturatingDate(static_cast<__int128>(seconds) * 1'000'000'000 + nanos);
 }
 
 std::string iso8601(Date date) {
@@ -84,7 +110,7 @@ std::optional<Date> parseIso8601(std::string_view text) {
   }
   if (at != text.size()) return std::nullopt;
   auto point = sys_days{ymd} + hours{h} + minutes{mi} + seconds{s} - minutes{offsetMinutes};
-  return Date(duration_cast<Date::duration>(point.time_since_epoch() + nanoseconds(nanos)));
+  return saturatingDate(static_cast<__int128>(duration_cast<seconds>(point.time_since_epoch()).count()) * 1'000'000'000 + nanos);
 }
 
 }  // namespace StorrowCore

@@ -34,7 +34,7 @@ FileDescriptor openRead(const std::filesystem::path& path);
 // of the existing ancestors. Never throws.
 bool overlap(const std::filesystem::path& a, const std::filesystem::path& b);
 // insufficientSpace unless free space >= required + min(required / 100, 64 MiB);
-// io("无法读取目标剩余空间") when free space cannot be read.
+// io ("path：system text") when the file system's free space cannot be read.
 void checkSpace(const std::filesystem::path& path, std::int64_t required);
 
 }  // namespace StorrowCore::engine

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "EngineTexts.h"
 #include "StorrowCore/StorrowError.h"
 
 namespace StorrowCore {
@@ -17,7 +18,7 @@ std::string newUuidText() {
     ssize_t got = getrandom(bytes + filled, sizeof bytes - filled, 0);
     if (got < 0) {
       if (errno == EINTR) continue;
-      throw StorrowError::io("无法生成唯一标识");
+      throw StorrowError::io(std::string(engine::texts::uuidUnavailable));
     }
     filled += static_cast<std::size_t>(got);
   }

@@ -10,6 +10,8 @@
 
 namespace StorrowCore {
 
+// Nanoseconds since 1970 in 64 bits: the years 1677 to 2262. Every conversion into a Date
+// keeps a point beyond that range at Date::min() or Date::max() (the distant past and future).
 using Date = std::chrono::system_clock::time_point;
 
 // Seconds between the Unix epoch and 2001-01-01 00:00:00 UTC.

@@ -1,0 +1,154 @@
+#include "StorrowCore/FinderOrder.h"
+
+#include <unicode/uchar.h>
+#include <unicode/ustring.h>
+#include <unicode/utf16.h>
+#include <unicode/utf8.h>
+
+#include <cstdint>
+
+namespace StorrowCore {
+namespace {
+
+// One unit of the comparison: a run of decimal digits (of any script), or one code point of
+// the case-folded text.
+struct Element {
+  bool isRun = false;
+  UChar32 codePoint = 0;             // a character
+  std::int32_t firstSignificant = 0;  // a run: byte offset of its first digit after leading zeros
+  std::int32_t significantDigits = 0;
+  std::int32_t digits = 0;
+};
+
+bool isDigit(UChar32 c) { return (c >= '0' && c <= '9') || (c >= 0x80 && u_isdigit(c)); }
+
+// Walks a UTF-8 text element by element, folding case as it goes. Ill-formed bytes read as
+// U+FFFD; the final byte comparison still tells such texts apart.
+class Cursor {
+ public:
+  explicit Cursor(std::string_view text)
+      : data_(reinterpret_cast<const std::uint8_t*>(text.data())), length_(static_cast<std::int32_t>(text.size())) {}
+
+  bool next(Element& element) {
+    if (pendingAt_ < pendingCount_) {
+      element = Element{};
+      element.codePoint = pending_[pendingAt_++];
+      return true;
+    }
+    if (at_ >= length_) return false;
+    std::int32_t start = at_;
+    UChar32 c = decode();
+    if (isDigit(c)) {
+      element = Element{};
+      element.isRun = true;
+      element.firstSignificant = -1;
+      for (;;) {
+        ++element.digits;
+        if (element.firstSignificant < 0 && u_charDigitValue(c) != 0) element.firstSignificant = start;
+        if (element.firstSignificant >= 0) ++element.significantDigits;
+        if (at_ >= length_) break;
+        start = at_;
+        c = decode();
+        if (!isDigit(c)) {
+          at_ = start;
+          break;
+        }
+      }
+      if (element.firstSignificant < 0) element.firstSignificant = at_;
+      return true;
+    }
+    fold(c);
+    element = Element{};
+    element.codePoint = pending_[pendingAt_++];
+    return true;
+  }
+
+  // The digit values of a run, from its first significant digit on.
+  UChar32 digitAt(std::int32_t& offset) const {
+    UChar32 c;
+    U8_NEXT(data_, offset, length_, c);
+    return u_charDigitValue(c);
+  }
+
+ private:
+  UChar32 decode() {
+    UChar32 c;
+    U8_NEXT(data_, at_, length_, c);
+    return c < 0 ? 0xFFFD : c;
+  }
+
+  // Full case folding: one code point may fold to up to three ("ß" to "ss").
+  void fold(UChar32 c) {
+    pendingAt_ = 0;
+    pendingCount_ = 0;
+    if (c < 0x80) {
+      pending_[pendingCount_++] = (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c;
+      return;
+    }
+    UChar source[2];
+    std::int32_t sourceLength = 0;
+    U16_APPEND_UNSAFE(source, sourceLength, c);
+    UChar folded[8];
+    UErrorCode status = U_ZERO_ERROR;
+    std::int32_t foldedLength = u_strFoldCase(folded, 8, source, sourceLength, U_FOLD_CASE_DEFAULT, &status);
+    if (U_FAILURE(status) || foldedLength > 8) {
+      pending_[pendingCount_++] = c;
+      return;
+    }
+    for (std::int32_t i = 0; i < foldedLength && pendingCount_ < 3;) {
+      UChar32 out;
+      U16_NEXT(folded, i, foldedLength, out);
+      pending_[pendingCount_++] = out;
+    }
+  }
+
+  const std::uint8_t* data_;
+  std::int32_t length_;
+  std::int32_t at_ = 0;
+  UChar32 pending_[3] = {};
+  int pendingCount_ = 0;
+  int pendingAt_ = 0;
+};
+
+int sign(long long value) { return value < 0 ? -1 : (value > 0 ? 1 : 0); }
+
+// Against characters a run of digits stands where "0" stands, so "a.jpg" < "a1.jpg" < "ab.jpg".
+int compareElements(const Element& a, const Cursor& cursorA, const Element& b, const Cursor& cursorB) {
+  UChar32 keyA = a.isRun ? '0' : a.codePoint;
+  UChar32 keyB = b.isRun ? '0' : b.codePoint;
+  if (keyA != keyB) return sign(static_cast<long long>(keyA) - keyB);
+  if (!a.isRun) return 0;
+  // Two runs: by numeric value, whatever their length.
+  if (a.significantDigits != b.significantDigits) return sign(a.significantDigits - b.significantDigits);
+  std::int32_t offsetA = a.firstSignificant, offsetB = b.firstSignificant;
+  for (std::int32_t i = 0; i < a.significantDigits; ++i) {
+    int difference = cursorA.digitAt(offsetA) - cursorB.digitAt(offsetB);
+    if (difference != 0) return sign(difference);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int finderCompare(std::string_view a, std::string_view b) {
+  Cursor cursorA(a), cursorB(b);
+  int leadingZeros = 0;  // the first pair of equal-valued runs of different length: shorter first
+  for (;;) {
+    Element elementA, elementB;
+    bool hasA = cursorA.next(elementA);
+    bool hasB = cursorB.next(elementB);
+    if (!hasA || !hasB) {
+      if (hasA != hasB) return hasA ? 1 : -1;
+      break;
+    }
+    if (int order = compareElements(elementA, cursorA, elementB, cursorB); order != 0) return order;
+    if (leadingZeros == 0 && elementA.isRun && elementA.digits != elementB.digits)
+      leadingZeros = sign(elementA.digits - elementB.digits);
+  }
+  if (leadingZeros != 0) return leadingZeros;
+  // Equal but for letter case, digit scripts or folding: UTF-8 bytes compare as code points do,
+  // and settle ill-formed texts as well.
+  return sign(a.compare(b));
+}
+
+}  // namespace StorrowCore
