@@ -21,8 +21,9 @@ namespace {
 using Identity = FuseFileSystem::Identity;
 using Node = FuseFileSystem::Node;
 
-// Nothing is cached in the kernel: every path walk asks again, so new inode numbers, vanished
-// files and faults show at once, and an unheld inode is dropped (and forgotten) right after use.
+// Nothing the kernel caches is trusted for long: every path walk checks each cached name with a
+// lookup and every stat asks for the attributes, so new inode numbers, vanished files and faults
+// show at once.
 constexpr double kNoCaching = 0.0;
 
 FuseFileSystem& fileSystemOf(fuse_req_t req) { return *static_cast<FuseFileSystem*>(fuse_req_userdata(req)); }
@@ -51,9 +52,9 @@ Node* nodeFor(fuse_req_t req, fuse_ino_t ino, bool refuseVanished) {
   return node;
 }
 
-// Looks `name` up below `parentFd` and replies with its entry, counting one kernel lookup.
+// Looks `name` up below `parent` and replies with its entry, counting one kernel lookup.
 // `byName` when the kernel asked for the name, not when it just made it.
-void replyEntry(fuse_req_t req, int parentFd, const char* name, bool byName) {
+void replyEntry(fuse_req_t req, fuse_ino_t parent, int parentFd, const char* name, bool byName) {
   FuseFileSystem& fs = fileSystemOf(req);
   const int fd = openat(parentFd, name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return replyErrno(req, errno);
@@ -67,7 +68,7 @@ void replyEntry(fuse_req_t req, int parentFd, const char* name, bool byName) {
     close(fd);
     return replyErrno(req, ENOENT);
   }
-  const auto [nodeId, number] = fs.remember(fd, st, byName);
+  const auto [nodeId, number] = fs.remember(fd, st, parent, byName);
   fuse_entry_param entry{};
   entry.ino = nodeId;
   entry.attr = st;
@@ -147,7 +148,7 @@ void init(void*, fuse_conn_info* conn) {
 }
 
 void lookup(fuse_req_t req, fuse_ino_t parent, const char* name) {
-  if (Node* node = nodeFor(req, parent, true)) replyEntry(req, node->fd, name, true);
+  if (Node* node = nodeFor(req, parent, true)) replyEntry(req, parent, node->fd, name, true);
 }
 
 void forget(fuse_req_t req, fuse_ino_t ino, uint64_t lookups) {
@@ -216,14 +217,14 @@ void mkdir(fuse_req_t req, fuse_ino_t parent, const char* name, mode_t mode) {
   Node* node = nodeFor(req, parent, true);
   if (node == nullptr) return;
   if (mkdirat(node->fd, name, mode) != 0) return replyErrno(req, errno);
-  replyEntry(req, node->fd, name, false);
+  replyEntry(req, parent, node->fd, name, false);
 }
 
 void symlink(fuse_req_t req, const char* target, fuse_ino_t parent, const char* name) {
   Node* node = nodeFor(req, parent, true);
   if (node == nullptr) return;
   if (symlinkat(target, node->fd, name) != 0) return replyErrno(req, errno);
-  replyEntry(req, node->fd, name, false);
+  replyEntry(req, parent, node->fd, name, false);
 }
 
 void unlink(fuse_req_t req, fuse_ino_t parent, const char* name) {
@@ -282,7 +283,7 @@ void create(fuse_req_t req, fuse_ino_t parent, const char* name, mode_t mode, fu
     close(fd);
     return replyErrno(req, error);
   }
-  const auto [nodeId, number] = fs.remember(pathFd, st, false);
+  const auto [nodeId, number] = fs.remember(pathFd, st, parent, false);
   fuse_entry_param entry{};
   entry.ino = nodeId;
   entry.attr = st;
@@ -375,8 +376,8 @@ void readdir(fuse_req_t req, fuse_ino_t ino, size_t size, off_t offset, fuse_fil
     struct stat st {};
     st.st_ino = fs.listedInode(entry.identity);
     st.st_mode = DTTOIF(entry.type);
-    const std::size_t needed = fuse_add_direntry(req, buffer.data() + used, size - used, entry.name.c_str(), &st,
-                                                 static_cast<off_t>(i + 1));
+    const std::size_t needed =
+        fuse_add_direntry(req, buffer.data() + used, size - used, entry.name.c_str(), &st, static_cast<off_t>(i + 1));
     if (needed > size - used) break;
     used += needed;
   }
@@ -513,10 +514,12 @@ const fuse_lowlevel_ops& FuseFileSystem::operations() {
 // name, and with it the inode unless something holds it, then looks the name up anew. That second
 // lookup gets the old node if the kernel still has its inode (it is held: same number), or a new
 // node with a new number if not. The kernel is asked, not our count of its lookups, because its
-// forget may still be on the way.
-std::pair<std::uint64_t, std::uint64_t> FuseFileSystem::remember(int fd, const struct stat& backing, bool byName) {
+// forget may still be on the way. Dropping a folder's name also drops every unused name below it,
+// so a held file down there comes back by a fresh lookup, not a check: its node is marked ahead.
+std::pair<std::uint64_t, std::uint64_t> FuseFileSystem::remember(int fd, const struct stat& backing,
+                                                                 std::uint64_t parent, bool byName) {
   const Identity identity = identityOf(backing);
-  if (inodeNumbers_ == FuseInodeNumbers::NewOnEveryLookup) return addNode(fd, backing, false);
+  if (inodeNumbers_ == FuseInodeNumbers::NewOnEveryLookup) return addNode(fd, backing, parent, false);
   std::uint64_t candidate = 0;
   {
     std::lock_guard lock(nodesMutex_);
@@ -531,18 +534,34 @@ std::pair<std::uint64_t, std::uint64_t> FuseFileSystem::remember(int fd, const s
     if (!held) {
       nodeByIdentity_.erase(it);  // its forget is on the way; the node goes when that arrives
     } else if (afterForget && byName && !node.challenged) {
+      if (S_ISDIR(backing.st_mode)) markHeldBelow(candidate);
       node.challenged = true;
       lock.unlock();
-      return addNode(fd, backing, false);
+      return addNode(fd, backing, parent, false);
     } else {
       node.challenged = false;
+      node.parent = parent;
       ++node.lookups;
       close(fd);
       return {candidate, node.reportedInode};
     }
   }
   lock.unlock();
-  return addNode(fd, backing, true);
+  return addNode(fd, backing, parent, true);
+}
+
+void FuseFileSystem::markHeldBelow(std::uint64_t folder) {
+  std::unordered_set<std::uint64_t> folders = {folder};
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (auto& [id, node] : nodes_) {
+      if (folders.contains(node->parent) && !folders.contains(id)) {
+        node->challenged = true;
+        folders.insert(id);
+        grew = true;
+      }
+    }
+  }
 }
 
 bool FuseFileSystem::kernelHolds(std::uint64_t nodeId) {
@@ -551,12 +570,14 @@ bool FuseFileSystem::kernelHolds(std::uint64_t nodeId) {
   return fuse_lowlevel_notify_inval_inode(session_, nodeId, -1, 0) != -ENOENT;
 }
 
-std::pair<std::uint64_t, std::uint64_t> FuseFileSystem::addNode(int fd, const struct stat& backing, bool findable) {
+std::pair<std::uint64_t, std::uint64_t> FuseFileSystem::addNode(int fd, const struct stat& backing,
+                                                                std::uint64_t parent, bool findable) {
   std::lock_guard lock(nodesMutex_);
   const std::uint64_t nodeId = nextNumber_++;
   auto node = std::make_unique<Node>();
   node->fd = fd;
   node->identity = identityOf(backing);
+  node->parent = parent;
   node->reportedInode = inodeNumbers_ == FuseInodeNumbers::Backing ? backing.st_ino : nodeId;
   node->lookups = 1;
   const std::uint64_t number = node->reportedInode;

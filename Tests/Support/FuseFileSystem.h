@@ -9,8 +9,8 @@
 
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -57,6 +57,7 @@ class FuseFileSystem {
     Identity identity;
     std::uint64_t reportedInode = 0;
     std::uint64_t lookups = 0;
+    std::uint64_t parent = 0;  // the folder's node it was last looked up in
     bool isRoot = false;
     bool challenged = false;  // see remember()
   };
@@ -82,7 +83,8 @@ class FuseFileSystem {
 
   // Finds or makes the node to answer a lookup (`byName`) or a creation with, for a backing object
   // (taking `fd`), counts the kernel's lookup and returns its node id and reported number.
-  std::pair<std::uint64_t, std::uint64_t> remember(int fd, const struct stat& backing, bool byName);
+  std::pair<std::uint64_t, std::uint64_t> remember(int fd, const struct stat& backing, std::uint64_t parent,
+                                                   bool byName);
   void forget(std::uint64_t nodeId, std::uint64_t lookups);
   // The node for an id the kernel holds; nullptr for an id it has no business sending.
   Node* node(std::uint64_t nodeId);
@@ -112,7 +114,9 @@ class FuseFileSystem {
     std::uint64_t writtenBytes = 0;
   };
   bool kernelHolds(std::uint64_t nodeId);
-  std::pair<std::uint64_t, std::uint64_t> addNode(int fd, const struct stat& backing, bool findable);
+  void markHeldBelow(std::uint64_t folder);  // with nodesMutex_ held
+  std::pair<std::uint64_t, std::uint64_t> addNode(int fd, const struct stat& backing, std::uint64_t parent,
+                                                  bool findable);
   bool counts(const FaultState& state, const Identity& identity) const;
   bool readLimitReached(const FaultState& state) const;
 

@@ -3,12 +3,12 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <mutex>
 
-#include "FuseServer.h"
 #include "MountTable.h"
 
 extern char** environ;
@@ -18,6 +18,15 @@ namespace TestSupport {
 namespace {
 
 constexpr std::string_view kSourcePrefix = "tarnwick-fuse:";
+constexpr std::string_view kFileSystemType = "fuse.tarnwick-fuse";
+
+bool stillMounted(const std::filesystem::path& mountPoint) noexcept {
+  try {
+    return isMountPoint(mountPoint);
+  } catch (...) {
+    return false;
+  }
+}
 
 // Runs detached (its own session, reparented away from the test, so that a runner that kills the
 // test's process tree on a timeout spares it) and polls: a process being killed has SIGKILL
@@ -62,7 +71,7 @@ void detachFuseMountsOfDeadProcesses() noexcept {
   std::call_once(once, [] {
     try {
       for (const MountEntry& entry : readMountTable()) {
-        if (entry.fileSystemType != kFuseFileSystemType || !entry.source.starts_with(kSourcePrefix)) continue;
+        if (entry.fileSystemType != kFileSystemType || !entry.source.starts_with(kSourcePrefix)) continue;
         const pid_t owner = static_cast<pid_t>(std::stol(entry.source.substr(kSourcePrefix.size())));
         if (owner <= 0 || kill(owner, 0) == 0 || errno != ESRCH) continue;
         // A FuseMount's folder holds nothing but its mount point; rmdir leaves anything else alone.
@@ -98,6 +107,19 @@ void watchFuseMountsOfThisProcess() noexcept {
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
   });
+}
+
+bool detachMount(const std::filesystem::path& mountPoint) noexcept {
+  if (umount2(mountPoint.c_str(), MNT_DETACH) != 0 && stillMounted(mountPoint)) {
+    const char* argv[] = {"fusermount3", "-u", "-q", "-z", mountPoint.c_str(), nullptr};
+    pid_t pid;
+    if (posix_spawnp(&pid, "fusermount3", nullptr, nullptr, const_cast<char**>(argv), environ) == 0) {
+      int status;
+      while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      }
+    }
+  }
+  return !stillMounted(mountPoint);
 }
 
 }  // namespace TestSupport

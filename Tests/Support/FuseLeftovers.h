@@ -4,14 +4,20 @@
 // Call from any thread; each function does its work once per process.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
 namespace TestSupport {
 
-// The mount source that names this process as the server: "tarnwick-fuse:<pid>".
+// Our mounts show in the mount table as type "fuse.tarnwick-fuse", with the source
+// "tarnwick-fuse:<pid>" naming the process that serves them.
+inline constexpr std::string_view kFuseSubtype = "tarnwick-fuse";
 std::string fuseSourceOfThisProcess();
-inline constexpr std::string_view kFuseFileSystemType = "fuse.tarnwick-fuse";
+
+// Detaches whatever is mounted at `mountPoint` (as root directly, otherwise with fusermount3 -u -z).
+// Returns whether nothing is mounted there afterwards.
+bool detachMount(const std::filesystem::path& mountPoint) noexcept;
 
 // Detaches mounts left by test processes that no longer exist.
 void detachFuseMountsOfDeadProcesses() noexcept;

@@ -53,8 +53,7 @@ bool FuseMount::available() { return probe().available; }
 
 std::string FuseMount::unavailableReason() { return probe().reason; }
 
-FuseMount::FuseMount(const std::filesystem::path& backing, FuseMountOptions options)
-    : mountPoint_(folder_ / "mount") {
+FuseMount::FuseMount(const std::filesystem::path& backing, FuseMountOptions options) : mountPoint_(folder_ / "mount") {
   detachFuseMountsOfDeadProcesses();
   watchFuseMountsOfThisProcess();
   std::filesystem::create_directory(mountPoint_);

@@ -1,6 +1,7 @@
 // A small FUSE file system for tests: passes through to a backing folder, mounted on a fresh
 // folder by server threads inside the test process, with unstable inode numbers, refused rename
-// flags and injected faults on request. setFaults() may be called from any thread while mounted.
+// flags and injected faults on request. Make and destroy a FuseMount on one thread; setFaults()
+// and any use of the mounted files may come from any thread.
 #pragma once
 
 #include <cerrno>
@@ -18,23 +19,25 @@ namespace TestSupport {
 class FuseFileSystem;
 class FuseServer;
 
-// What st_ino the mount reports. The kernel gets a fresh node for every new number, so stat,
-// fstat and readdir agree with each other the way they do on a real file system of that kind.
+// What st_ino the mount reports (files and folders alike; the root keeps 1 or its own). Each new
+// number comes with a new kernel inode, so stat, fstat and readdir agree the way they do on a real
+// file system of that kind.
 enum class FuseInodeNumbers {
-  // The backing file's own number: stable like ext4.
+  // The backing file's own number: stable, like ext4.
   Backing,
-  // Like FAT and exFAT: a number lives as long as the kernel keeps the inode (an open descriptor,
-  // O_PATH included, or a path walk in progress); once nothing holds it the kernel forgets it at
-  // once, and the next lookup of the same path gets a new number.
+  // Like FAT and exFAT, deterministically: a number lasts while something holds the inode (an open
+  // descriptor, O_PATH included, a working folder); once nothing does, the next lookup of the same
+  // path (lstat, open, fstatat through a held folder) gives a new number.
   NewAfterForget,
-  // Every lookup of a path gets a new number, even while a descriptor holds the old one; that
+  // Every lookup of a path gives a new number, even while a descriptor holds the old one; that
   // descriptor keeps its own number. The harshest case, for code that must not trust st_ino.
   NewOnEveryLookup,
 };
 
 // Faults. Byte counts start when the faults are set; a counted transfer that crosses a limit is
-// cut short at the limit, and the next one fails. Reads pass the kernel's page cache by
-// (direct I/O), so the counts are exactly the bytes callers asked for and got.
+// cut short at the limit, and the next one fails (at the end of a file too: no more EOF). Files are
+// opened for direct I/O, past the kernel's page cache, so the counts are exactly the bytes callers
+// asked for and got (and such files cannot be mapped with mmap).
 struct FuseFaults {
   enum class ReadFailure {
     // Reads of the counted files fail with EIO.
@@ -74,8 +77,10 @@ class FuseMount {
   // Why not, for a skip message; empty when available().
   static std::string unavailableReason();
 
-  // Mounts `backing` (an existing folder) on a fresh folder. Also unmounts what crashed test
-  // processes left behind. Throws std::runtime_error when mounting fails; nothing stays mounted.
+  // Mounts `backing` (an existing folder) on a fresh folder. The first mount of a process also
+  // clears what crashed test processes left behind and starts a watcher that unmounts this
+  // process's mounts should it die (FuseLeftovers.h). Throws std::runtime_error when mounting
+  // fails; nothing stays mounted then.
   explicit FuseMount(const std::filesystem::path& backing, FuseMountOptions options = {});
   // Unmounts, even while descriptors into the mount are still open (they then fail with ENOTCONN).
   ~FuseMount();

@@ -3,10 +3,7 @@
 #include <fcntl.h>
 #include <fuse_lowlevel.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/eventfd.h>
-#include <sys/mount.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -15,23 +12,13 @@
 #include <stdexcept>
 
 #include "FuseFileSystem.h"
-#include "MountTable.h"
-
-extern char** environ;
+#include "FuseLeftovers.h"
 
 namespace TestSupport {
 
 namespace {
 
 constexpr int kServerThreads = 4;
-
-bool stillMounted(const std::filesystem::path& mountPoint) noexcept {
-  try {
-    return isMountPoint(mountPoint);
-  } catch (...) {
-    return false;
-  }
-}
 
 }  // namespace
 
@@ -40,7 +27,7 @@ FuseServer::FuseServer(FuseFileSystem& fileSystem, const std::filesystem::path& 
     : mountPoint_(mountPoint) {
   std::string program = "tarnwick-fuse";
   std::string dashO = "-o";
-  std::string mountOptions = "fsname=" + fileSystemName + ",subtype=tarnwick-fuse";
+  std::string mountOptions = "fsname=" + fileSystemName + ",subtype=" + std::string(kFuseSubtype);
   char* argv[] = {program.data(), dashO.data(), mountOptions.data(), nullptr};
   fuse_args args = FUSE_ARGS_INIT(3, argv);
   const fuse_lowlevel_ops& operations = FuseFileSystem::operations();
@@ -107,20 +94,7 @@ void FuseServer::stop() noexcept {
   }
   if (stopFd_ >= 0) close(stopFd_);
   stopFd_ = -1;
-  if (stillMounted(mountPoint_)) detachMount(mountPoint_);
-}
-
-bool detachMount(const std::filesystem::path& mountPoint) noexcept {
-  if (umount2(mountPoint.c_str(), MNT_DETACH) != 0 && stillMounted(mountPoint)) {
-    const char* argv[] = {"fusermount3", "-u", "-q", "-z", mountPoint.c_str(), nullptr};
-    pid_t pid;
-    if (posix_spawnp(&pid, "fusermount3", nullptr, nullptr, const_cast<char**>(argv), environ) == 0) {
-      int status;
-      while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-      }
-    }
-  }
-  return !stillMounted(mountPoint);
+  detachMount(mountPoint_);  // in case the library could not (it only reports that)
 }
 
 }  // namespace TestSupport

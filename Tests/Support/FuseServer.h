@@ -34,8 +34,4 @@ class FuseServer {
   std::vector<std::thread> threads_;
 };
 
-// Detaches whatever is mounted at `mountPoint` (as root directly, otherwise with fusermount3 -u -z).
-// Returns whether nothing is mounted there afterwards.
-bool detachMount(const std::filesystem::path& mountPoint) noexcept;
-
 }  // namespace TestSupport

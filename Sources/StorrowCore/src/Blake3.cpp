@@ -1,6 +1,7 @@
 #include "StorrowCore/Blake3.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "Blake3Kernels.h"
@@ -142,9 +143,12 @@ void Blake3::update(const void* data, std::size_t length) {
     if (chunkLength_ == kernel::chunkLength) completeBufferedChunk();
     if (chunkLength_ == 0 && length >= kernel::chunkLength) {
       std::uint64_t whole = length / kernel::chunkLength;
-      // With nothing before them, whole chunks that end the piece might be the entire input,
-      // and then the root needs an uncompressed node: keep the last one back as bytes.
-      if (completedChunks_ == 0 && whole * kernel::chunkLength == length) --whole;
+      // With nothing before them, whole chunks that end the piece and make a single subtree
+      // might be the entire input, and then the root needs an uncompressed node: keep the
+      // last one back as bytes. With two subtrees or more, the held-back one has company.
+      if (completedChunks_ == 0 && whole * kernel::chunkLength == length && whole <= maxSubtreeChunks &&
+          std::has_single_bit(whole))
+        --whole;
       if (whole > 0) {
         addChunks(bytes, whole);
         bytes += whole * kernel::chunkLength;

@@ -8,11 +8,15 @@
 
 // GCC 12's AVX-512 intrinsics start from a deliberately undefined vector, which its own
 // uninitialised-use warning then reports inside the header once they are inlined here.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <immintrin.h>
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 namespace StorrowCore::engine::blake3 {
 namespace {

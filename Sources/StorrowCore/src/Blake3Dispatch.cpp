@@ -8,13 +8,17 @@ namespace StorrowCore::engine::blake3 {
 namespace {
 
 // __builtin_cpu_supports also checks that the system saves the wide registers (XGETBV).
+// Each kernel hands its leftovers to the narrower ones, so it needs their instruction sets
+// too; every real processor has them, but a virtual machine may hide any of them.
 bool processorHas(Implementation implementation) {
   switch (implementation) {
     case Implementation::portable: return true;
 #ifdef STORROW_BLAKE3_X86
     case Implementation::sse41: return __builtin_cpu_supports("sse4.1");
-    case Implementation::avx2: return __builtin_cpu_supports("avx2");
-    case Implementation::avx512: return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
+    case Implementation::avx2: return __builtin_cpu_supports("avx2") && processorHas(Implementation::sse41);
+    case Implementation::avx512:
+      return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+             processorHas(Implementation::avx2);
 #else
     case Implementation::sse41:
     case Implementation::avx2:
@@ -75,8 +79,7 @@ void hashMany(const std::uint8_t* input, std::size_t count, std::size_t blocks, 
 #ifdef STORROW_BLAKE3_X86
   const Implementation implementation = activeImplementation();
   const std::size_t stride = blocks * blockLength;
-  // Each wider instruction set implies the narrower ones, so leftovers of eight and four
-  // still go through a vector.
+  // Leftovers of eight and four still go through a vector (processorHas made sure of it).
   if (implementation == Implementation::avx512) {
     for (; count >= 16; count -= 16, input += 16 * stride, out += 16 * 32) {
       hashSixteenAvx512(input, blocks, counter, incrementCounter, flags, flagsStart, flagsEnd, out);

@@ -1,5 +1,3 @@
-#include "FuseLeftovers.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mount.h>
@@ -15,6 +13,7 @@
 #include <vector>
 
 #include "FuseHelperProcess.h"
+#include "FuseLeftovers.h"
 #include "FuseMount.h"
 #include "MountTable.h"
 #include "TempDir.h"
@@ -113,6 +112,9 @@ TEST_F(FuseLeftoversTest, ATestProcessKilledWhileWaitingOnItsOwnMountStillDies) 
   const std::string victimMount = waitForPublished(dir_ / "victim-ready");
   ASSERT_FALSE(victimMount.empty());
   kill(server.pid, SIGSTOP);
+  int stopped;
+  ASSERT_EQ(waitpid(server.pid, &stopped, WUNTRACED), server.pid);  // all its threads, not just the signal
+  ASSERT_TRUE(WIFSTOPPED(stopped));
   writeFile(dir_ / "go", "");
   const bool stuck = eventually([&] { return threadsWaitingForFuse(victim.pid) >= 2; });
   if (!stuck && victim.reap())

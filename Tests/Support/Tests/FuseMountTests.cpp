@@ -1,5 +1,3 @@
-#include "FuseMount.h"
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -14,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "FuseMount.h"
 #include "MountTable.h"
 #include "TempDir.h"
 
@@ -144,26 +143,45 @@ TEST_F(FuseMountTest, NewAfterForgetChangesTheNumberOncePathIsNotHeld) {
   EXPECT_EQ(seen.size(), 20u) << "every unheld lookup must give a new number";
 }
 
-TEST_F(FuseMountTest, NewAfterForgetKeepsTheNumberWhileADescriptorHoldsTheInode) {
-  writeFile(backing_ / "a", "a");
+TEST_F(FuseMountTest, NewAfterForgetChangesTheNumberOfFilesBelowAHeldFolder) {
+  writeFile(backing_ / "DCIM/a", "a");
   FuseMount mount(backing_.path(), {.inodeNumbers = FuseInodeNumbers::NewAfterForget});
-  for (int flags : {O_PATH, O_RDONLY}) {
-    const int fd = open((mount / "a").c_str(), flags | O_NOFOLLOW | O_CLOEXEC);
-    ASSERT_GE(fd, 0) << std::strerror(errno);
-    const ino_t held = inodeOf(fd);
-    EXPECT_EQ(inodeOf(mount / "a"), held);
-    EXPECT_EQ(inodeOf(mount / "a"), held);
-    EXPECT_EQ(inodeOf(fd), held);
-    // A listing shows the number of an inode in memory, as FAT does.
-    DIR* dir = opendir(mount.path().c_str());
-    ASSERT_NE(dir, nullptr);
-    ino_t listed = 0;
-    while (const dirent* entry = readdir(dir))
-      if (std::string(entry->d_name) == "a") listed = entry->d_ino;
-    closedir(dir);
-    EXPECT_EQ(listed, held);
-    close(fd);
-    EXPECT_NE(inodeOf(mount / "a"), held);
+  const int folder = open((mount / "DCIM").c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  ASSERT_GE(folder, 0);
+  const ino_t folderNumber = inodeOf(folder);
+  struct stat first, second;
+  ASSERT_EQ(fstatat(folder, "a", &first, AT_SYMLINK_NOFOLLOW), 0);
+  ASSERT_EQ(fstatat(folder, "a", &second, AT_SYMLINK_NOFOLLOW), 0);
+  EXPECT_NE(first.st_ino, second.st_ino);
+  EXPECT_EQ(inodeOf(mount / "DCIM"), folderNumber);
+  EXPECT_EQ(inodeOf(folder), folderNumber);
+  close(folder);
+}
+
+TEST_F(FuseMountTest, NewAfterForgetKeepsTheNumberWhileADescriptorHoldsTheInode) {
+  // Deeper files matter: checking a folder's name drops the unused names below it.
+  for (const char* file : {"a", "DCIM/a", "DCIM/100CANON/a"}) writeFile(backing_ / file, "a");
+  FuseMount mount(backing_.path(), {.inodeNumbers = FuseInodeNumbers::NewAfterForget});
+  for (const std::filesystem::path file : {"a", "DCIM/a", "DCIM/100CANON/a"}) {
+    for (int flags : {O_PATH, O_RDONLY}) {
+      SCOPED_TRACE(file.string() + (flags == O_PATH ? " O_PATH" : " O_RDONLY"));
+      const int fd = open((mount / file.string()).c_str(), flags | O_NOFOLLOW | O_CLOEXEC);
+      ASSERT_GE(fd, 0) << std::strerror(errno);
+      const ino_t held = inodeOf(fd);
+      EXPECT_EQ(inodeOf(mount / file.string()), held);
+      EXPECT_EQ(inodeOf(mount / file.string()), held);
+      EXPECT_EQ(inodeOf(fd), held);
+      // A listing shows the number of an inode in memory, as FAT does.
+      DIR* dir = opendir((mount / file.parent_path().string()).c_str());
+      ASSERT_NE(dir, nullptr);
+      ino_t listed = 0;
+      while (const dirent* entry = readdir(dir))
+        if (std::string(entry->d_name) == "a") listed = entry->d_ino;
+      closedir(dir);
+      EXPECT_EQ(listed, held);
+      close(fd);
+      EXPECT_NE(inodeOf(mount / file.string()), held);
+    }
   }
 }
 
