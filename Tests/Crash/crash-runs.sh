@@ -38,6 +38,7 @@ check_final_names() {
 # A whole first run takes about 2.5 s here: kill anywhere in that time by default.
 max_ms=${CRASH_MAX_MS:-2500}
 failures=0
+kept=0  # kills that left published copies for the re-run to recognise
 for run in $(seq 1 "$runs"); do
   rm -rf "$work/d1" "$work/d2"
   mkdir -p "$work/d1" "$work/d2"
@@ -52,6 +53,7 @@ for run in $(seq 1 "$runs"); do
   # A killed job cannot remove its temporaries, and no later job may take another job's for its
   # own: only the re-run's own must be gone.
   find "$work/d1" "$work/d2" -name '.Fennoway-*.partial' | sort >"$work/orphans"
+  [ -s "$work/present" ] && kept=$((kept + 1))
 
   if "$console" run "$work/job.json" >"$work/rerun.jsonl" 2>"$work/rerun.err"; then
     grep -q '"status":"completed"' "$work/rerun.jsonl" || { echo "  run $run: the re-run reported no completion" >&2; failed=1; }
@@ -74,6 +76,7 @@ for run in $(seq 1 "$runs"); do
   [ "$failed" -eq 0 ] || failures=$((failures + 1))
 done
 
+echo "kills after some copies were published: $kept"
 echo "crash runs: $runs, failures: $failures"
 echo "$((runs - failures)) passed, $failures failed"
 [ "$failures" -eq 0 ]
