@@ -90,6 +90,8 @@ struct PlantCase {
   std::string_view reason = {};  // of the targetChanged a planted hard link gives
 };
 
+void PrintTo(const PlantCase& c, std::ostream* out) { *out << c.name; }
+
 class FaultPlantedTarget : public Fault, public ::testing::WithParamInterface<PlantCase> {};
 
 TEST_P(FaultPlantedTarget, FailsAndNeverWritesThroughIt) {
