@@ -1,0 +1,52 @@
+// Turns the outcome of one engine run into the `ReportInput` of its report set: the job's
+// identity, paths and scope, and either the engine's report (success) or the records delivered
+// before the engine threw (failure or cancel). The job runner's worker and the developer
+// console both call it. Pure; any thread.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "Reports/ReportTypes.h"
+#include "StorrowCore/CopyConfiguration.h"
+#include "StorrowCore/CopyTypes.h"
+
+namespace Quillmere {
+
+// How the engine ended when it threw.
+struct RunFailure {
+  StorrowCore::Date failedAt;  // when the error was caught
+  bool cancelled = false;      // the error was StorrowError::cancelled (told apart by case, not text)
+  std::string errorText;       // the error's description
+
+  // Reads `error` as the worker caught it: a StorrowError by its case and description, any
+  // other exception by what().
+  static RunFailure fromError(const std::exception& error, StorrowCore::Date failedAt);
+};
+
+// One engine run of a queued job.
+struct ReportRun {
+  std::string historyID;             // the report's id and folder name
+  std::string source;                // the job's source path
+  std::vector<std::string> targets;  // the job's destination paths, in order
+  std::string relativeFolder;        // the job's destination folder name
+  StorrowCore::CopyConfiguration configuration;  // gives mediaOnly, categorize and verify
+  StorrowCore::Date workerStart;     // taken before the engine started
+  std::vector<StorrowCore::CopyRecord> deliveredRecords;  // every onRecord, in arrival order
+  std::optional<std::int64_t> expectedFileCopies;         // totalFiles of the last progress
+  std::variant<StorrowCore::CopyReport, RunFailure> ending;
+};
+
+// One report row of an engine record: the algorithm is the record's checksum algorithm or
+// else its verification mode, the hash its checksum or else its SHA-256.
+ReportFileInput reportFileInput(const StorrowCore::CopyRecord& record);
+
+// Success: the report's dates, records and status. Failure: workerStart, failedAt, the
+// delivered records, "cancelled" or "failed", and the error text.
+ReportInput makeReportInput(const ReportRun& run);
+
+}  // namespace Quillmere

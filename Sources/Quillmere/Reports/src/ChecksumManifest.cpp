@@ -1,0 +1,75 @@
+#include "ChecksumManifest.h"
+
+#include <set>
+
+#include "HashAlgorithmText.h"
+#include "ReportDocument.h"
+#include "Reports/ReportTexts.h"
+
+namespace Quillmere {
+namespace {
+
+std::set<std::string> algorithmsOf(const std::vector<const ReportFileInput*>& rows) {
+  std::set<std::string> names;
+  for (const auto* row : rows) names.insert(asciiLowercase(row->algorithm));
+  return names;
+}
+
+}  // namespace
+
+std::string escapedManifestPath(std::string_view path) {
+  std::string out;
+  out.reserve(path.size());
+  for (char c : path) {
+    if (c == '\\')
+      out += "\\\\";
+    else if (c == '\n')
+      out += "\\n";
+    else if (c == '\r')
+      out += "\\r";
+    else
+      out += c;
+  }
+  return out;
+}
+
+std::string checksumManifestName(const ReportInput& input) {
+  auto names = algorithmsOf(verifiedRows(input));
+  if (names.size() == 1) return "checksums." + *names.begin();
+  return "checksums.txt";
+}
+
+std::string checksumManifest(const ReportInput& input) {
+  const auto rows = verifiedRows(input);
+  const auto names = algorithmsOf(rows);
+  std::string out = "# Fennoway " + input.id + "\n";
+  out += "# Status: " + input.status + "; source and destination content verified records only.\n";
+  out += "# Algorithms: ";
+  bool first = true;
+  for (const auto& name : names) {
+    if (!first) out += ", ";
+    out += name;
+    first = false;
+  }
+  out += "; mixed algorithm lines use ALGORITHM (path) = hash.\n";
+  if (rows.empty()) {
+    out += ReportTexts::manifestNothingVerified;
+    out += "\n";
+    return out;
+  }
+  const bool tagged = names.size() > 1;
+  for (const auto* row : rows) {
+    std::string path = escapedManifestPath(row->destination);
+    // GNU tools mark a line whose name was escaped with a leading backslash, in the plain and
+    // in the tagged form alike; without it they would read "\n" as two characters.
+    if (path != row->destination) out += "\\";
+    if (tagged)
+      out += asciiUppercase(row->algorithm) + " (" + path + ") = " + *row->computedHash;
+    else
+      out += *row->computedHash + "  " + path;
+    out += "\n";
+  }
+  return out;
+}
+
+}  // namespace Quillmere

@@ -1,0 +1,40 @@
+// The top-level object of report.json: the job's input, its counters and the two fixed notes,
+// and the text of the file (pretty-printed, sorted keys, "/" unescaped, ISO 8601 dates).
+// Pure; any thread.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Reports/ReportTypes.h"
+
+namespace Quillmere {
+
+struct ReportDocument {
+  static constexpr int schemaVersion = 2;
+
+  ReportInput report;
+  std::int64_t copiedCount = 0;
+  std::int64_t skippedCount = 0;
+  std::int64_t conflictSkippedCount = 0;
+  std::int64_t contentVerifiedCount = 0;  // 0 unless the job completed
+  std::optional<std::int64_t> uncompletedFileCopies;
+  bool completedScopeVerified = false;
+  std::int64_t mhlIncludedCount = 0;
+  std::int64_t mhlOmittedCount = 0;
+};
+
+// Counts the rows of `input`; `mhlIncluded` is the number of entries of the MHL list.
+ReportDocument makeReportDocument(const ReportInput& input, std::int64_t mhlIncluded);
+
+// The rows that count as finally verified: the content-verified rows of a completed job, in
+// record order; none for any other status.
+std::vector<const ReportFileInput*> verifiedRows(const ReportInput& input);
+
+// report.json's text with one final line feed. Never throws on text that is not UTF-8:
+// such bytes are written as U+FFFD.
+std::string encodeReportJson(const ReportDocument& document);
+
+}  // namespace Quillmere

@@ -1,0 +1,95 @@
+#include "ReportLines.h"
+
+#include <charconv>
+#include <chrono>
+
+#include "HashAlgorithmText.h"
+#include "Reports/ReportTexts.h"
+
+namespace Quillmere {
+namespace {
+
+namespace T = ReportTexts;
+
+std::string str(std::string_view text) { return std::string(text); }
+std::string number(std::int64_t value) { return std::to_string(value); }
+
+// "%.1f" with "." whatever the process locale (the application sets the user's locale).
+std::string durationSeconds(StorrowCore::Date from, StorrowCore::Date to) {
+  double seconds = std::chrono::duration<double>(to - from).count();
+  if (seconds < 0) seconds = 0;
+  char buffer[64];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, seconds, std::chars_format::fixed, 1);
+  return std::string(buffer, result.ptr);
+}
+
+std::string_view verdict(const ReportInput& input, const ReportFileInput& row) {
+  if (!row.contentVerified()) return T::verdictUnconfirmed;
+  return isCompletedStatus(input.status) ? T::verdictFinallyVerified : T::verdictPriorHashOnly;
+}
+
+}  // namespace
+
+std::vector<std::string> reportLines(const ReportInput& input, const ReportLineCounts& counts) {
+  using StorrowCore::iso8601;
+  const auto rows = static_cast<std::int64_t>(input.records.size());
+  std::vector<std::string> lines;
+  lines.push_back(str(T::title));
+  lines.push_back(str(T::taskIdentifier) + input.id);
+  lines.push_back(str(T::taskStatus) + input.status);
+  lines.push_back(str(T::startedAt) + iso8601(input.startedAt));
+  lines.push_back(str(T::finishedAt) + iso8601(input.finishedAt));
+  lines.push_back(str(T::duration) + durationSeconds(input.startedAt, input.finishedAt) + str(T::seconds));
+  lines.push_back(str(T::source) + input.source);
+  for (std::size_t n = 0; n < input.destinations.size(); ++n)
+    lines.push_back(str(T::destinationNumber) + std::to_string(n + 1) + str(T::fullWidthColon) + input.destinations[n]);
+  lines.push_back(str(T::relativeFolder) + input.relativeFolder);
+  lines.push_back(str(T::scope) + str(input.mediaOnly ? T::scopeMediaOnly : T::scopeWholeFolder) +
+                  str(T::categorized) + str(input.categorize ? T::yes : T::no));
+  lines.push_back(str(T::verificationMode) + asciiUppercase(input.verification));
+  lines.push_back(str(T::copiedCopies) + number(counts.copied) + str(T::skippedAfterCheck) + number(counts.skipped) +
+                  str(T::skippedAsConflict) + number(counts.conflicts));
+  lines.push_back(str(T::contentVerifiedCopies) + number(counts.verified) + " / " + number(rows));
+  lines.push_back(str(T::expectedCopies) +
+                  (input.expectedFileCopies ? number(*input.expectedFileCopies) : str(T::notProvided)) +
+                  str(T::uncompletedCopies) + (counts.missing ? number(*counts.missing) : str(T::unknown)));
+  if (input.error) lines.push_back(str(T::error) + *input.error);
+  lines.push_back(str(T::checksumNote));
+  lines.push_back(str(T::mhlNote));
+  lines.push_back(str(T::mhlCoverage) + number(counts.mhlIncluded) + " / " + number(rows) + str(T::mhlCoverageTail));
+  lines.emplace_back();
+  lines.push_back(str(T::fileDetails));
+  std::int64_t n = 0;
+  for (const auto& row : input.records) {
+    lines.push_back(number(++n) + ". " + row.action + " · " + number(row.bytes) + " bytes · " +
+                    str(verdict(input, row)));
+    lines.push_back(str(T::rowSource) + row.source);
+    lines.push_back(str(T::rowDestination) + row.destination);
+    lines.push_back(asciiUppercase(row.algorithm) + str(T::fullWidthColon) +
+                    row.computedHash.value_or(str(T::noContentHash)));
+    lines.emplace_back();
+  }
+  bool relayed = false;
+  for (const auto& row : input.records) {
+    if (!row.readSource) continue;
+    if (!relayed) lines.push_back(str(T::relayHeading));
+    relayed = true;
+    lines.push_back(str(T::relayOriginalSource) + row.source);
+    lines.push_back(str(T::relayActuallyRead) + *row.readSource);
+    lines.push_back(str(T::relayBackupTarget) + row.destination);
+    lines.emplace_back();
+  }
+  lines.push_back(str(T::reportEnd) + input.id + str(T::reportEndTotal) + number(rows) + str(T::reportEndTail));
+  return lines;
+}
+
+std::string reportText(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& line : lines) {
+    out += line;
+    out += "\n";
+  }
+  return out;
+}
+
+}  // namespace Quillmere

@@ -1,0 +1,168 @@
+#include "ReportPdf.h"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <pango/pangocairo.h>
+#include <unistd.h>
+
+#include <memory>
+#include <optional>
+
+#include "ReportFileSystem.h"
+#include "Reports/ReportErrors.h"
+#include "Reports/ReportTexts.h"
+#include "Utf8Text.h"
+
+namespace Quillmere {
+namespace {
+
+constexpr double kPageWidth = 595;
+constexpr double kPageHeight = 842;
+constexpr double kMargin = 42;
+constexpr double kTextWidth = kPageWidth - 2 * kMargin;  // 511
+constexpr double kFooterBaseline = 23;
+constexpr double kPageNumberX = kPageWidth - 88;  // 507
+constexpr double kTitlePitch = 28;
+constexpr double kBodyPitch = 14;
+constexpr double kEmptyLineGap = 7;
+constexpr double kTextGray = 0.1;
+
+constexpr const char* kFontFamily = "Noto Sans CJK SC";
+constexpr double kBodySize = 9.5;
+constexpr double kTitleSize = 18;
+constexpr double kFooterSize = 8;
+
+template <typename T, void (*Free)(T*)>
+struct Deleter {
+  void operator()(T* p) const { Free(p); }
+};
+using Surface = std::unique_ptr<cairo_surface_t, Deleter<cairo_surface_t, cairo_surface_destroy>>;
+using Cairo = std::unique_ptr<cairo_t, Deleter<cairo_t, cairo_destroy>>;
+using FontDescription = std::unique_ptr<PangoFontDescription, Deleter<PangoFontDescription, pango_font_description_free>>;
+template <typename T>
+struct GObjectDeleter {
+  void operator()(T* p) const { g_object_unref(p); }
+};
+template <typename T>
+using GObjectPtr = std::unique_ptr<T, GObjectDeleter<T>>;
+
+FontDescription makeFont(double size, PangoWeight weight) {
+  FontDescription font(pango_font_description_new());
+  pango_font_description_set_family(font.get(), kFontFamily);
+  pango_font_description_set_weight(font.get(), weight);
+  pango_font_description_set_size(font.get(), static_cast<int>(size * PANGO_SCALE));
+  return font;
+}
+
+cairo_status_t writeToFile(void* closure, const unsigned char* data, unsigned int length) {
+  auto* file = static_cast<ReportFileSystem::OutputFile*>(closure);
+  return file->write(data, length) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+}
+
+// Draws onto one PDF surface; y values are PDF baselines measured from the page's bottom.
+class Typesetter {
+ public:
+  Typesetter(cairo_t* cr, PangoContext* context)
+      : cr_(cr),
+        layout_(pango_layout_new(context)),
+        body_(makeFont(kBodySize, PANGO_WEIGHT_NORMAL)),
+        title_(makeFont(kTitleSize, PANGO_WEIGHT_BOLD)),
+        footer_(makeFont(kFooterSize, PANGO_WEIGHT_NORMAL)) {}
+
+  void run(const std::vector<std::string>& lines) {
+    int page = 1;
+    drawFooter(page);
+    double y = kPageHeight - kMargin;
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+      if (lines[index].empty()) {
+        y -= kEmptyLineGap;  // a gap never starts a page
+        continue;
+      }
+      const bool isTitle = index == 0;
+      const double pitch = isTitle ? kTitlePitch : kBodyPitch;
+      const std::string text = validUtf8(lines[index]);
+      pango_layout_set_font_description(layout_.get(), isTitle ? title_.get() : body_.get());
+      pango_layout_set_width(layout_.get(), static_cast<int>(kTextWidth * PANGO_SCALE));
+      pango_layout_set_wrap(layout_.get(), PANGO_WRAP_WORD_CHAR);
+      pango_layout_set_text(layout_.get(), text.data(), static_cast<int>(text.size()));
+      const int count = pango_layout_get_line_count(layout_.get());
+      for (int i = 0; i < count; ++i) {
+        PangoLayoutLine* line = pango_layout_get_line_readonly(layout_.get(), i);
+        // Text ending in a line feed gets an empty last line from pango; the line ends there.
+        if (i > 0 && line->length == 0 && static_cast<std::size_t>(line->start_index) >= text.size()) break;
+        y -= pitch;
+        if (y < kMargin) {
+          cairo_show_page(cr_);
+          drawFooter(++page);
+          y = kPageHeight - kMargin - pitch;
+        }
+        cairo_set_source_rgba(cr_, kTextGray, kTextGray, kTextGray, 1);
+        cairo_move_to(cr_, kMargin, kPageHeight - y);
+        pango_cairo_show_layout_line(cr_, line);
+      }
+    }
+    cairo_show_page(cr_);
+  }
+
+ private:
+  void drawFooter(int page) {
+    cairo_set_source_rgb(cr_, 0, 0, 0);
+    drawUnwrapped(std::string(ReportTexts::pdfFooter), kMargin);
+    drawUnwrapped(std::string(ReportTexts::pdfPagePrefix) + std::to_string(page) +
+                      std::string(ReportTexts::pdfPageSuffix),
+                  kPageNumberX);
+  }
+
+  void drawUnwrapped(const std::string& text, double x) {
+    pango_layout_set_font_description(layout_.get(), footer_.get());
+    pango_layout_set_width(layout_.get(), -1);
+    pango_layout_set_text(layout_.get(), text.data(), static_cast<int>(text.size()));
+    cairo_move_to(cr_, x, kPageHeight - kFooterBaseline);
+    pango_cairo_show_layout_line(cr_, pango_layout_get_line_readonly(layout_.get(), 0));
+  }
+
+  cairo_t* cr_;
+  GObjectPtr<PangoLayout> layout_;
+  FontDescription body_, title_, footer_;
+};
+
+// True when the whole document reached the file.
+bool draw(const std::vector<std::string>& lines, ReportFileSystem::OutputFile& file) {
+  Surface surface(cairo_pdf_surface_create_for_stream(&writeToFile, &file, kPageWidth, kPageHeight));
+  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return false;
+  const std::string title(ReportTexts::title);
+  cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, title.c_str());
+  {
+    Cairo cr(cairo_create(surface.get()));
+    // A font map of its own: pango's default one is per thread and lives as long as the thread.
+    GObjectPtr<PangoFontMap> fontMap(pango_cairo_font_map_new());
+    GObjectPtr<PangoContext> context(pango_font_map_create_context(fontMap.get()));
+    pango_cairo_context_set_resolution(context.get(), 72);  // sizes in points are user-space units
+    pango_cairo_update_context(cr.get(), context.get());
+    Typesetter(cr.get(), context.get()).run(lines);
+    if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return false;
+  }
+  // The document is written out only here; a full disk shows up in the surface's status.
+  cairo_surface_finish(surface.get());
+  return cairo_surface_status(surface.get()) == CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+void writeReportPdf(const std::vector<std::string>& lines, const std::filesystem::path& path) {
+  std::optional<ReportFileSystem::OutputFile> file;
+  try {
+    file.emplace(path);
+  } catch (const FileSystemError&) {
+    throw ReportExporterError(ReportExporterError::Code::pdfNotCreated);
+  }
+  bool written = draw(lines, *file);
+  written = file->syncAndClose() && written;
+  if (!written) {
+    // A truncated PDF must not stand in for the report.
+    ::unlink(path.c_str());
+    throw ReportExporterError(ReportExporterError::Code::pdfNotCreated);
+  }
+}
+
+}  // namespace Quillmere

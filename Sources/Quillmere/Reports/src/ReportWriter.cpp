@@ -1,0 +1,71 @@
+#include <string_view>
+
+#include "ChecksumManifest.h"
+#include "MhlList.h"
+#include "ReportDocument.h"
+#include "ReportFileSystem.h"
+#include "ReportLines.h"
+#include "ReportPdf.h"
+#include "Reports/ReportErrors.h"
+#include "Reports/ReportExporter.h"
+#include "TransferLog.h"
+
+namespace Quillmere::ReportExporter {
+namespace {
+
+bool validTaskIdentifier(std::string_view id) {
+  if (id.empty() || id == "." || id == "..") return false;
+  return id.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+constexpr std::string_view kManifestPrefix = "checksums.";
+
+}  // namespace
+
+ReportArtifacts write(const ReportInput& input, const std::filesystem::path& reportsDirectory) {
+  if (!validTaskIdentifier(input.id)) throw ReportExporterError(ReportExporterError::Code::invalidTaskIdentifier);
+
+  const std::filesystem::path folder = reportsDirectory / input.id;
+  ReportFileSystem::createDirectories(folder);
+
+  ReportArtifacts artifacts;
+  artifacts.json = folder / "report.json";
+  artifacts.txt = folder / "report.txt";
+  artifacts.checksums = folder / checksumManifestName(input);
+  artifacts.log = folder / "transfer.log";
+  artifacts.pdf = folder / "report.pdf";
+  const std::filesystem::path mhlPath = folder / "verified.mhl";
+
+  const MhlCreator creator = MhlCreator::current();
+  const std::vector<MhlItem> mhlItems = qualifyingMhlItems(input, creator);
+  const ReportDocument document = makeReportDocument(input, static_cast<std::int64_t>(mhlItems.size()));
+  ReportFileSystem::writeAtomically(artifacts.json, encodeReportJson(document));
+
+  const std::vector<std::string> lines =
+      reportLines(input, ReportLineCounts{document.copiedCount, document.skippedCount, document.conflictSkippedCount,
+                                          document.contentVerifiedCount, document.uncompletedFileCopies,
+                                          document.mhlIncludedCount});
+  ReportFileSystem::writeAtomically(artifacts.txt, reportText(lines));
+
+  ReportFileSystem::writeAtomically(artifacts.checksums, checksumManifest(input));
+  // Only now that the new manifest is in place: removing the old one first would leave the
+  // folder without any manifest if writing the new one failed.
+  const std::string manifestName = artifacts.checksums.filename().string();
+  for (const auto& name : ReportFileSystem::listDirectory(folder)) {
+    if (name.starts_with(kManifestPrefix) && name != manifestName) ReportFileSystem::removeFile(folder / name);
+  }
+
+  ReportFileSystem::writeAtomically(artifacts.log, transferLog(input));
+
+  if (!mhlItems.empty()) {
+    ReportFileSystem::writeAtomically(mhlPath, makeMhl(input, mhlItems, creator));
+    artifacts.mhl = mhlPath;
+  } else if (ReportFileSystem::exists(mhlPath)) {
+    ReportFileSystem::removeFile(mhlPath);
+  }
+
+  writeReportPdf(lines, artifacts.pdf);
+  return artifacts;
+}
+
+}  // namespace Quillmere::ReportExporter
