@@ -128,6 +128,7 @@ TEST(ScanOptions, Includes) {
        kModified, true},
       {"second entry", only(Extensions{"mov", ".mp4"}), "/card/clip.mp4", MediaCategory::video, kModified,
        true},
+      {"lower case beyond ASCII", only(Extensions{"ävi"}), "/card/clip.ÄVI", MediaCategory::video, kModified, true},
       {"last extension only", only(Extensions{"gz"}), "/card/a.tar.gz", MediaCategory::other, kModified,
        true},
       {"dotted folder, bare name", only(Extensions{"d"}), "/card/x.d/README", MediaCategory::other,

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "EngineTexts.h"
@@ -134,6 +135,8 @@ const FolderCase kFolderCases[] = {
     {"EmptyTemplate", "", {}, "/media/C", fails(StorrowError::Kind::unsafePath, "")},
 };
 
+void PrintTo(const FolderCase& c, std::ostream* out) { *out << c.templateText << " from " << c.source; }
+
 class FolderTemplate : public testing::TestWithParam<FolderCase> {};
 
 TEST_P(FolderTemplate, Renders) {
@@ -182,6 +185,7 @@ const FilenameCase kFilenameCases[] = {
     {"HiddenNameHasNoExtension", "{original}", "/card/.hidden", 1, gives(".hidden")},
     {"OnlyTheLastExtension", "{original}", "/card/clip.tar.gz", 1, gives("clip.tar.gz")},
     {"ChineseName", "{sequence}-{original}", "/card/婚礼 01.jpg", 2, gives("0002-婚礼 01.jpg")},
+    {"ExtensionCaseBeyondAscii", "{original}.ävi", "/card/clip.ÄVI", 1, gives("clip.ävi")},
     {"FixedText", "shot", "/card/A001.MOV", 1, gives("shot.MOV")},
 
     {"SlashFromTheTemplate", "{original}/x", "/card/A001.MOV", 1, fails(StorrowError::Kind::unsafePath, "A001/x.MOV")},
@@ -193,6 +197,10 @@ const FilenameCase kFilenameCases[] = {
     {"FolderPlaceholderInAFileName", "{date}_{original}", "/card/A001.MOV", 1, unsupported("{date}_{original}")},
     {"NamesAreCaseSensitive", "{Original}", "/card/A001.MOV", 1, unsupported("{Original}")},
 };
+
+void PrintTo(const FilenameCase& c, std::ostream* out) {
+  *out << c.templateText << " for " << c.original << " #" << c.sequence;
+}
 
 class FilenameTemplate : public testing::TestWithParam<FilenameCase> {};
 

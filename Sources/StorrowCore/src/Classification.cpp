@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "CaseMapping.h"
+#include "PathExtension.h"
 #include "SourcePath.h"
 #include "StorrowCore/StorrowEngine.h"
 
@@ -56,21 +57,9 @@ std::vector<std::string_view> folders(std::string_view path) {
 
 // The position of the dot that starts the extension of `name`, or npos. A name whose only dot
 // is its first character (".hidden") has no extension.
-std::size_t extensionDot(std::string_view name) {
-  std::size_t dot = name.rfind('.');
-  return dot == 0 ? std::string_view::npos : dot;
-}
+std::string_view stem(std::string_view name) { return deletingPathExtension(name); }
 
-std::string_view stem(std::string_view name) {
-  std::size_t dot = extensionDot(name);
-  return dot == std::string_view::npos ? name : name.substr(0, dot);
-}
-
-std::string extensionOf(std::string_view path) {
-  std::string_view name = lastComponent(path);
-  std::size_t dot = extensionDot(name);
-  return dot == std::string_view::npos ? std::string() : lowercased(name.substr(dot + 1));
-}
+std::string extensionOf(std::string_view path) { return lowercased(pathExtension(path)); }
 
 std::optional<MediaCategory> stillFormatOf(const std::string& extension) {
   if (listed(kRawExtensions, extension)) return MediaCategory::raw;

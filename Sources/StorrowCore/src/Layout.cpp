@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "CaseMapping.h"
+#include "PathExtension.h"
 #include "Classification.h"
 #include "SourcePath.h"
 #include "StorrowCore/FileUrl.h"
@@ -82,11 +83,9 @@ std::string generalLayout(const MediaFile& file, const std::string& url, bool ke
 }  // namespace
 
 std::string companionKey(std::string_view absolutePath) {
-  std::string_view name = lastComponent(absolutePath);
-  std::size_t dot = name.rfind('.');
+  std::string_view extension = pathExtension(absolutePath);
   std::string_view withoutExtension = absolutePath;
-  if (dot != std::string_view::npos && dot != 0 && dot + 1 < name.size())
-    withoutExtension = absolutePath.substr(0, absolutePath.size() - (name.size() - dot));
+  if (!extension.empty()) withoutExtension.remove_suffix(extension.size() + 1);
   return lowercased(withoutExtension);
 }
 

@@ -2,24 +2,18 @@
 
 #include <algorithm>
 
+#include "CaseMapping.h"
 #include "PathExtension.h"
 
 namespace StorrowCore {
 namespace {
-
-std::string asciiLower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
 
 // Leading and trailing "." and " " removed, then lower case.
 std::string normalisedExtension(const std::string& entry) {
   std::size_t begin = entry.find_first_not_of(". ");
   if (begin == std::string::npos) return {};
   std::size_t end = entry.find_last_not_of(". ");
-  return asciiLower(entry.substr(begin, end - begin + 1));
+  return engine::lowercased(std::string_view(entry).substr(begin, end - begin + 1));
 }
 
 }  // namespace
@@ -46,7 +40,7 @@ bool ScanOptions::includes(const std::filesystem::path& path, MediaCategory cate
   if (modifiedBefore && modified > *modifiedBefore) return false;
   if (categories && std::find(categories->begin(), categories->end(), category) == categories->end()) return false;
   if (!extensions) return true;
-  std::string extension = asciiLower(std::string(engine::pathExtension(path.string())));
+  std::string extension = engine::lowercased(engine::pathExtension(path.native()));
   return std::any_of(extensions->begin(), extensions->end(),
                      [&](const std::string& entry) { return normalisedExtension(entry) == extension; });
 }

@@ -2,14 +2,17 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <string_view>
 
+#include "CaseMapping.h"
 #include "EngineTexts.h"
 #include "PathExtension.h"
+#include "SourcePath.h"
 #include "StorrowCore/FileUrl.h"
 #include "StorrowCore/StorrowError.h"
 #include "SystemError.h"
@@ -77,12 +80,11 @@ void validate(const std::string& text, bool allowFolders) {
   if (unsafe) throw StorrowError::unsafePath(text);
 }
 
-// The last component as the source folder's name; the root keeps its "/", which the render
-// then refuses.
-std::string lastComponent(const std::filesystem::path& path) {
+// The name of a source folder or file; the root keeps its "/", which the render then refuses.
+std::string nameOf(const std::filesystem::path& path) {
   std::string text = withoutTrailingSlash(path).string();
   if (text == "/") return text;
-  return text.substr(text.rfind('/') + 1);
+  return std::string(engine::lastComponent(text));
 }
 
 // "yyyy.MM.dd" in the local time zone, ASCII digits whatever the user's locale.
@@ -101,13 +103,8 @@ void removeAll(std::string& text, std::string_view piece) {
   for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at)) text.erase(at, piece.size());
 }
 
-bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
+bool equalIgnoringCase(std::string_view a, std::string_view b) {
+  return a == b || engine::lowercased(a) == engine::lowercased(b);
 }
 
 }  // namespace
@@ -115,7 +112,7 @@ bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
 std::string StorrowTemplate::folder(const std::string& templateText, std::map<std::string, std::string> values,
                                     const std::filesystem::path& source, Date date) {
   // The source's own name always wins: a caller's "source" value must not rename the job.
-  values["source"] = lastComponent(source);
+  values["source"] = nameOf(source);
   // An explicit "date", even an empty one, is the caller's choice.
   if (!values.contains("date")) values["date"] = folderDate(date);
   for (std::string_view name : kEmptyByDefault) values.try_emplace(std::string(name));
@@ -144,7 +141,7 @@ std::string StorrowTemplate::folder(const std::string& templateText, std::map<st
 
 std::string StorrowTemplate::filename(const std::string& templateText, const std::filesystem::path& original,
                                       std::int64_t sequence) {
-  const std::string name = lastComponent(original);
+  const std::string name = nameOf(original);
   const std::string_view extension = engine::pathExtension(name);
   char number[32];
   std::snprintf(number, sizeof number, "%04lld", static_cast<long long>(sequence));
@@ -155,7 +152,7 @@ std::string StorrowTemplate::filename(const std::string& templateText, const std
   std::string rendered = render(templateText, values, kFilenamePlaceholders);
   // The copy keeps its type: a template that drops or changes the extension gets the source's
   // back, in the source's own case.
-  if (!extension.empty() && !equalsIgnoringAsciiCase(engine::pathExtension(rendered), extension)) {
+  if (!extension.empty() && !equalIgnoringCase(engine::pathExtension(rendered), extension)) {
     rendered.push_back('.');
     rendered.append(extension);
   }

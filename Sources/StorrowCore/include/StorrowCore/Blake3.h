@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace StorrowCore {
 
@@ -18,13 +17,26 @@ class Blake3 {
   std::string finalize() const;
 
  private:
+  using ChainingValue = std::array<std::uint32_t, 8>;
   struct Output;
-  Output chunkOutput() const;
 
+  // The output node of the buffered chunk: every block compressed but the last.
+  Output chunkOutput() const;
+  // Hashes the buffered chunk, which is full and known not to be the last one.
+  void completeBufferedChunk();
+  // Hashes `count` whole chunks straight from the caller's buffer; more input follows them.
+  void addChunks(const std::uint8_t* data, std::uint64_t count);
+  // Adds the chaining value of 2^level completed chunks and merges the finished subtrees.
+  void pushSubtree(ChainingValue value, unsigned level);
+
+  // The current chunk. It is hashed only when more input arrives, so the last chunk, even a
+  // full one, always reaches finalize() here (it may have to be the root).
   std::array<std::uint8_t, 1024> chunk_{};
   std::size_t chunkLength_ = 0;
   std::uint64_t completedChunks_ = 0;
-  std::vector<std::array<std::uint32_t, 8>> stack_;
+  // One chaining value per set bit of completedChunks_, the largest subtree at the bottom.
+  std::array<ChainingValue, 64> stack_{};
+  std::size_t stackSize_ = 0;
 };
 
 }  // namespace StorrowCore

@@ -18,8 +18,12 @@ class XXHash64 {
   std::string finalize() const;
 
  private:
+  // Consumes whole 32-byte stripes straight from `data`; returns the bytes used.
+  std::size_t consumeStripes(const std::uint8_t* data, std::size_t length);
+
   std::array<std::uint64_t, 4> accumulators_{};
   std::uint64_t totalLength_ = 0;
+  // Input not yet consumed: always fewer than 32 bytes between calls.
   std::array<std::uint8_t, 32> buffer_{};
   std::size_t buffered_ = 0;
 };
