@@ -181,6 +181,7 @@ bool OutputFile::write(const void* data, std::size_t length) noexcept {
   if (fd_ < 0) return false;
   if (writeAll(fd_, static_cast<const char*>(data), length)) return true;
   errorNumber_ = errno;
+  failed_ = true;
   return false;
 }
 
@@ -190,11 +191,10 @@ bool OutputFile::syncAndClose() noexcept {
   if (!synced) errorNumber_ = errno;
   int fd = fd_;
   fd_ = -1;
-  if (::close(fd) != 0) {
-    if (synced) errorNumber_ = errno;
-    return false;
-  }
-  return synced;
+  bool closed = ::close(fd) == 0;
+  if (synced && !closed) errorNumber_ = errno;
+  if (!synced || !closed) failed_ = true;
+  return !failed_;
 }
 
 }  // namespace Quillmere::ReportFileSystem

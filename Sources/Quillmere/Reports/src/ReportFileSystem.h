@@ -62,10 +62,13 @@ class OutputFile {
   bool write(const void* data, std::size_t length) noexcept;
   // fsync and close; the descriptor is gone afterwards whatever the result.
   bool syncAndClose() noexcept;
+  // True once any write, sync or close failed.
+  bool failed() const noexcept { return failed_; }
   int errorNumber() const noexcept { return errorNumber_; }
 
  private:
   int fd_ = -1;
+  bool failed_ = false;
   int errorNumber_ = 0;
 };
 

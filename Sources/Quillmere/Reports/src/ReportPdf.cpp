@@ -65,6 +65,7 @@ class Typesetter {
   Typesetter(cairo_t* cr, PangoContext* context)
       : cr_(cr),
         layout_(pango_layout_new(context)),
+        footerLayout_(pango_layout_new(context)),
         body_(makeFont(kBodySize, PANGO_WEIGHT_NORMAL)),
         title_(makeFont(kTitleSize, PANGO_WEIGHT_BOLD)),
         footer_(makeFont(kFooterSize, PANGO_WEIGHT_NORMAL)) {}
@@ -114,15 +115,16 @@ class Typesetter {
   }
 
   void drawUnwrapped(const std::string& text, double x) {
-    pango_layout_set_font_description(layout_.get(), footer_.get());
-    pango_layout_set_width(layout_.get(), -1);
-    pango_layout_set_text(layout_.get(), text.data(), static_cast<int>(text.size()));
+    pango_layout_set_font_description(footerLayout_.get(), footer_.get());
+    pango_layout_set_text(footerLayout_.get(), text.data(), static_cast<int>(text.size()));
     cairo_move_to(cr_, x, kPageHeight - kFooterBaseline);
-    pango_cairo_show_layout_line(cr_, pango_layout_get_line_readonly(layout_.get(), 0));
+    pango_cairo_show_layout_line(cr_, pango_layout_get_line_readonly(footerLayout_.get(), 0));
   }
 
   cairo_t* cr_;
   GObjectPtr<PangoLayout> layout_;
+  // The footer is drawn in the middle of a wrapped line, whose layout must stay unchanged.
+  GObjectPtr<PangoLayout> footerLayout_;
   FontDescription body_, title_, footer_;
 };
 
@@ -142,9 +144,11 @@ bool draw(const std::vector<std::string>& lines, ReportFileSystem::OutputFile& f
     Typesetter(cr.get(), context.get()).run(lines);
     if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return false;
   }
-  // The document is written out only here; a full disk shows up in the surface's status.
+  // Most of the document (the fonts, the cross-reference table) is written only here. cairo
+  // 1.16 drops a write error of this last stretch from the surface's status, so the file's
+  // own record of failed writes is asked as well.
   cairo_surface_finish(surface.get());
-  return cairo_surface_status(surface.get()) == CAIRO_STATUS_SUCCESS;
+  return cairo_surface_status(surface.get()) == CAIRO_STATUS_SUCCESS && !file.failed();
 }
 
 }  // namespace
@@ -157,7 +161,7 @@ void writeReportPdf(const std::vector<std::string>& lines, const std::filesystem
     throw ReportExporterError(ReportExporterError::Code::pdfNotCreated);
   }
   bool written = draw(lines, *file);
-  written = file->syncAndClose() && written;
+  written = file->syncAndClose() && written;  // closes in either case
   if (!written) {
     // A truncated PDF must not stand in for the report.
     ::unlink(path.c_str());

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include "ReportFixtures.h"
+#include "Reports/ReportInputBuilder.h"
+#include "StorrowCore/StorrowError.h"
+
+using namespace Quillmere;
+using StorrowCore::CopyRecord;
+using StorrowCore::StorrowError;
+using StorrowCore::VerificationMode;
+using ReportTests::fakeHash;
+using ReportTests::utc;
+
+namespace {
+
+CopyRecord record(std::string source, std::string destination, std::string action, VerificationMode verification) {
+  CopyRecord r;
+  r.source = std::move(source);
+  r.destination = std::move(destination);
+  r.bytes = 2048;
+  r.action = std::move(action);
+  r.verification = verification;
+  return r;
+}
+
+ReportRun baseRun() {
+  ReportRun run;
+  run.historyID = "9E8D7C6B-5A49-4837-A625-14F3E2D1C0B9";
+  run.source = "/Volumes/CARD";
+  run.targets = {"/Volumes/A", "/Volumes/B"};
+  run.relativeFolder = "2025.03.05/CARD";
+  run.configuration.source = "/Volumes/CARD";
+  run.configuration.destinations = {"/Volumes/A", "/Volumes/B"};
+  run.configuration.relativeFolder = "ignored: the job's folder name is used";
+  run.configuration.mediaOnly = true;
+  run.configuration.categorize = false;
+  run.configuration.verify = VerificationMode::blake3;
+  run.workerStart = utc("2025-03-05T10:00:00Z");
+  run.expectedFileCopies = 8;
+  return run;
+}
+
+}  // namespace
+
+TEST(ReportInputBuilder, RowTakesChecksumFirstThenSha256) {
+  CopyRecord withChecksum = record("s", "d", "copied", VerificationMode::xxh64);
+  withChecksum.checksum = fakeHash(16, 1);
+  withChecksum.checksumAlgorithm = VerificationMode::xxh64;
+  withChecksum.sha256 = fakeHash(64, 2);
+  withChecksum.readSource = "/Volumes/A/d";
+  CopyRecord skipped = record("s", "d", "skipped", VerificationMode::sha256);
+  skipped.sha256 = fakeHash(64, 3);
+  CopyRecord conflict = record("s", "d", "skipped-conflict", VerificationMode::quick);
+  CopyRecord algorithmOnly = record("s", "d", "copied", VerificationMode::md5);
+  algorithmOnly.checksumAlgorithm = VerificationMode::blake3;
+
+  struct Case {
+    const char* name;
+    CopyRecord record;
+    std::string algorithm;
+    std::optional<std::string> hash;
+  };
+  const Case cases[] = {
+      {"checksum and its algorithm", withChecksum, "xxh64", fakeHash(16, 1)},
+      {"sha256 of a skipped file", skipped, "sha256", fakeHash(64, 3)},
+      {"conflict without hash", conflict, "quick", std::nullopt},
+      {"algorithm without checksum", algorithmOnly, "blake3", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    ReportFileInput row = reportFileInput(c.record);
+    EXPECT_EQ(row.algorithm, c.algorithm) << c.name;
+    EXPECT_EQ(row.computedHash, c.hash) << c.name;
+    EXPECT_EQ(row.source, c.record.source);
+    EXPECT_EQ(row.destination, c.record.destination);
+    EXPECT_EQ(row.bytes, 2048);
+    EXPECT_EQ(row.action, c.record.action);
+    EXPECT_EQ(row.readSource, c.record.readSource);
+  }
+}
+
+TEST(ReportInputBuilder, SuccessTakesTheEnginesReport) {
+  ReportRun run = baseRun();
+  run.deliveredRecords = {record("delivered", "d", "copied", VerificationMode::blake3)};
+  StorrowCore::CopyReport report;
+  report.id = "report-id-not-used";
+  report.startedAt = utc("2025-03-05T10:00:01Z");
+  report.finishedAt = utc("2025-03-05T10:20:00Z");
+  report.records = {record("a", "/Volumes/A/a", "copied", VerificationMode::blake3),
+                    record("a", "/Volumes/B/a", "copied", VerificationMode::blake3)};
+  run.ending = report;
+
+  ReportInput input = makeReportInput(run);
+  EXPECT_EQ(input.id, run.historyID);
+  EXPECT_EQ(input.startedAt, report.startedAt);
+  EXPECT_EQ(input.finishedAt, report.finishedAt);
+  EXPECT_EQ(input.source, "/Volumes/CARD");
+  EXPECT_EQ(input.destinations, run.targets);
+  EXPECT_EQ(input.relativeFolder, "2025.03.05/CARD");
+  EXPECT_TRUE(input.mediaOnly);
+  EXPECT_FALSE(input.categorize);
+  EXPECT_EQ(input.verification, "blake3");
+  ASSERT_EQ(input.records.size(), 2u);
+  EXPECT_EQ(input.records[1].destination, "/Volumes/B/a");
+  EXPECT_EQ(input.status, "completed");
+  EXPECT_FALSE(input.error);
+  EXPECT_EQ(input.expectedFileCopies, 8);
+}
+
+TEST(ReportInputBuilder, FailureAndCancelTakeTheDeliveredRecords) {
+  struct Case {
+    const char* name;
+    std::function<RunFailure()> failure;
+    std::string status;
+    std::string error;
+  };
+  const auto failedAt = utc("2025-03-05T10:03:30Z");
+  const Case cases[] = {
+      {"cancel", [&] { return RunFailure::fromError(StorrowError::cancelled(), failedAt); }, "cancelled",
+       "任务已取消；已完成文件保留，重新导入会复核，未完成临时文件已清理。"},
+      {"engine error", [&] { return RunFailure::fromError(StorrowError::changed("/Volumes/CARD"), failedAt); },
+       "failed", "设备或源文件在任务中发生变化：/Volumes/CARD"},
+      // An io error carrying the cancel text is still a failure: the case decides, not the text.
+      {"cancel text in an io error",
+       [&] {
+         return RunFailure::fromError(StorrowError::io(StorrowError::cancelled().errorDescription()), failedAt);
+       },
+       "failed", StorrowError::cancelled().errorDescription()},
+      {"other exception", [&] { return RunFailure::fromError(std::runtime_error("/x：No space left on device"), failedAt); },
+       "failed", "/x：No space left on device"},
+  };
+  for (const auto& c : cases) {
+    ReportRun run = baseRun();
+    run.deliveredRecords = {record("a", "/Volumes/A/a", "copied", VerificationMode::blake3)};
+    run.expectedFileCopies.reset();
+    run.ending = c.failure();
+    ReportInput input = makeReportInput(run);
+    EXPECT_EQ(input.status, c.status) << c.name;
+    EXPECT_EQ(input.error, c.error) << c.name;
+    EXPECT_EQ(input.startedAt, run.workerStart) << c.name;
+    EXPECT_EQ(input.finishedAt, failedAt) << c.name;
+    ASSERT_EQ(input.records.size(), 1u) << c.name;
+    EXPECT_EQ(input.records[0].source, "a");
+    EXPECT_FALSE(input.expectedFileCopies);
+  }
+}

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <regex>
+
+#include "CommandRunner.h"
+#include "ReportFixtures.h"
+#include "ReportPdf.h"
+#include "Reports/ReportErrors.h"
+#include "Reports/ReportExporter.h"
+#include "TempDir.h"
+
+using namespace Quillmere;
+using ReportTests::runCommand;
+using TestSupport::TempDir;
+
+namespace {
+
+std::string pdfInfo(const std::filesystem::path& pdf) {
+  auto result = runCommand({"pdfinfo", pdf.string()});
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  return result.output;
+}
+
+int pageCount(const std::filesystem::path& pdf) {
+  std::smatch match;
+  std::string info = pdfInfo(pdf);
+  if (!std::regex_search(info, match, std::regex("Pages:\\s+(\\d+)"))) return -1;
+  return std::stoi(match[1]);
+}
+
+std::string pageText(const std::filesystem::path& pdf, int page) {
+  // -raw keeps the text in drawing order with its spaces; the other modes drop the spaces
+  // between Chinese characters and digits ("第2页").
+  auto result = runCommand({"pdftotext", "-f", std::to_string(page), "-l", std::to_string(page), "-raw",
+                            pdf.string(), "-"});
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  return result.output;
+}
+
+// The title and `bodyLines` short numbered body lines ("line 1", "line 2", ...).
+std::vector<std::string> numberedLines(int bodyLines) {
+  std::vector<std::string> lines{"Fennoway 拷贝报告"};
+  for (int i = 1; i <= bodyLines; ++i) lines.push_back("line " + std::to_string(i));
+  return lines;
+}
+
+bool containsWord(const std::string& text, const std::string& word) {
+  return std::regex_search(text, std::regex("(^|\\s)" + word + "(\\s|$)"));
+}
+
+}  // namespace
+
+TEST(ReportPdf, TwoPageReportCarriesTitleFontsFootersAndA4) {
+  TempDir temp;
+  ReportInput input = ReportTests::completedJob();
+  // 40 rows of five lines each cannot fit on one page.
+  for (int i = 0; i < 10; ++i)
+    for (const auto& r : ReportTests::completedJob().records) input.records.push_back(r);
+  auto pdf = ReportExporter::write(input, temp / "Reports").pdf;
+
+  const std::string info = pdfInfo(pdf);
+  EXPECT_TRUE(std::regex_search(info, std::regex("(^|\n)Title:\\s+Fennoway 拷贝报告\n"))) << info;
+  EXPECT_TRUE(std::regex_search(info, std::regex("(^|\n)Page size:\\s+595 x 842 pts \\(A4\\)\n"))) << info;
+  const int pages = pageCount(pdf);
+  EXPECT_GE(pages, 2);
+
+  const std::string first = pageText(pdf, 1);
+  EXPECT_NE(first.find("Fennoway 拷贝报告"), std::string::npos);
+  EXPECT_NE(first.find("任务编号：6F1D2C3B-4A5E-4F60-8A7B-9C0D1E2F3A4B"), std::string::npos);
+  EXPECT_NE(first.find("Fennoway · 文件传输与内容校验报告"), std::string::npos);
+  EXPECT_NE(first.find("第 1 页"), std::string::npos);
+  EXPECT_NE(pageText(pdf, 2).find("第 2 页"), std::string::npos);
+
+  auto fonts = runCommand({"pdffonts", pdf.string()});
+  ASSERT_EQ(fonts.exitCode, 0) << fonts.output;
+  EXPECT_NE(fonts.output.find("NotoSansCJKsc-Regular"), std::string::npos) << fonts.output;
+  EXPECT_NE(fonts.output.find("NotoSansCJKsc-Bold"), std::string::npos) << fonts.output;
+  // Every font line (after the two header lines) says embedded: "emb" column "yes".
+  std::istringstream lines(fonts.output);
+  std::string line;
+  int fontLines = 0;
+  for (int skip = 0; skip < 2 && std::getline(lines, line); ++skip) {
+  }
+  while (std::getline(lines, line)) {
+    if (line.empty()) continue;
+    ++fontLines;
+    EXPECT_TRUE(std::regex_search(line, std::regex("\\s+yes\\s+yes\\s+yes\\s+\\d+\\s+\\d+\\s*$"))) << line;
+  }
+  EXPECT_GE(fontLines, 2);
+}
+
+TEST(ReportPdf, PageBreaksFollowTheLinePitch) {
+  // Page 1: the title's baseline at 800 - 28 = 772, body lines 14 pt apart down to 44 (the
+  // 52nd); later pages start at 842 - 42 - 14 = 786 and hold 54 lines down to 44.
+  struct Case {
+    int bodyLines;
+    int pages;
+    int firstLineOfLastPage;
+  };
+  const Case cases[] = {{52, 1, 0}, {53, 2, 53}, {52 + 54, 2, 53}, {52 + 55, 3, 107}};
+  for (const auto& c : cases) {
+    TempDir temp;
+    writeReportPdf(numberedLines(c.bodyLines), temp / "report.pdf");
+    ASSERT_EQ(pageCount(temp / "report.pdf"), c.pages) << c.bodyLines;
+    if (c.pages == 1) continue;
+    const std::string last = pageText(temp / "report.pdf", c.pages);
+    EXPECT_TRUE(containsWord(last, "line " + std::to_string(c.firstLineOfLastPage))) << last;
+    EXPECT_FALSE(containsWord(last, "line " + std::to_string(c.firstLineOfLastPage - 1))) << last;
+    EXPECT_TRUE(containsWord(last, "line " + std::to_string(c.bodyLines))) << last;
+    EXPECT_NE(last.find("第 " + std::to_string(c.pages) + " 页"), std::string::npos);
+  }
+}
+
+TEST(ReportPdf, EmptyLinesNeverStartAPage) {
+  TempDir temp;
+  auto lines = numberedLines(52);
+  for (int i = 0; i < 40; ++i) lines.emplace_back();
+  writeReportPdf(lines, temp / "report.pdf");
+  EXPECT_EQ(pageCount(temp / "report.pdf"), 1);
+
+  // The gaps still move the text down: 14 gaps of 7 pt take the room of 7 body lines.
+  lines = numberedLines(45);
+  lines.insert(lines.begin() + 1, 14, std::string());
+  lines.push_back("line 46");
+  writeReportPdf(lines, temp / "report.pdf");
+  ASSERT_EQ(pageCount(temp / "report.pdf"), 2);
+  EXPECT_TRUE(containsWord(pageText(temp / "report.pdf", 2), "line 46"));
+}
+
+TEST(ReportPdf, LongPathsWrapAndContinueOnTheNextPage) {
+  TempDir temp;
+  std::string longPath = "/Volumes/Archive";
+  for (int i = 0; i < 40; ++i) longPath += "/文件夹" + std::to_string(i);
+  // After 50 body lines two more fit on page 1 (baselines 58 and 44); a path several lines
+  // long starts there and goes on at the top of page 2.
+  auto lines = numberedLines(50);
+  lines.push_back("目标：" + longPath);
+  writeReportPdf(lines, temp / "report.pdf");
+  ASSERT_EQ(pageCount(temp / "report.pdf"), 2);
+  const std::string first = pageText(temp / "report.pdf", 1);
+  const std::string second = pageText(temp / "report.pdf", 2);
+  EXPECT_NE(first.find("目标：/Volumes/Archive/文件夹0/"), std::string::npos) << first;
+  EXPECT_EQ(first.find("文件夹39"), std::string::npos) << first;
+  EXPECT_NE(second.find("文件夹39"), std::string::npos) << second;
+}
+
+TEST(ReportPdf, FailuresToCreateOrFinishAreCodeTwo) {
+  TempDir temp;
+  try {
+    writeReportPdf(numberedLines(3), temp / "missing folder" / "report.pdf");
+    FAIL() << "no error";
+  } catch (const ReportExporterError& error) {
+    EXPECT_EQ(error.code(), ReportExporterError::Code::pdfNotCreated);
+    EXPECT_STREQ(error.what(), "无法创建 PDF 报告");
+  }
+
+  // A full disk: writes beyond 4 KiB fail with EFBIG while the file size limit holds.
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto previous = ::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  bool threwCodeTwo = false;
+  try {
+    writeReportPdf(numberedLines(200), temp / "report.pdf");
+  } catch (const ReportExporterError& error) {
+    threwCodeTwo = error.code() == ReportExporterError::Code::pdfNotCreated;
+  }
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  ::signal(SIGXFSZ, previous);
+  EXPECT_TRUE(threwCodeTwo);
+  EXPECT_FALSE(std::filesystem::exists(temp / "report.pdf")) << "a truncated PDF was left behind";
+}

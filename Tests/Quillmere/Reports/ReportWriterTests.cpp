@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "CommandRunner.h"
+#include "ReportFixtures.h"
+#include "Reports/ReportErrors.h"
+#include "Reports/ReportExporter.h"
+#include "TempDir.h"
+
+using namespace Quillmere;
+using TestSupport::readFile;
+using TestSupport::TempDir;
+using TestSupport::writeFile;
+
+namespace {
+
+std::vector<std::string> folderNames(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A completed MD5 job over one real copy, so that it gets an MHL list.
+ReportInput md5JobWithCopy(const TempDir& temp) {
+  ReportInput input = ReportTests::completedJob();
+  auto copy = temp / "dest" / "A001.MP4";
+  TestSupport::writePatternFile(copy, 4096);
+  input.verification = "md5";
+  input.records = {ReportTests::row("/card/A001.MP4", copy.string(), 4096, "copied", "md5",
+                                    ReportTests::toolDigest("md5sum", copy))};
+  input.expectedFileCopies = 1;
+  return input;
+}
+
+}  // namespace
+
+TEST(ReportWriter, RefusesInvalidTaskIdentifiersBeforeTouchingDisk) {
+  const std::string ids[] = {"", ".", "..", "a/b", "/", "a\\b", std::string("a\0b", 3)};
+  for (const auto& id : ids) {
+    TempDir temp;
+    ReportInput input = ReportTests::completedJob();
+    input.id = id;
+    try {
+      ReportExporter::write(input, temp / "Reports");
+      ADD_FAILURE() << "accepted " << id;
+    } catch (const ReportExporterError& error) {
+      EXPECT_EQ(error.code(), ReportExporterError::Code::invalidTaskIdentifier);
+      EXPECT_STREQ(error.what(), "无效的报告任务编号");
+    }
+    EXPECT_FALSE(std::filesystem::exists(temp / "Reports")) << id;
+  }
+}
+
+TEST(ReportWriter, WritesTheSetIntoTheJobsFolder) {
+  TempDir temp;
+  ReportInput input = md5JobWithCopy(temp);
+  auto artifacts = ReportExporter::write(input, temp / "State" / "Reports");
+  const auto folder = temp / "State" / "Reports" / input.id;
+  EXPECT_EQ(artifacts, (ReportArtifacts{folder / "report.json", folder / "report.txt", folder / "checksums.md5",
+                                        folder / "report.pdf", folder / "verified.mhl", folder / "transfer.log"}));
+  // No temporaries are left.
+  EXPECT_EQ(folderNames(folder), (std::vector<std::string>{"checksums.md5", "report.json", "report.pdf", "report.txt",
+                                                           "transfer.log", "verified.mhl"}));
+  EXPECT_TRUE(nlohmann::json::parse(readFile(artifacts.json))["completedScopeVerified"].get<bool>());
+}
+
+TEST(ReportWriter, RewriteRemovesWhatNoLongerApplies) {
+  TempDir temp;
+  ReportInput input = md5JobWithCopy(temp);
+  const auto folder = temp / "Reports" / input.id;
+  ReportExporter::write(input, temp / "Reports");
+  writeFile(folder / "checksums.sha256", "left by an earlier run\n");
+  writeFile(folder / "notes.txt", "the user's own file\n");
+
+  // The job ran on and failed: no verified rows, so no MHL list and "checksums.txt".
+  input.status = "failed";
+  input.error = "目标剩余空间不足：/Volumes/Archive";
+  auto artifacts = ReportExporter::write(input, temp / "Reports");
+  EXPECT_FALSE(artifacts.mhl);
+  EXPECT_EQ(artifacts.checksums, folder / "checksums.txt");
+  EXPECT_EQ(folderNames(folder), (std::vector<std::string>{"checksums.txt", "notes.txt", "report.json", "report.pdf",
+                                                           "report.txt", "transfer.log"}));
+  EXPECT_NE(readFile(artifacts.log).find("error=\"目标剩余空间不足：/Volumes/Archive\""), std::string::npos);
+}
+
+TEST(ReportWriter, OldManifestStaysWhenTheNewOneCannotBeWritten) {
+  TempDir temp;
+  ReportInput input = md5JobWithCopy(temp);
+  const auto folder = temp / "Reports" / input.id;
+  std::filesystem::create_directories(folder);
+  writeFile(folder / "checksums.sha256", "previous manifest\n");
+  std::filesystem::create_directory(folder / "checksums.md5");  // the new manifest cannot replace a folder
+  writeFile(folder / "checksums.md5" / "keep", "");
+
+  try {
+    ReportExporter::write(input, temp / "Reports");
+    FAIL() << "no error";
+  } catch (const FileSystemError& error) {
+    EXPECT_EQ(std::string(error.what()), (folder / "checksums.md5").string() + "：Is a directory");
+  }
+  EXPECT_EQ(readFile(folder / "checksums.sha256"), "previous manifest\n");
+}
+
+TEST(ReportWriter, FailureMidwayKeepsEarlierFilesAndLeavesNoTemporary) {
+  TempDir temp;
+  ReportInput input = ReportTests::completedJob();
+  const auto folder = temp / "Reports" / input.id;
+  ReportExporter::write(input, temp / "Reports");
+  const std::string oldLog = readFile(folder / "transfer.log");
+
+  input.status = "cancelled";
+  input.error = "任务已取消；已完成文件保留，重新导入会复核，未完成临时文件已清理。";
+  std::filesystem::remove(folder / "report.txt");
+  std::filesystem::create_directory(folder / "report.txt");
+  writeFile(folder / "report.txt" / "keep", "");
+  EXPECT_THROW(ReportExporter::write(input, temp / "Reports"), FileSystemError);
+
+  EXPECT_NE(readFile(folder / "report.json").find("\"status\": \"cancelled\""), std::string::npos);
+  EXPECT_EQ(readFile(folder / "transfer.log"), oldLog);
+  for (const auto& name : folderNames(folder)) EXPECT_FALSE(name.starts_with(".")) << name;
+}
+
+TEST(ReportWriter, PdfFailureComesLastAsCodeTwo) {
+  TempDir temp;
+  ReportInput input = ReportTests::completedJob();
+  const auto folder = temp / "Reports" / input.id;
+  std::filesystem::create_directories(folder);
+  std::filesystem::create_symlink(temp / "elsewhere.pdf", folder / "report.pdf");  // opened without following
+  try {
+    ReportExporter::write(input, temp / "Reports");
+    FAIL() << "no error";
+  } catch (const ReportExporterError& error) {
+    EXPECT_EQ(error.code(), ReportExporterError::Code::pdfNotCreated);
+  }
+  EXPECT_FALSE(std::filesystem::exists(temp / "elsewhere.pdf"));
+  for (const char* name : {"report.json", "report.txt", "checksums.sha256", "transfer.log"})
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / name)) << name;
+}
+
+TEST(ReportWriter, UnwritableReportsFolderIsTheSystemsError) {
+  TempDir temp;
+  writeFile(temp / "Reports", "a file where the folder should be");
+  try {
+    ReportExporter::write(ReportTests::completedJob(), temp / "Reports");
+    FAIL() << "no error";
+  } catch (const FileSystemError& error) {
+    const auto folder = temp / "Reports" / ReportTests::completedJob().id;
+    EXPECT_EQ(std::string(error.what()), folder.string() + "：Not a directory");
+  }
+}
