@@ -1,0 +1,25 @@
+#include "Model/DefaultEngineCalls.h"
+
+#include "Reports/ReportExporter.h"
+#include "StorrowCore/FinderOrder.h"
+#include "StorrowCore/StorrowEngine.h"
+#include "StorrowCore/StorrowTemplate.h"
+
+namespace Quillmere {
+
+EngineCalls defaultEngineCalls() {
+  EngineCalls calls;
+  calls.scan = &StorrowCore::StorrowEngine::scan;
+  calls.renderFolder = &StorrowCore::StorrowTemplate::folder;
+  calls.finderCompare = &StorrowCore::finderCompare;
+  calls.recordedSourceSummary = [](const std::filesystem::path& report) -> std::optional<RecordedSourceSummary> {
+    // The reader opens the path without following links and only as a regular file of
+    // bounded size: the path comes from history.json, not from the program itself.
+    auto summary = ReportExporter::recordedSourceSummary(report);
+    if (!summary) return std::nullopt;
+    return RecordedSourceSummary{summary->count, summary->bytes};
+  };
+  return calls;
+}
+
+}  // namespace Quillmere

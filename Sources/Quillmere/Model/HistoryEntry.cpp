@@ -1,0 +1,68 @@
+#include "Model/HistoryEntry.h"
+
+#include <filesystem>
+
+#include "Model/ModelTexts.h"
+#include "Model/StoredDates.h"
+#include "StorrowCore/CopyJson.h"
+#include "StorrowCore/FileUrl.h"
+#include "Model/Identifiers.h"
+
+namespace Quillmere {
+
+using StorrowCore::Json;
+using StorrowCore::JsonDecodeError;
+namespace json = StorrowCore::json;
+
+Json toJson(const HistoryEntry& e) {
+  Json out{{"id", e.id},
+           {"date", storedDate(e.date)},
+           {"source", e.source},
+           {"targets", e.targets},
+           {"status", e.status},
+           {"detail", e.detail},
+           {"count", e.count},
+           {"bytes", e.bytes},
+           {"namespace", e.namespace_}};
+  if (e.reportPath) out["reportPath"] = *e.reportPath;
+  if (e.configuration) out["configuration"] = StorrowCore::toJson(*e.configuration);
+  if (e.sourceVolumeUUID) out["sourceVolumeUUID"] = *e.sourceVolumeUUID;
+  return out;
+}
+
+HistoryEntry historyEntryFromJson(const Json& value) {
+  json::requireObject(value, "HistoryEntry");
+  auto present = [&](const char* key) { return json::has(value, key); };
+  HistoryEntry e;
+  e.id = present("id") ? json::requireString(value, "id") : newIdentifier();
+  e.date = present("date") ? readStoredDate(value.at("date"), "date") : distantPast();
+  if (present("source")) e.source = json::requireString(value, "source");
+  if (present("targets")) e.targets = json::asStringArray(value.at("targets"), "targets");
+  e.status = present("status") ? json::requireString(value, "status") : ModelTexts::statusUnknown;
+  if (present("detail")) e.detail = json::requireString(value, "detail");
+  if (present("count")) e.count = json::requireInt64(value, "count");
+  if (present("bytes")) e.bytes = json::requireInt64(value, "bytes");
+  e.reportPath = json::optionalString(value, "reportPath");
+  // The fallback is read after the source, from the value just read.
+  e.namespace_ = present("namespace") ? json::requireString(value, "namespace")
+                                      : StorrowCore::withoutTrailingSlash(e.source).filename().string();
+  if (present("configuration")) e.configuration = StorrowCore::copyConfigurationFromJson(value.at("configuration"));
+  e.sourceVolumeUUID = json::optionalString(value, "sourceVolumeUUID");
+  return e;
+}
+
+Json historyToJson(const std::vector<HistoryEntry>& entries) {
+  Json out = Json::array();
+  for (const auto& entry : entries) out.push_back(toJson(entry));
+  return out;
+}
+
+std::vector<HistoryEntry> historyFromJson(const Json& value) {
+  if (!value.is_array()) throw JsonDecodeError("expected an array: history");
+  std::vector<HistoryEntry> out;
+  out.reserve(value.size());
+  for (const auto& item : value) out.push_back(historyEntryFromJson(item));
+  return out;
+}
+
+}  // namespace Quillmere

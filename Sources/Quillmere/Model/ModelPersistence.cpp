@@ -1,0 +1,166 @@
+// Settings and history persistence of StorrowModel, history export and history retry.
+#include "Model/StorrowModel.h"
+
+#include <QString>
+
+#include <variant>
+
+#include "Model/AtomicFile.h"
+#include "Model/Identifiers.h"
+#include "Model/ModelTexts.h"
+#include "Model/PathText.h"
+#include "Runner/RunnerTexts.h"
+
+namespace Quillmere {
+
+void StorrowModel::setSettings(SavedSettings value) {
+  assign(settings_, std::move(value), &StorrowModel::settingsChanged);
+  setResumeFolder({});
+  saveSettings();
+}
+
+bool StorrowModel::reportWrite(const StateFile::WriteOutcome& outcome, const StateFile& file,
+                               const char* failurePrefix) {
+  if (outcome.keepAsideError) {
+    setMessage(QString::fromUtf8(ModelTexts::keepAsideFailed) + QString::fromStdString(file.fileName()) +
+               QStringLiteral("：") + QString::fromStdString(*outcome.keepAsideError));
+    return false;
+  }
+  if (outcome.keptAsideAs)
+    setMessage(QString::fromUtf8(ModelTexts::keptAsidePrefix) + QString::fromStdString(file.fileName()) +
+               QString::fromUtf8(ModelTexts::keptAsideMiddle) + QString::fromStdString(*outcome.keptAsideAs) +
+               QString::fromUtf8(ModelTexts::keptAsideSuffix));
+  if (outcome.error) {
+    setMessage(QString::fromUtf8(failurePrefix) + QString::fromStdString(*outcome.error));
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+// The compact default form; a text that is not UTF-8 cannot be stored and fails the save.
+std::optional<std::string> encode(const StorrowCore::Json& value, std::string& error) {
+  try {
+    return value.dump();
+  } catch (const StorrowCore::Json::exception& e) {
+    error = e.what();
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+void StorrowModel::saveSettings() {
+  std::string error;
+  auto bytes = encode(toJson(settings_), error);
+  if (!bytes) {
+    setMessage(QString::fromUtf8(ModelTexts::settingsSaveFailed) + QString::fromStdString(error));
+    return;
+  }
+  reportWrite(settingsFile_.write(*bytes), settingsFile_, ModelTexts::settingsSaveFailed);
+}
+
+void StorrowModel::saveHistory() {
+  std::string error;
+  auto bytes = encode(historyToJson(history_), error);
+  if (!bytes) {
+    setMessage(QString::fromUtf8(ModelTexts::historySaveFailed) + QString::fromStdString(error));
+    return;
+  }
+  reportWrite(historyFile_.write(*bytes), historyFile_, ModelTexts::historySaveFailed);
+}
+
+bool StorrowModel::writeQueue() {
+  std::string error;
+  auto bytes = encode(queueToJson(queue_), error);
+  if (!bytes) {
+    setMessage(QString::fromUtf8(RunnerTexts::queueSaveFailed) + QString::fromStdString(error));
+    return false;
+  }
+  return reportWrite(queueFile_.write(*bytes), queueFile_, RunnerTexts::queueSaveFailed);
+}
+
+void StorrowModel::saveQueue() { writeQueue(); }
+
+void StorrowModel::savePresets() {
+  std::string error;
+  auto bytes = encode(presetsToJson(presets_), error);
+  if (!bytes) {
+    setMessage(QString::fromUtf8(RunnerTexts::presetsSaveFailed) + QString::fromStdString(error));
+    return;
+  }
+  reportWrite(presetsFile_.write(*bytes), presetsFile_, RunnerTexts::presetsSaveFailed);
+}
+
+namespace {
+
+const HistoryEntry* findEntry(const std::vector<HistoryEntry>& history, const QString& id) {
+  auto wanted = id.toStdString();
+  for (const auto& entry : history)
+    if (entry.id == wanted) return &entry;
+  return nullptr;
+}
+
+}  // namespace
+
+void StorrowModel::exportHistory(const QString& historyID) {
+  if (const auto* entry = findEntry(history_, historyID)) exportHistory(HistoryEntry(*entry));
+}
+
+void StorrowModel::exportHistory(const HistoryEntry& entry) {
+  if (!entry.reportPath) {
+    setMessage(QString::fromUtf8(ModelTexts::noReportToExport));
+    return;
+  }
+  QString proposed = QStringLiteral("Fennoway-") + QString::fromStdString(entry.id).left(8) + QStringLiteral(".json");
+  auto target = services_.panels->chooseSaveLocation(ModelTexts::exportPanelTitle, proposed.toStdString());
+  if (!target) return;
+  auto read = readWholeFile(*entry.reportPath);
+  if (auto* failed = std::get_if<FileFailure>(&read)) {
+    setMessage(QString::fromUtf8(ModelTexts::reportExportFailed) + QString::fromStdString(failed->text));
+    return;
+  }
+  if (auto failed = writeFileAtomically(*target, std::get<std::string>(read)))
+    setMessage(QString::fromUtf8(ModelTexts::reportExportFailed) + QString::fromStdString(failed->text));
+}
+
+void StorrowModel::retry(const QString& historyID) {
+  if (const auto* entry = findEntry(history_, historyID)) retry(HistoryEntry(*entry));
+}
+
+void StorrowModel::retry(const HistoryEntry& entry) {
+  StorrowCore::CopyConfiguration configuration;
+  if (entry.configuration) {
+    configuration = *entry.configuration;
+  } else {
+    configuration.source = entry.source;
+    for (const auto& target : entry.targets) configuration.destinations.emplace_back(target);
+    configuration.relativeFolder = entry.namespace_;
+    configuration.mediaOnly = false;
+    configuration.keepParents = true;
+    configuration.categorize = false;
+    configuration.verify = StorrowCore::VerificationMode::sha256;
+    configuration.compactTimelapseFolders = true;
+  }
+  QueueJob job;
+  job.id = newIdentifier();
+  job.source = entry.source;
+  job.targets = entry.targets;
+  job.namespace_ = entry.namespace_;
+  job.configuration = std::move(configuration);
+  job.status = QueueJob::Status::queued;
+  job.detail = ModelTexts::waitingToStart;
+  job.createdAt = std::chrono::system_clock::now();
+  // The repeat gets its own history entry and report folder when it runs.
+  job.historyID = newIdentifier();
+  auto jobs = queue_;
+  jobs.push_back(std::move(job));
+  setQueue(std::move(jobs));
+  bool saved = writeQueue();
+  setPage(WorkspacePage::queue);
+  // A failed save keeps its message: the job is queued in memory only.
+  if (saved) setMessage(QString::fromUtf8(ModelTexts::retryQueued));
+}
+
+}  // namespace Quillmere

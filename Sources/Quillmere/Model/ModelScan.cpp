@@ -1,0 +1,146 @@
+// Scanning the selected source and what the pages derive from the preview: the visible rows,
+// the selected row, the total size, the destination folder name and the start readiness.
+#include "Model/StorrowModel.h"
+
+#include <QMetaObject>
+
+#include <sys/stat.h>
+
+#include "Model/DestinationFolder.h"
+#include "Model/ModelTexts.h"
+#include "Model/PathText.h"
+#include "Model/StoredDates.h"
+#include "StorrowCore/Enumerations.h"
+
+namespace Quillmere {
+namespace {
+
+StorrowCore::Date modificationDate(const std::filesystem::path& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) return distantPast();
+  return StorrowCore::dateFromTimespec(status.st_mtim.tv_sec, status.st_mtim.tv_nsec);
+}
+
+bool isRegularFile(const std::filesystem::path& path) {
+  std::error_code ec;
+  auto status = std::filesystem::status(path, ec);
+  return !ec && std::filesystem::is_regular_file(status);
+}
+
+}  // namespace
+
+QString StorrowModel::cleanName(const QString& value) { return cleanTemplateValue(value); }
+
+void StorrowModel::scan() {
+  auto selected = source();
+  if (!selected) return;
+  if (scanControl_) scanControl_->cancel();
+  cancelDeviceRecognition();
+  QString sourcePath = qtPath(selected->url);
+  setRecognizingSource(sourcePath);
+  forgetDeviceRecognition(selected->url.string());
+  scanControl_ = std::make_shared<StorrowCore::CopyControl>();
+  scanToken_ = QUuid::createUuid();
+  setFiles({});
+  setScanning(true);
+  setScanCompleted(false);
+  setMessage({});
+  setSuccess(false);
+
+  // The preview scans with the job's own filter, so it shows what a job would copy.
+  bool mediaOnly = settings_.mediaOnly;
+  auto filter = makeConfiguration(selected->url, jobNamespace().toStdString(), std::nullopt, std::nullopt).filter;
+  if (!filter) filter = StorrowCore::ScanOptions{};
+  pool_.start([this, url = selected->url, control = scanControl_, mediaOnly, filter, token = scanToken_,
+               scanFunction = services_.engine.scan] {
+    ScanOutcome outcome;
+    try {
+      // The whole source first: device recognition looks at every file, not only the scope.
+      for (const auto& file : scanFunction(url, false, std::nullopt, *control).files)
+        outcome.allPaths.push_back(file.relativePath);
+      auto scoped = scanFunction(url, mediaOnly, filter, *control);
+      bool singleFile = isRegularFile(url);
+      for (const auto& file : scoped.files) {
+        auto fileURL = singleFile ? url : url / file.relativePath;
+        auto modified = modificationDate(fileURL);
+        outcome.rows.push_back(PreviewFile{std::move(fileURL), file.relativePath,
+                                           std::string(StorrowCore::rawValue(file.category)), file.size, modified});
+      }
+    } catch (const std::exception& error) {
+      outcome.error = error.what();
+      outcome.rows.clear();
+    }
+    QMetaObject::invokeMethod(
+        this, [this, token, url, outcome = std::move(outcome)]() mutable { publishScan(token, url, std::move(outcome)); },
+        Qt::QueuedConnection);
+  });
+}
+
+void StorrowModel::publishScan(const QUuid& token, const std::filesystem::path& url, ScanOutcome outcome) {
+  // A superseded or cancelled scan never shows anything, not even its error.
+  if (token != scanToken_) return;
+  setScanning(false);
+  if (outcome.error) {
+    setRecognizingSource({});
+    setMessage(QString::fromUtf8(ModelTexts::scanFailed) + QString::fromStdString(*outcome.error));
+    setFiles({});
+    return;
+  }
+  bool empty = outcome.rows.empty();
+  setFiles(std::move(outcome.rows));
+  setScanCompleted(true);
+  startDeviceRecognition(token, url, std::move(outcome.allPaths));
+  if (empty) setMessage(QString::fromUtf8(ModelTexts::emptyScope));
+}
+
+void StorrowModel::refreshVisibleFiles() {
+  std::vector<PreviewFile> visible;
+  bool allCategories = filter_ == QString::fromUtf8(ModelTexts::allCategories);
+  auto category = filter_.toStdString();
+  for (const auto& row : files_.items()) {
+    if (!allCategories && row.category != category) continue;
+    if (!search_.isEmpty() && !QString::fromStdString(row.relative).contains(search_, Qt::CaseInsensitive)) continue;
+    visible.push_back(row);
+  }
+  visibleFiles_.setItems(std::move(visible));
+  emit visibleFilesChanged();
+}
+
+std::optional<PreviewFile> StorrowModel::selectedPreview() const {
+  if (selectedFile_.isEmpty()) return std::nullopt;
+  auto wanted = fsPath(selectedFile_);
+  for (const auto& row : files_.items())
+    if (row.url == wanted) return row;
+  return std::nullopt;
+}
+
+qint64 StorrowModel::totalBytes() const {
+  qint64 total = 0;
+  for (const auto& row : files_.items()) total += row.size;
+  return total;
+}
+
+QString StorrowModel::jobNamespace() const {
+  if (!resumeFolder_.isEmpty()) return resumeFolder_;
+  if (selectedSource_.isEmpty()) return {};
+  auto clean = [](const std::string& value) { return cleanName(QString::fromStdString(value)).toStdString(); };
+  std::map<std::string, std::string> values{{"project", clean(settings_.project)},
+                                            {"device", clean(recognizedFolderDevice(fsPath(selectedSource_).string()))},
+                                            {"camera", clean(settings_.cameraLabel)},
+                                            {"card", clean(settings_.cardLabel)}};
+  auto templateText = settings_.dated ? settings_.directoryTemplate : undatedTemplate(settings_.directoryTemplate);
+  if (!services_.engine.renderFolder) return QString::fromUtf8(ModelTexts::invalidTemplate);
+  try {
+    return QString::fromStdString(services_.engine.renderFolder(templateText, std::move(values), fsPath(selectedSource_),
+                                                                std::chrono::system_clock::now()));
+  } catch (const std::exception&) {
+    return QString::fromUtf8(ModelTexts::invalidTemplate);
+  }
+}
+
+bool StorrowModel::canStart() const {
+  return source().has_value() && !settings_.targets.empty() && scanCompleted_ && !files_.items().empty() &&
+         !scanning_ && !busy_ && !ejectingCard_;
+}
+
+}  // namespace Quillmere

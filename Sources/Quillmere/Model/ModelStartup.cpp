@@ -1,0 +1,62 @@
+// Start-up steps of StorrowModel: the state folder, the settings and the history with its
+// repair. The queue and presets follow in loadWorkflowState().
+#include "Model/StorrowModel.h"
+
+#include "Model/ModelTexts.h"
+#include "StorrowCore/JsonCoding.h"
+
+namespace Quillmere {
+
+void StorrowModel::fixStateFolder(std::optional<std::filesystem::path> stateDirectory) {
+  // An explicit folder is the state folder itself; nothing is appended to it.
+  if (stateDirectory)
+    stateURL_ = std::move(*stateDirectory);
+  else if (services_.defaultStateDirectory)
+    stateURL_ = services_.defaultStateDirectory().value_or(std::filesystem::path{});
+  settingsFile_ = StateFile(stateURL_.empty() ? std::filesystem::path{} : stateURL_ / "settings.json");
+  historyFile_ = StateFile(stateURL_.empty() ? std::filesystem::path{} : stateURL_ / "history.json");
+  queueFile_ = StateFile(stateURL_.empty() ? std::filesystem::path{} : stateURL_ / "queue.json");
+  presetsFile_ = StateFile(stateURL_.empty() ? std::filesystem::path{} : stateURL_ / "presets.json");
+  if (stateURL_.empty()) {
+    setMessage(QString::fromUtf8(ModelTexts::stateFolderFailed) + QString::fromUtf8(ModelTexts::noDataFolder));
+    return;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(stateURL_, ec);
+  if (ec)
+    setMessage(QString::fromUtf8(ModelTexts::stateFolderFailed) +
+               QString::fromStdString(stateURL_.string() + "：" + ec.message()));
+}
+
+void StorrowModel::loadSettings() {
+  SavedSettings decoded;
+  bool loaded = settingsFile_.load(
+      [&](std::string_view bytes) { decoded = savedSettingsFromJson(StorrowCore::json::parse(bytes)); });
+  if (!loaded) return;
+  // Written back at once, so missing keys and the old folder template reach the file.
+  assign(settings_, std::move(decoded), &StorrowModel::settingsChanged);
+  setResumeFolder({});
+  saveSettings();
+}
+
+void StorrowModel::loadHistory() {
+  std::vector<HistoryEntry> entries;
+  if (!historyFile_.load([&](std::string_view bytes) { entries = historyFromJson(StorrowCore::json::parse(bytes)); }))
+    return;
+  // Repairs stay in memory; "history.json" keeps the old values until the next save.
+  for (auto& entry : entries) {
+    if (entry.count == 0 && entry.reportPath && services_.engine.recordedSourceSummary) {
+      if (auto summary = services_.engine.recordedSourceSummary(*entry.reportPath)) {
+        entry.count = summary->count;
+        entry.bytes = summary->bytes;
+      }
+    }
+    if (entry.status == ModelTexts::statusRunning || entry.status == ModelTexts::statusWaitingForDevice) {
+      entry.status = ModelTexts::statusInterrupted;
+      entry.detail = ModelTexts::interruptedDetail;
+    }
+  }
+  setHistory(std::move(entries));
+}
+
+}  // namespace Quillmere

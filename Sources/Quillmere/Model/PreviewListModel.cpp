@@ -1,0 +1,46 @@
+#include "Model/PreviewListModel.h"
+
+#include <QDateTime>
+#include <QFile>
+
+#include "Model/ByteCountText.h"
+
+namespace Quillmere {
+
+int PreviewListModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(items_.size());
+}
+
+QVariant PreviewListModel::data(const QModelIndex& index, int role) const {
+  if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
+  const auto& item = items_[static_cast<std::size_t>(index.row())];
+  switch (role) {
+    case Qt::DisplayRole:
+    case RelativeRole: return QString::fromStdString(item.relative);
+    case PathRole: return QFile::decodeName(item.url.c_str());
+    case CategoryRole: return QString::fromStdString(item.category);
+    case SizeRole: return QVariant::fromValue<qint64>(item.size);
+    case SizeTextRole: return QString::fromStdString(byteCountText(item.size));
+    case ModifiedRole: {
+      auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(item.modified.time_since_epoch()).count();
+      return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
+    }
+    case SymbolRole: return QString::fromStdString(item.symbol());
+    default: return {};
+  }
+}
+
+QHash<int, QByteArray> PreviewListModel::roleNames() const {
+  return {{PathRole, "path"},         {RelativeRole, "relative"}, {CategoryRole, "category"}, {SizeRole, "size"},
+          {SizeTextRole, "sizeText"}, {ModifiedRole, "modified"}, {SymbolRole, "symbol"}};
+}
+
+bool PreviewListModel::setItems(std::vector<PreviewFile> items) {
+  if (items == items_) return false;
+  beginResetModel();
+  items_ = std::move(items);
+  endResetModel();
+  return true;
+}
+
+}  // namespace Quillmere

@@ -1,0 +1,46 @@
+// One JSON file of the state folder ("settings.json", "history.json", "queue.json",
+// "presets.json"): whole-file reads, atomic whole-file writes (QSaveFile: temporary, fsync,
+// rename), and the rule that a file which existed but could not be read or decoded is moved
+// aside under a dated name before anything is written over it, so no entry is ever lost by
+// a save. Main thread (it is owned by the model); not thread-safe.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Quillmere {
+
+class StateFile {
+ public:
+  explicit StateFile(std::filesystem::path path = {}) : path_(std::move(path)) {}
+
+  const std::filesystem::path& path() const { return path_; }
+  std::string fileName() const { return path_.filename().string(); }
+
+  // Reads the whole file and hands the bytes to `decode`, which throws when they do not decode.
+  // True when decoding succeeded. A missing file gives false; a file that exists but cannot be
+  // read, or whose bytes `decode` refuses, gives false and is set aside before the next write.
+  bool load(const std::function<void(std::string_view bytes)>& decode);
+
+  // Whether the next write first moves the present file aside.
+  bool unreadable() const { return unreadable_; }
+
+  struct WriteOutcome {
+    // The system's text ("path：error") when the write failed; nothing was replaced then.
+    std::optional<std::string> error;
+    // The dated name the unreadable file was moved to before this write.
+    std::optional<std::string> keptAsideAs;
+    // Set when the unreadable file could not be moved: the write was not attempted.
+    std::optional<std::string> keepAsideError;
+  };
+  WriteOutcome write(std::string_view bytes);
+
+ private:
+  std::filesystem::path path_;
+  bool unreadable_ = false;
+};
+
+}  // namespace Quillmere

@@ -1,0 +1,412 @@
+// The application's single observable model: state folder, settings, history, queue and
+// presets, the source list, the scan preview and what the pages derive from them. Every
+// published value is a Q_PROPERTY with a NOTIFY signal; computed members notify whenever one
+// of their inputs changes. Main thread only: background work (scans, recognition, media
+// information) runs in the model's thread pool and comes back through queued calls, and
+// results that are no longer current (scan token, selection) are dropped.
+#pragma once
+
+#include <QObject>
+#include <QThreadPool>
+#include <QUuid>
+#include <QVariant>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Model/CardCopyMatch.h"
+#include "Model/HistoryEntry.h"
+#include "Model/ModelServices.h"
+#include "Model/PreviewFile.h"
+#include "Model/PreviewListModel.h"
+#include "Model/SavedSettings.h"
+#include "Model/SourceItem.h"
+#include "Model/SourceListModel.h"
+#include "Model/StateFile.h"
+#include "Runner/QueueJob.h"
+#include "Runner/TransferOutcome.h"
+#include "Runner/WorkflowPreset.h"
+#include "StorrowCore/CopyConfiguration.h"
+#include "StorrowCore/CopyControl.h"
+
+namespace Quillmere {
+
+class StorrowModel : public QObject {
+  Q_OBJECT
+
+ public:
+  enum class WorkspacePage { ingest, history, settings, queue, workflow, updates, help };
+  Q_ENUM(WorkspacePage)
+
+ private:
+  // Published state.
+  Q_PROPERTY(bool dropActive READ dropActive WRITE setDropActive NOTIFY dropActiveChanged)
+  Q_PROPERTY(WorkspacePage page READ page WRITE setPage NOTIFY pageChanged)
+  Q_PROPERTY(Quillmere::SourceListModel* sources READ sourcesModel NOTIFY sourcesChanged)
+  Q_PROPERTY(QString recognizingSource READ recognizingSource NOTIFY recognizingSourceChanged)
+  Q_PROPERTY(QString selectedSource READ selectedSource NOTIFY selectedSourceChanged)
+  Q_PROPERTY(Quillmere::PreviewListModel* files READ filesModel NOTIFY filesChanged)
+  Q_PROPERTY(QString selectedFile READ selectedFile WRITE setSelectedFile NOTIFY selectedFileChanged)
+  Q_PROPERTY(QString filter READ filter WRITE setFilter NOTIFY filterChanged)
+  Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY searchChanged)
+  Q_PROPERTY(QVariantMap settings READ settingsVariant WRITE setSettingsVariant NOTIFY settingsChanged)
+  Q_PROPERTY(QString resumeFolder READ resumeFolder WRITE setResumeFolder NOTIFY resumeFolderChanged)
+  Q_PROPERTY(QVariantList history READ historyVariant NOTIFY historyChanged)
+  Q_PROPERTY(QVariantList queue READ queueVariant NOTIFY queueChanged)
+  Q_PROPERTY(QVariantList presets READ presetsVariant NOTIFY presetsChanged)
+  Q_PROPERTY(QString eta READ eta WRITE setEta NOTIFY etaChanged)
+  Q_PROPERTY(bool queueEnabled READ queueEnabled WRITE setQueueEnabled NOTIFY queueEnabledChanged)
+  Q_PROPERTY(bool scanning READ scanning NOTIFY scanningChanged)
+  Q_PROPERTY(bool scanCompleted READ scanCompleted NOTIFY scanCompletedChanged)
+  Q_PROPERTY(bool busy READ busy WRITE setBusy NOTIFY busyChanged)
+  Q_PROPERTY(bool paused READ paused WRITE setPaused NOTIFY pausedChanged)
+  Q_PROPERTY(bool stopping READ stopping WRITE setStopping NOTIFY stoppingChanged)
+  Q_PROPERTY(double progress READ progress WRITE setProgress NOTIFY progressChanged)
+  Q_PROPERTY(double stageProgress READ stageProgress WRITE setStageProgress NOTIFY stageProgressChanged)
+  Q_PROPERTY(QString transferStage READ transferStage WRITE setTransferStage NOTIFY transferStageChanged)
+  Q_PROPERTY(int completedCount READ completedCount WRITE setCompletedCount NOTIFY completedCountChanged)
+  Q_PROPERTY(int plannedCount READ plannedCount WRITE setPlannedCount NOTIFY plannedCountChanged)
+  Q_PROPERTY(qint64 writtenBytes READ writtenBytes WRITE setWrittenBytes NOTIFY writtenBytesChanged)
+  Q_PROPERTY(QString speed READ speed WRITE setSpeed NOTIFY speedChanged)
+  Q_PROPERTY(QString phase READ phase WRITE setPhase NOTIFY phaseChanged)
+  Q_PROPERTY(QString currentFile READ currentFile WRITE setCurrentFile NOTIFY currentFileChanged)
+  Q_PROPERTY(QString message READ message WRITE setMessage NOTIFY messageChanged)
+  Q_PROPERTY(bool success READ success WRITE setSuccess NOTIFY successChanged)
+  Q_PROPERTY(QString metadata READ metadata NOTIFY metadataChanged)
+  Q_PROPERTY(bool quitWhenFinished READ quitWhenFinished WRITE setQuitWhenFinished NOTIFY quitWhenFinishedChanged)
+  Q_PROPERTY(QString lastAttemptHistoryID READ lastAttemptHistoryID NOTIFY lastAttemptHistoryIDChanged)
+  Q_PROPERTY(QVariant completedCard READ completedCardVariant NOTIFY completedCardChanged)
+  Q_PROPERTY(bool ejectingCard READ ejectingCard NOTIFY ejectingCardChanged)
+  Q_PROPERTY(QVariantMap cardCopyMatches READ cardCopyMatchesVariant NOTIFY cardCopyMatchesChanged)
+  Q_PROPERTY(QString stateFolder READ stateFolder CONSTANT)
+
+  // Computed from the state above.
+  Q_PROPERTY(QVariant source READ sourceVariant NOTIFY sourceChanged)
+  Q_PROPERTY(Quillmere::PreviewListModel* visibleFiles READ visibleFilesModel NOTIFY visibleFilesChanged)
+  Q_PROPERTY(QVariant selectedPreview READ selectedPreviewVariant NOTIFY selectedPreviewChanged)
+  Q_PROPERTY(qint64 totalBytes READ totalBytes NOTIFY totalBytesChanged)
+  Q_PROPERTY(QString namespace READ jobNamespace NOTIFY namespaceChanged)
+  Q_PROPERTY(bool canStart READ canStart NOTIFY canStartChanged)
+
+ public:
+  // Runs the start-up sequence: state folder, settings, history with its repair, queue and
+  // presets, and (with watchVolumes) the source list. Never throws; failures go to message.
+  StorrowModel(ModelServices services, std::optional<std::filesystem::path> stateDirectory, bool watchVolumes,
+               QObject* parent = nullptr);
+  ~StorrowModel() override;
+
+  // ---- Published state (plain getters; setters notify only on change).
+  bool dropActive() const { return dropActive_; }
+  void setDropActive(bool value);
+  WorkspacePage page() const { return page_; }
+  void setPage(WorkspacePage value);
+  SourceListModel* sourcesModel() { return &sources_; }
+  const std::vector<SourceItem>& sources() const { return sources_.items(); }
+  QString recognizingSource() const { return recognizingSource_; }
+  QString selectedSource() const { return selectedSource_; }
+  PreviewListModel* filesModel() { return &files_; }
+  const std::vector<PreviewFile>& files() const { return files_.items(); }
+  QString selectedFile() const { return selectedFile_; }
+  void setSelectedFile(const QString& value);
+  QString filter() const { return filter_; }
+  void setFilter(const QString& value);
+  QString search() const { return search_; }
+  void setSearch(const QString& value);
+
+  // Every assignment stores the value, clears resumeFolder and saves "settings.json".
+  const SavedSettings& settings() const { return settings_; }
+  void setSettings(SavedSettings value);
+  QVariantMap settingsVariant() const;
+  // Takes the settings in their JSON form; a map that does not decode changes nothing.
+  void setSettingsVariant(const QVariantMap& value);
+  // One field through a page binding, by its JSON key.
+  Q_INVOKABLE void setSetting(const QString& key, const QVariant& value);
+
+  QString resumeFolder() const { return resumeFolder_; }
+  void setResumeFolder(const QString& value);
+  const std::vector<HistoryEntry>& history() const { return history_; }
+  void setHistory(std::vector<HistoryEntry> value);
+  QVariantList historyVariant() const;
+  const std::vector<QueueJob>& queue() const { return queue_; }
+  void setQueue(std::vector<QueueJob> value);
+  QVariantList queueVariant() const;
+  const std::vector<WorkflowPreset>& presets() const { return presets_; }
+  void setPresets(std::vector<WorkflowPreset> value);
+  QVariantList presetsVariant() const;
+
+  QString eta() const { return eta_; }
+  void setEta(const QString& value);
+  bool queueEnabled() const { return queueEnabled_; }
+  void setQueueEnabled(bool value);
+  const std::set<std::string>& excludedVolumePaths() const { return excludedVolumePaths_; }
+  bool scanning() const { return scanning_; }
+  bool scanCompleted() const { return scanCompleted_; }
+  bool busy() const { return busy_; }
+  void setBusy(bool value);
+  bool paused() const { return paused_; }
+  void setPaused(bool value);
+  bool stopping() const { return stopping_; }
+  void setStopping(bool value);
+  double progress() const { return progress_; }
+  void setProgress(double value);
+  double stageProgress() const { return stageProgress_; }
+  void setStageProgress(double value);
+  QString transferStage() const { return transferStage_; }
+  void setTransferStage(const QString& value);
+  int completedCount() const { return completedCount_; }
+  void setCompletedCount(int value);
+  int plannedCount() const { return plannedCount_; }
+  void setPlannedCount(int value);
+  qint64 writtenBytes() const { return writtenBytes_; }
+  void setWrittenBytes(qint64 value);
+  QString speed() const { return speed_; }
+  void setSpeed(const QString& value);
+  QString phase() const { return phase_; }
+  void setPhase(const QString& value);
+  QString currentFile() const { return currentFile_; }
+  void setCurrentFile(const QString& value);
+  // The one message line; empty means none.
+  QString message() const { return message_; }
+  void setMessage(const QString& value);
+  bool success() const { return success_; }
+  void setSuccess(bool value);
+  QString metadata() const { return metadata_; }
+  bool quitWhenFinished() const { return quitWhenFinished_; }
+  void setQuitWhenFinished(bool value);
+  QString activeJobID() const { return activeJobID_; }
+  void setActiveJobID(const QString& value);
+  QString lastAttemptHistoryID() const { return lastAttemptHistoryID_; }
+  void setLastAttemptHistoryID(const QString& value);
+
+  struct CompletedCard {
+    std::filesystem::path url;
+    std::string uuid;
+    friend bool operator==(const CompletedCard&, const CompletedCard&) = default;
+  };
+  const std::optional<CompletedCard>& completedCard() const { return completedCard_; }
+  void setCompletedCard(std::optional<CompletedCard> value);
+  QVariant completedCardVariant() const;
+  bool ejectingCard() const { return ejectingCard_; }
+  const std::map<std::string, CardCopyMatch>& cardCopyMatches() const { return cardCopyMatches_; }
+  QVariantMap cardCopyMatchesVariant() const;
+
+  const std::filesystem::path& stateURL() const { return stateURL_; }
+  QString stateFolder() const;
+  // The end-of-job hook; by default the end-of-job sound.
+  const std::function<void(TransferOutcome)>& notifyTransferOutcome() const { return notifyTransferOutcome_; }
+
+  // ---- Computed.
+  std::optional<SourceItem> source() const;
+  QVariant sourceVariant() const;
+  PreviewListModel* visibleFilesModel() { return &visibleFiles_; }
+  const std::vector<PreviewFile>& visibleFiles() const { return visibleFiles_.items(); }
+  std::optional<PreviewFile> selectedPreview() const;
+  QVariant selectedPreviewVariant() const;
+  qint64 totalBytes() const;
+  // The destination folder a job would write into now ("namespace").
+  QString jobNamespace() const;
+  bool canStart() const;
+
+  // Makes one template value safe for a folder or file name.
+  static QString cleanName(const QString& value);
+
+  // ---- Settings and history persistence.
+  void saveSettings();
+  void saveHistory();
+  Q_INVOKABLE void exportHistory(const QString& historyID);
+  void exportHistory(const HistoryEntry& entry);
+  Q_INVOKABLE void retry(const QString& historyID);
+  void retry(const HistoryEntry& entry);
+
+  // ---- Sources.
+  Q_INVOKABLE void refreshVolumes(bool recheckCards);
+  Q_INVOKABLE void chooseSource();
+  Q_INVOKABLE void chooseDestination();
+  void addSource(const std::filesystem::path& url);
+  Q_INVOKABLE void addSource(const QString& path);
+  void removeSource(const SourceItem& item);
+  Q_INVOKABLE void removeSource(const QString& path);
+  Q_INVOKABLE void selectSource(const QString& path);
+
+  // ---- Scan and preview.
+  Q_INVOKABLE void scan();
+  Q_INVOKABLE void inspectFile();
+
+  // ---- Services of the job runner.
+  void loadWorkflowState();
+  void saveQueue();
+  void savePresets();
+  StorrowCore::CopyConfiguration makeConfiguration(const std::filesystem::path& sourceURL, const std::string& folder,
+                                                   const std::optional<SavedSettings>& snapshot,
+                                                   const std::optional<std::string>& deviceName) const;
+  void mediaReconnected();
+  // Whether a volume the job needs (its source, then its destinations) is not mounted.
+  bool missingMedia(const StorrowCore::CopyConfiguration& configuration) const;
+
+  // Background work of this model (scans, recognition, media information).
+  QThreadPool& threadPool() { return pool_; }
+
+ signals:
+  void dropActiveChanged();
+  void pageChanged();
+  void sourcesChanged();
+  void recognizingSourceChanged();
+  void selectedSourceChanged();
+  void filesChanged();
+  void selectedFileChanged();
+  void filterChanged();
+  void searchChanged();
+  void settingsChanged();
+  void resumeFolderChanged();
+  void historyChanged();
+  void queueChanged();
+  void presetsChanged();
+  void etaChanged();
+  void queueEnabledChanged();
+  void scanningChanged();
+  void scanCompletedChanged();
+  void busyChanged();
+  void pausedChanged();
+  void stoppingChanged();
+  void progressChanged();
+  void stageProgressChanged();
+  void transferStageChanged();
+  void completedCountChanged();
+  void plannedCountChanged();
+  void writtenBytesChanged();
+  void speedChanged();
+  void phaseChanged();
+  void currentFileChanged();
+  void messageChanged();
+  void successChanged();
+  void metadataChanged();
+  void quitWhenFinishedChanged();
+  void lastAttemptHistoryIDChanged();
+  void completedCardChanged();
+  void ejectingCardChanged();
+  void cardCopyMatchesChanged();
+
+  void sourceChanged();
+  void visibleFilesChanged();
+  void selectedPreviewChanged();
+  void totalBytesChanged();
+  void namespaceChanged();
+  void canStartChanged();
+
+ private:
+  template <typename T>
+  bool assign(T& field, T value, void (StorrowModel::*signal)()) {
+    if (field == value) return false;
+    field = std::move(value);
+    emit(this->*signal)();
+    return true;
+  }
+
+  void fixStateFolder(std::optional<std::filesystem::path> stateDirectory);
+  void loadSettings();
+  void loadHistory();
+  void connectComputedMembers();
+  void refreshVisibleFiles();
+  // Reports a state-file write on the message line; true when the file was written.
+  bool reportWrite(const StateFile::WriteOutcome& outcome, const StateFile& file, const char* failurePrefix);
+  // saveQueue(), telling whether "queue.json" was written.
+  bool writeQueue();
+  void setSources(std::vector<SourceItem> value);
+  void setFiles(std::vector<PreviewFile> value);
+  void setScanning(bool value);
+  void setScanCompleted(bool value);
+  void setSelectedSource(const QString& value);
+  void setRecognizingSource(const QString& value);
+  void setMetadata(const QString& value);
+  // Cancels the running scan and forgets the selected source and its preview.
+  void dropSelectedScan();
+  // Withdraws and restarts already-copied card checks (hook for the card check).
+  void verifyMountedCards(bool force);
+  // Mount and unmount notifications, disk-image exclusions (hook for volume watching).
+  void startVolumeWatching();
+  // The "device" template value of a source's recognition; empty when it has none.
+  std::string recognizedFolderDevice(const std::string& sourcePath) const;
+
+  // What one background scan found: the rows of the job's scope and every file's path for
+  // device recognition, or the error text.
+  struct ScanOutcome {
+    std::vector<PreviewFile> rows;
+    std::vector<std::string> allPaths;
+    std::optional<std::string> error;
+  };
+  void publishScan(const QUuid& token, const std::filesystem::path& url, ScanOutcome outcome);
+  void startDeviceRecognition(const QUuid& token, const std::filesystem::path& url, std::vector<std::string> paths);
+  void cancelDeviceRecognition();
+  void forgetDeviceRecognition(const std::string& sourcePath);
+
+  ModelServices services_;
+
+  bool dropActive_ = false;
+  WorkspacePage page_ = WorkspacePage::ingest;
+  SourceListModel sources_;
+  QString recognizingSource_;
+  QString selectedSource_;
+  PreviewListModel files_;
+  QString selectedFile_;
+  QString filter_;
+  QString search_;
+  SavedSettings settings_;
+  QString resumeFolder_;
+  std::vector<HistoryEntry> history_;
+  std::vector<QueueJob> queue_;
+  std::vector<WorkflowPreset> presets_;
+  QString eta_;
+  bool queueEnabled_ = false;
+  std::set<std::string> excludedVolumePaths_;
+  bool scanning_ = false;
+  bool scanCompleted_ = false;
+  bool busy_ = false;
+  bool paused_ = false;
+  bool stopping_ = false;
+  double progress_ = 0;
+  double stageProgress_ = 0;
+  QString transferStage_;
+  int completedCount_ = 0;
+  int plannedCount_ = 0;
+  qint64 writtenBytes_ = 0;
+  QString speed_;
+  QString phase_;
+  QString currentFile_;
+  QString message_;
+  bool success_ = false;
+  QString metadata_;
+  std::function<void(TransferOutcome)> notifyTransferOutcome_;
+  bool quitWhenFinished_ = false;
+  QString activeJobID_;
+  QString lastAttemptHistoryID_;
+  std::filesystem::path stateURL_;
+  QUuid scanToken_;
+  std::shared_ptr<StorrowCore::CopyControl> scanControl_;
+  std::shared_ptr<StorrowCore::CopyControl> control_;
+  std::optional<CompletedCard> completedCard_;
+  bool ejectingCard_ = false;
+  std::map<std::string, CardCopyMatch> cardCopyMatches_;
+  struct CardCheck {
+    std::string uuid;
+    std::shared_ptr<StorrowCore::CopyControl> control;
+  };
+  std::map<std::string, CardCheck> cardChecks_;
+
+  PreviewListModel visibleFiles_;
+
+  StateFile settingsFile_;
+  StateFile historyFile_;
+  StateFile queueFile_;
+  StateFile presetsFile_;
+
+  // Last member: destroyed first, after the destructor has waited for its work.
+  QThreadPool pool_;
+};
+
+}  // namespace Quillmere

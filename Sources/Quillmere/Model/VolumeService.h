@@ -1,0 +1,57 @@
+// The model's seam to the system's mount table and volume facts. The Linux layer reads
+// /proc/self/mountinfo, sysfs, libudev, libblkid and statvfs; tests substitute a small fake.
+// Called on the main thread; implementations may block briefly (no disk content is read).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Model/MountLayout.h"
+
+namespace Quillmere {
+
+// What the system reports about one mounted volume; each value may be unreported.
+struct VolumeValues {
+  std::optional<bool> removable;  // removable medium (memory cards, card readers)
+  std::optional<bool> ejectable;  // can be detached by the user (USB disks, disk images)
+  std::optional<bool> internal;   // on an internal bus (the computer's own disks)
+  std::optional<bool> local;      // not a network file system
+  std::optional<std::int64_t> capacity;
+  std::optional<std::int64_t> available;
+
+  friend bool operator==(const VolumeValues&, const VolumeValues&) = default;
+};
+
+struct MountedVolume {
+  std::filesystem::path path;            // the mount point
+  std::string name;                      // its label, or the mount point's last component
+  std::optional<std::string> uuid;       // none for file systems without one
+  std::optional<VolumeValues> values;    // none when they could not be read
+
+  friend bool operator==(const MountedVolume&, const MountedVolume&) = default;
+};
+
+struct Capacity {
+  std::int64_t total = 0;
+  std::int64_t available = 0;
+};
+
+class VolumeService {
+ public:
+  virtual ~VolumeService() = default;
+
+  // The volumes a person sees: mount points that are volume roots of layout(), in mount-table
+  // order. Empty when the mount table cannot be read.
+  virtual std::vector<MountedVolume> visibleVolumes() = 0;
+  // Every mount point of the mount table, hidden ones included; empty when it cannot be read.
+  virtual std::vector<std::filesystem::path> mountPoints() = 0;
+  // Total and available bytes of the file system that holds the path.
+  virtual std::optional<Capacity> capacity(const std::filesystem::path& path) = 0;
+
+  virtual const MountLayout& layout() const = 0;
+};
+
+}  // namespace Quillmere

@@ -1,0 +1,170 @@
+#include "Platform/LinuxVolumeService.h"
+
+#include <blkid/blkid.h>
+#include <libudev.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/sysmacros.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+
+#include "Platform/MountInfo.h"
+#include "Platform/VolumeFlags.h"
+
+namespace Quillmere {
+namespace {
+
+struct UdevDeleter {
+  void operator()(udev* u) const { udev_unref(u); }
+  void operator()(udev_device* d) const { udev_device_unref(d); }
+};
+using UdevHandle = std::unique_ptr<udev, UdevDeleter>;
+using UdevDevice = std::unique_ptr<udev_device, UdevDeleter>;
+
+std::optional<std::string> readTable(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return text.str();
+}
+
+// The block device under a mount: its own device number, or for file systems that report an
+// anonymous one (btrfs, fuseblk) the device named as the mount's source.
+std::optional<dev_t> blockDeviceOf(const MountEntry& entry) {
+  if (entry.major != 0) return makedev(entry.major, entry.minor);
+  if (entry.source.rfind("/dev/", 0) != 0) return std::nullopt;
+  struct stat status {};
+  if (::stat(entry.source.c_str(), &status) != 0 || !S_ISBLK(status.st_mode)) return std::nullopt;
+  return status.st_rdev;
+}
+
+const char* property(udev_device* device, const char* name) {
+  const char* value = udev_device_get_property_value(device, name);
+  return value && *value ? value : nullptr;
+}
+
+// udev's "\x20"-encoded label.
+std::string decodeUdevText(const char* text) {
+  std::string out;
+  for (const char* p = text; *p; ++p) {
+    if (p[0] == '\\' && p[1] == 'x' && std::isxdigit(static_cast<unsigned char>(p[2])) &&
+        std::isxdigit(static_cast<unsigned char>(p[3]))) {
+      out.push_back(static_cast<char>(std::strtol(std::string(p + 2, 2).c_str(), nullptr, 16)));
+      p += 3;
+    } else {
+      out.push_back(*p);
+    }
+  }
+  return out;
+}
+
+std::optional<std::string> blkidTag(const char* tag, const char* deviceNode) {
+  blkid_cache cache = nullptr;
+  if (blkid_get_cache(&cache, nullptr) != 0) return std::nullopt;
+  char* value = blkid_get_tag_value(cache, tag, deviceNode);
+  std::optional<std::string> out;
+  if (value && *value) out = value;
+  std::free(value);
+  blkid_put_cache(cache);
+  return out;
+}
+
+struct DeviceDescription {
+  BlockDeviceFacts facts;
+  std::optional<std::string> uuid;
+  std::optional<std::string> label;
+};
+
+std::optional<DeviceDescription> describe(udev* context, dev_t number) {
+  UdevDevice device(udev_device_new_from_devnum(context, 'b', number));
+  if (!device) return std::nullopt;
+  DeviceDescription d;
+  d.facts.blockDevice = true;
+  udev_device* disk = device.get();
+  if (const char* type = udev_device_get_devtype(device.get()); type && std::string_view(type) == "partition")
+    if (udev_device* parent = udev_device_get_parent_with_subsystem_devtype(device.get(), "block", "disk")) disk = parent;
+  if (const char* removable = udev_device_get_sysattr_value(disk, "removable"))
+    d.facts.sysfsRemovable = std::string_view(removable) == "1";
+  d.facts.onUsb = udev_device_get_parent_with_subsystem_devtype(device.get(), "usb", "usb_device") != nullptr;
+  d.facts.onMmc = udev_device_get_parent_with_subsystem_devtype(device.get(), "mmc", nullptr) != nullptr;
+  d.facts.onFirewire = udev_device_get_parent_with_subsystem_devtype(device.get(), "firewire", nullptr) != nullptr;
+  if (const char* bus = property(device.get(), "ID_BUS")) {
+    d.facts.onUsb = d.facts.onUsb || std::string_view(bus) == "usb";
+    d.facts.onFirewire = d.facts.onFirewire || std::string_view(bus) == "ieee1394";
+  }
+  d.facts.optical = property(device.get(), "ID_CDROM") != nullptr;
+  if (const char* name = udev_device_get_sysname(device.get())) d.facts.loop = std::string_view(name).rfind("loop", 0) == 0;
+  if (const char* uuid = property(device.get(), "ID_FS_UUID")) d.uuid = uuid;
+  if (const char* label = property(device.get(), "ID_FS_LABEL_ENC")) d.label = decodeUdevText(label);
+  if (const char* node = udev_device_get_devnode(device.get())) {
+    // udev knows the file system only once its rules have probed it; blkid asks the device.
+    if (!d.uuid) d.uuid = blkidTag("UUID", node);
+    if (!d.label) d.label = blkidTag("LABEL", node);
+  }
+  return d;
+}
+
+std::optional<Capacity> statCapacity(const std::filesystem::path& path) {
+  struct statvfs info {};
+  if (::statvfs(path.c_str(), &info) != 0) return std::nullopt;
+  auto unit = static_cast<std::int64_t>(info.f_frsize ? info.f_frsize : info.f_bsize);
+  return Capacity{static_cast<std::int64_t>(info.f_blocks) * unit, static_cast<std::int64_t>(info.f_bavail) * unit};
+}
+
+}  // namespace
+
+LinuxVolumeService::LinuxVolumeService(MountLayout layout, std::filesystem::path mountTable)
+    : layout_(std::move(layout)), mountTable_(std::move(mountTable)) {}
+
+std::vector<std::filesystem::path> LinuxVolumeService::mountPoints() {
+  std::vector<std::filesystem::path> out;
+  if (auto text = readTable(mountTable_))
+    for (auto& entry : parseMountInfo(*text)) out.push_back(std::move(entry.mountPoint));
+  return out;
+}
+
+std::vector<MountedVolume> LinuxVolumeService::visibleVolumes() {
+  auto text = readTable(mountTable_);
+  if (!text) return {};
+  auto entries = parseMountInfo(*text);
+  // A mount point mounted over again shows only its newest mount.
+  std::vector<MountEntry> visible;
+  for (auto& entry : entries) {
+    if (!layout_.isVolumeRoot(entry.mountPoint)) continue;
+    std::erase_if(visible, [&](const MountEntry& e) { return e.mountPoint == entry.mountPoint; });
+    visible.push_back(std::move(entry));
+  }
+  UdevHandle context(udev_new());
+  std::vector<MountedVolume> out;
+  for (const auto& entry : visible) {
+    MountedVolume volume;
+    volume.path = entry.mountPoint;
+    volume.name = entry.mountPoint.filename().string();
+    std::optional<DeviceDescription> device;
+    if (auto number = blockDeviceOf(entry); number && context) device = describe(context.get(), *number);
+    auto capacity = statCapacity(entry.mountPoint);
+    if (capacity) {
+      // Without the sizes the volume's values count as unreadable.
+      VolumeValues values = volumeFlags(entry.fsType, device ? device->facts : BlockDeviceFacts{});
+      values.capacity = capacity->total;
+      values.available = capacity->available;
+      volume.values = values;
+    }
+    if (device) {
+      volume.uuid = device->uuid;
+      if (device->label) volume.name = *device->label;
+    }
+    out.push_back(std::move(volume));
+  }
+  return out;
+}
+
+std::optional<Capacity> LinuxVolumeService::capacity(const std::filesystem::path& path) { return statCapacity(path); }
+
+}  // namespace Quillmere

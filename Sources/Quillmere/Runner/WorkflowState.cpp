@@ -1,0 +1,28 @@
+// Loading the job runner's state at start-up: "queue.json" and "presets.json".
+#include "Model/StorrowModel.h"
+
+#include "Runner/RunnerTexts.h"
+#include "StorrowCore/JsonCoding.h"
+
+namespace Quillmere {
+
+void StorrowModel::loadWorkflowState() {
+  std::vector<QueueJob> jobs;
+  if (queueFile_.load([&](std::string_view bytes) { jobs = queueFromJson(StorrowCore::json::parse(bytes)); })) {
+    // Jobs that were under way when the program ended resume as interrupted ones; the file
+    // keeps the old statuses until the next save.
+    for (auto& job : jobs) {
+      if (job.status == QueueJob::Status::running || job.status == QueueJob::Status::paused ||
+          job.status == QueueJob::Status::waitingForMedia) {
+        job.status = QueueJob::Status::interrupted;
+        job.detail = RunnerTexts::interruptedJobDetail;
+      }
+    }
+    setQueue(std::move(jobs));
+  }
+  std::vector<WorkflowPreset> presets;
+  if (presetsFile_.load([&](std::string_view bytes) { presets = presetsFromJson(StorrowCore::json::parse(bytes)); }))
+    setPresets(std::move(presets));
+}
+
+}  // namespace Quillmere

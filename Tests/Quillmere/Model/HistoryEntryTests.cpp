@@ -1,0 +1,80 @@
+// The tolerant reader of "history.json" and the entries' JSON form.
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include "Model/HistoryEntry.h"
+#include "StorrowCore/JsonCoding.h"
+#include "StorrowCore/Uuid.h"
+
+using namespace Quillmere;
+using StorrowCore::Json;
+
+namespace {
+
+HistoryEntry read(const char* text) { return historyEntryFromJson(StorrowCore::json::parse(text)); }
+
+TEST(HistoryEntryReading, EveryMissingKeyGetsItsFallback) {
+  auto e = read("{}");
+  EXPECT_TRUE(StorrowCore::isUuidText(e.id));
+  EXPECT_EQ(e.id, QString::fromStdString(e.id).toUpper().toStdString());
+  EXPECT_LT(e.date, StorrowCore::dateFromSecondsSince2001(-2'000'000'000.0));  // the distant past
+  EXPECT_EQ(e.source, "");
+  EXPECT_TRUE(e.targets.empty());
+  EXPECT_EQ(e.status, "未知");
+  EXPECT_EQ(e.detail, "");
+  EXPECT_EQ(e.count, 0);
+  EXPECT_EQ(e.bytes, 0);
+  EXPECT_FALSE(e.reportPath);
+  EXPECT_EQ(e.namespace_, "");
+  EXPECT_FALSE(e.configuration);
+  EXPECT_FALSE(e.sourceVolumeUUID);
+}
+
+TEST(HistoryEntryReading, AnEntryWithoutIdGetsAFreshOneEachTime) { EXPECT_NE(read("{}").id, read("{}").id); }
+
+TEST(HistoryEntryReading, NamespaceFallsBackToTheSourceFolderName) {
+  EXPECT_EQ(read(R"({"source":"/media/alice/EOS_DIGITAL"})").namespace_, "EOS_DIGITAL");
+  EXPECT_EQ(read(R"({"source":"/media/alice/EOS_DIGITAL/"})").namespace_, "EOS_DIGITAL");
+  EXPECT_EQ(read(R"({"source":"/media/A","namespace":"2024.05.01/A"})").namespace_, "2024.05.01/A");
+}
+
+TEST(HistoryEntryReading, AWrongTypeFailsTheEntryAndTheWholeFile) {
+  for (const char* text : {R"({"count":"3"})", R"({"count":1.5})", R"({"date":"today"})", R"({"targets":"/a"})",
+                           R"({"configuration":{"source":"file:///a"}})", R"({"sourceVolumeUUID":7})"}) {
+    SCOPED_TRACE(text);
+    EXPECT_THROW(read(text), StorrowCore::JsonDecodeError);
+  }
+  auto file = StorrowCore::json::parse(R"([{"id":"A"},{"id":"B","bytes":false}])");
+  EXPECT_THROW(historyFromJson(file), StorrowCore::JsonDecodeError);
+  EXPECT_THROW(historyFromJson(Json::object()), StorrowCore::JsonDecodeError);
+}
+
+TEST(HistoryEntryWriting, EveryFieldSurvivesARoundTripAndAbsentOnesAreLeftOut) {
+  HistoryEntry e;
+  e.id = "2B1D2C0A-9E0B-4C59-8B1A-2F7E5D9C1A00";
+  e.date = StorrowCore::dateFromSecondsSince2001(736000000.25);
+  e.source = "/media/alice/SD 卡";
+  e.targets = {"/mnt/a", "/mnt/b"};
+  e.status = "已完成";
+  e.detail = "done";
+  e.count = 12;
+  e.bytes = 1LL << 40;
+  e.namespace_ = "2024.05.01/SD 卡";
+  Json bare = toJson(e);
+  for (const char* key : {"reportPath", "configuration", "sourceVolumeUUID"}) EXPECT_FALSE(bare.contains(key)) << key;
+  EXPECT_EQ(historyEntryFromJson(StorrowCore::json::parse(bare.dump())), e);
+
+  e.reportPath = "/state/Reports/X/report.json";
+  e.sourceVolumeUUID = "1234-ABCD";
+  StorrowCore::CopyConfiguration c;
+  c.source = "/media/alice/SD 卡";
+  c.destinations = {"/mnt/a"};
+  c.relativeFolder = "x";
+  c.compactTimelapseFolders = true;
+  e.configuration = c;
+  auto list = historyFromJson(StorrowCore::json::parse(historyToJson({e, e}).dump()));
+  EXPECT_EQ(list, (std::vector<HistoryEntry>{e, e}));
+}
+
+}  // namespace
