@@ -42,8 +42,11 @@ class ScratchFile {
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
   }
+  // A new file each time: ext4 flushes a file that was truncated and rewritten when it is
+  // closed, which would make every run wait on the disk.
   const std::filesystem::path& write(std::string_view content) const {
-    std::ofstream out(path_, std::ios::binary | std::ios::trunc);
+    std::filesystem::remove(path_);
+    std::ofstream out(path_, std::ios::binary);
     out.write(content.data(), static_cast<std::streamsize>(content.size()));
     out.close();
     if (!out) std::abort();

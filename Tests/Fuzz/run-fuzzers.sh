@@ -4,19 +4,22 @@
 # changed). A crash, a leak, a sanitizer report or a broken property fails the script; what
 # libFuzzer found is kept under the scratch folder, whose path is printed.
 #   TARNWICK_FUZZ_SECONDS  seconds per target (default 25)
-#   TARNWICK_FUZZ_JOBS     targets run at once (default: half the processors, 1 to 4)
+#   TARNWICK_FUZZ_JOBS     targets run at once (default: one per processor)
 #   TARNWICK_BUILD_JOBS    parallel compile jobs (default: all processors)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 seconds=${TARNWICK_FUZZ_SECONDS:-25}
 processors=$(nproc)
-jobs=${TARNWICK_FUZZ_JOBS:-$(( processors / 2 < 1 ? 1 : (processors / 2 > 4 ? 4 : processors / 2) ))}
+jobs=${TARNWICK_FUZZ_JOBS:-$processors}
 build=build-fuzz
 fuzz_dir=Tests/Fuzz
 
+# -O1 with line tables: quick to build, fast enough to fuzz, readable stacks. NDEBUG stays off
+# so that every assert() in the code is one more check.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
-  -DCMAKE_CXX_COMPILER=clang++ -DTARNWICK_FUZZ=ON >/dev/null
+  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" -DTARNWICK_FUZZ=ON >/dev/null
 cmake --build "$build" --target fuzzers -j "${TARNWICK_BUILD_JOBS:-$processors}"
 
 targets=()
