@@ -22,12 +22,13 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMP
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" -DTARNWICK_FUZZ=ON >/dev/null
 cmake --build "$build" --target fuzzers -j "${TARNWICK_BUILD_JOBS:-$processors}"
 
+# One target per *Fuzzer.cpp; each must have been built and must have a seed corpus.
 targets=()
-for corpus in "$fuzz_dir"/corpus/*/; do
-  targets+=("$(basename "$corpus")")
-done
-for target in "${targets[@]}"; do
-  [ -x "$build/$fuzz_dir/$target" ] || { echo "fuzz: no target built for corpus $target" >&2; exit 1; }
+for source in "$fuzz_dir"/*Fuzzer.cpp; do
+  target=$(basename "$source" .cpp)
+  [ -x "$build/$fuzz_dir/$target" ] || { echo "fuzz: $target was not built" >&2; exit 1; }
+  [ -n "$(ls -A "$fuzz_dir/corpus/$target" 2>/dev/null)" ] || { echo "fuzz: $target has no seed corpus" >&2; exit 1; }
+  targets+=("$target")
 done
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/tarnwick-fuzz.XXXXXX")
@@ -46,6 +47,7 @@ run_target() {
   echo "$status" >"$work/status"
 }
 
+echo "fuzz: ${#targets[@]} targets, ${seconds} s each, ${jobs} at a time"
 running=0
 for target in "${targets[@]}"; do
   run_target "$target" &
@@ -68,7 +70,8 @@ for target in "${targets[@]}"; do
     passed=$((passed + 1))
   else
     echo "fuzz $target: FAILED (exit $status, ${executions:-?} executions); log and input in $work" >&2
-    grep -E -m 5 "ERROR|runtime error|property violated|SUMMARY" "$work/log" >&2 || true
+    # The report with its stack, for a CI log where the scratch folder is gone.
+    grep -E -m 1 -A 30 "ERROR|runtime error|property violated" "$work/log" >&2 || tail -n 30 "$work/log" >&2
     failed=$((failed + 1))
   fi
 done
