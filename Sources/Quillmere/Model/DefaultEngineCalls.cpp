@@ -1,5 +1,6 @@
 #include "Model/DefaultEngineCalls.h"
 
+#include "QuillmereDevices/DeviceDetector.h"
 #include "Reports/ReportExporter.h"
 #include "StorrowCore/FinderOrder.h"
 #include "StorrowCore/StorrowEngine.h"
@@ -19,6 +20,7 @@ EngineCalls defaultEngineCalls() {
     if (!summary) return std::nullopt;
     return RecordedSourceSummary{summary->count, summary->bytes};
   };
+  calls.detectDevices = &DeviceDetector::detect;
   return calls;
 }
 

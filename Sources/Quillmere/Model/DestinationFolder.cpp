@@ -10,8 +10,7 @@ namespace {
 
 bool unsafeCodePoint(char32_t c) {
   if (c == U'/' || c == U':' || c == U'\\') return true;
-  auto category = QChar::category(c);
-  return category == QChar::Other_Control || category == QChar::Other_Format;
+  return QChar::category(c) == QChar::Other_Control;
 }
 
 // The grapheme clusters of a text, as the user sees its characters.

@@ -8,8 +8,8 @@
 
 namespace Quillmere {
 
-// "/", ":", "\" and control and format characters become "_" (one per character as the user
-// sees it), white space is trimmed, "." and ".." become "_", and at most 100 characters remain.
+// "/", ":", "\" and control characters become "_" (one per character as the user sees it),
+// white space is trimmed, "." and ".." become "_", and at most 100 characters remain.
 QString cleanTemplateValue(const QString& value);
 
 // The template with every "{date}" removed together with the "/" right after it, so that

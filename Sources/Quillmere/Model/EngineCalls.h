@@ -8,9 +8,12 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "QuillmereDevices/DeviceRecognition.h"
 #include "StorrowCore/CopyControl.h"
 #include "StorrowCore/Date.h"
 #include "StorrowCore/ScanTypes.h"
@@ -37,6 +40,11 @@ struct EngineCalls {
   std::function<int(std::string_view a, std::string_view b)> finderCompare;
   // ReportExporter::recordedSourceSummary: nothing when the report cannot be read.
   std::function<std::optional<RecordedSourceSummary>(const std::filesystem::path& reportJson)> recordedSourceSummary;
+  // DeviceDetector::detect: the devices that wrote a source, from all its relative paths and a
+  // few sampled files; returns early with what it has once a stop is requested. Never throws.
+  std::function<DeviceRecognition(const std::filesystem::path& source, const std::vector<std::string>& paths,
+                                  std::stop_token stop)>
+      detectDevices;
 };
 
 }  // namespace Quillmere

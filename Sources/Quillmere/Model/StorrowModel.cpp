@@ -7,6 +7,7 @@
 #include "Model/JsonVariant.h"
 #include "Model/ModelTexts.h"
 #include "Model/PathText.h"
+#include "QuillmereDevices/MetadataLibraries.h"
 #include "Runner/TransferSound.h"
 
 namespace Quillmere {
@@ -29,6 +30,8 @@ StorrowModel::StorrowModel(ModelServices services, std::optional<std::filesystem
     TransferSound::notify(outcome, *defaults, *sounds);
   };
   connectComputedMembers();
+  // Before any background work reads media metadata; a second call changes nothing.
+  initializeMetadataLibraries();
 
   // Start-up order: state folder, settings, history with its repair, queue and presets, and
   // last the source list, so that the first card check already sees the history.
@@ -44,6 +47,7 @@ StorrowModel::StorrowModel(ModelServices services, std::optional<std::filesystem
 
 StorrowModel::~StorrowModel() {
   if (scanControl_) scanControl_->cancel();
+  cancelDeviceRecognition();
   pool_.waitForDone();
 }
 
@@ -63,6 +67,7 @@ void StorrowModel::connectComputedMembers() {
   connect(this, &StorrowModel::resumeFolderChanged, this, &StorrowModel::namespaceChanged);
   connect(this, &StorrowModel::settingsChanged, this, &StorrowModel::namespaceChanged);
   connect(this, &StorrowModel::selectedSourceChanged, this, &StorrowModel::namespaceChanged);
+  connect(this, &StorrowModel::deviceRecognitionsChanged, this, &StorrowModel::namespaceChanged);
 
   for (auto signal : {&StorrowModel::sourceChanged, &StorrowModel::settingsChanged,
                       &StorrowModel::scanCompletedChanged, &StorrowModel::filesChanged,

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,7 @@ class StorrowModel : public QObject {
   Q_PROPERTY(bool dropActive READ dropActive WRITE setDropActive NOTIFY dropActiveChanged)
   Q_PROPERTY(WorkspacePage page READ page WRITE setPage NOTIFY pageChanged)
   Q_PROPERTY(Quillmere::SourceListModel* sources READ sourcesModel NOTIFY sourcesChanged)
+  Q_PROPERTY(QVariantMap deviceRecognitions READ deviceRecognitionsVariant NOTIFY deviceRecognitionsChanged)
   Q_PROPERTY(QString recognizingSource READ recognizingSource NOTIFY recognizingSourceChanged)
   Q_PROPERTY(QString selectedSource READ selectedSource NOTIFY selectedSourceChanged)
   Q_PROPERTY(Quillmere::PreviewListModel* files READ filesModel NOTIFY filesChanged)
@@ -108,6 +110,10 @@ class StorrowModel : public QObject {
   void setPage(WorkspacePage value);
   SourceListModel* sourcesModel() { return &sources_; }
   const std::vector<SourceItem>& sources() const { return sources_.items(); }
+  // Source path -> what recognised the devices that wrote it.
+  const std::map<std::string, DeviceRecognition>& deviceRecognitions() const { return deviceRecognitions_; }
+  void setDeviceRecognition(const std::string& sourcePath, DeviceRecognition recognition);
+  QVariantMap deviceRecognitionsVariant() const;
   QString recognizingSource() const { return recognizingSource_; }
   QString selectedSource() const { return selectedSource_; }
   PreviewListModel* filesModel() { return &files_; }
@@ -256,6 +262,7 @@ class StorrowModel : public QObject {
   void dropActiveChanged();
   void pageChanged();
   void sourcesChanged();
+  void deviceRecognitionsChanged();
   void recognizingSourceChanged();
   void selectedSourceChanged();
   void filesChanged();
@@ -350,7 +357,10 @@ class StorrowModel : public QObject {
   bool dropActive_ = false;
   WorkspacePage page_ = WorkspacePage::ingest;
   SourceListModel sources_;
+  std::map<std::string, DeviceRecognition> deviceRecognitions_;
   QString recognizingSource_;
+  // Stops the running device recognition.
+  std::shared_ptr<std::stop_source> recognitionTask_;
   QString selectedSource_;
   PreviewListModel files_;
   QString selectedFile_;

@@ -6,6 +6,7 @@
 #include "Model/DefaultEngineCalls.h"
 #include "Platform/CanberraSoundPlayer.h"
 #include "Platform/LinuxVolumeService.h"
+#include "Platform/MetadataMediaInspector.h"
 #include "Platform/QtFilePanels.h"
 #include "Platform/SettingsUserDefaults.h"
 #include "Platform/StateDirectory.h"
@@ -26,6 +27,7 @@ ModelServices linuxModelServices() {
   services.panels = std::make_shared<QtFilePanels>();
   services.defaults = std::make_shared<SettingsUserDefaults>();
   services.sounds = std::make_shared<CanberraSoundPlayer>();
+  services.media = std::make_shared<MetadataMediaInspector>();
   services.engine = defaultEngineCalls();
   services.defaultStateDirectory = &defaultStateDirectory;
   return services;

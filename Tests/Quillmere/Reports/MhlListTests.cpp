@@ -9,6 +9,7 @@
 #include "ReportFixtures.h"
 #include "Reports/ReportExporter.h"
 #include "TempDir.h"
+#include "XmlText.h"
 
 using namespace Quillmere;
 using ReportTests::runCommand;
@@ -190,6 +191,24 @@ TEST(MhlList, OnlyCompletedMd5AndXxh64RowsWithUnchangedCopiesQualify) {
   std::filesystem::rename(temp / "dest" / "xx.MP4", temp / "elsewhere" / "xx.MP4");
   std::filesystem::create_symlink(temp / "elsewhere" / "xx.MP4", temp / "dest" / "xx.MP4");
   EXPECT_EQ(names(input), (std::vector<std::string>{"kept.MP4"}));
+}
+
+TEST(MhlList, TextXmlCarries) {
+  const std::pair<std::string, bool> cases[] = {
+      {"/Volumes/A B/中文/clip.MP4", true},
+      {"tab\tand line\nfeed", true},
+      {"emoji \xF0\x9F\x8E\xAC", true},
+      {"\xEF\xBF\xBD replacement character", true},
+      {"return\r", false},
+      {std::string("nul\0", 4), false},
+      {"unit\x1f separator", false},
+      {"\xEF\xBF\xBE non-character", false},
+      {"\xEF\xBF\xBF non-character", false},
+      {"\xff not UTF-8", false},
+      {"\xED\xA0\x80 surrogate", false},
+      {"\xC0\xAF overlong slash", false},
+  };
+  for (const auto& [text, carried] : cases) EXPECT_EQ(xmlCanCarry(text), carried) << text;
 }
 
 TEST(MhlList, Sha256AndBlake3JobsGetNoList) {

@@ -6,7 +6,7 @@
 #include "HashAlgorithmText.h"
 #include "ReportDocument.h"
 #include "ReportFileSystem.h"
-#include "Utf8Text.h"
+#include "XmlText.h"
 
 namespace Quillmere {
 namespace {
@@ -48,22 +48,6 @@ std::vector<MhlItem> qualifyingMhlItems(const ReportInput& input, const MhlCreat
     items.push_back(MhlItem{*row, status->modifiedAt});
   }
   return items;
-}
-
-std::string xmlEscaped(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&apos;"; break;
-      default: out += c;
-    }
-  }
-  return out;
 }
 
 std::string makeMhl(const ReportInput& input, const std::vector<MhlItem>& items, const MhlCreator& creator) {

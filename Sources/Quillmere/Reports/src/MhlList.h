@@ -31,9 +31,6 @@ struct MhlCreator {
 // Never throws for a row: every obstacle leaves the row out.
 std::vector<MhlItem> qualifyingMhlItems(const ReportInput& input, const MhlCreator& creator);
 
-// "&", "<", ">", the double quote and the apostrophe as the five XML entities, in that order.
-std::string xmlEscaped(std::string_view text);
-
 // The complete list, one final line feed included.
 std::string makeMhl(const ReportInput& input, const std::vector<MhlItem>& items, const MhlCreator& creator);
 

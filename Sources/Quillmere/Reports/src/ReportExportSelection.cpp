@@ -1,13 +1,23 @@
 #include "Reports/ReportExportSelection.h"
 
 #include "ReportFileSystem.h"
-#include "Utf8Text.h"
 
 namespace Quillmere::ReportExport {
 namespace {
 
 // The text after the last "." of a name, empty without one (a leading dot alone, as in
 // ".mhl", starts a hidden name, not an extension).
+// The length in bytes of the first `count` characters of UTF-8 `text` (all of it when
+// shorter): a character starts at every byte that is not a continuation byte.
+std::size_t prefixLength(std::string_view text, std::size_t count) {
+  std::size_t characters = 0;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const bool starts = (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80;
+    if (starts && characters++ == count) return at;
+  }
+  return text.size();
+}
+
 std::string extensionOf(const std::filesystem::path& path) {
   std::string extension = path.filename().extension().string();
   return extension.empty() ? std::string() : extension.substr(1);
@@ -42,7 +52,7 @@ std::filesystem::path selectArtifact(const std::filesystem::path& reportJson, st
 }
 
 std::string defaultFileName(std::string_view historyID, const std::filesystem::path& artifact) {
-  return "Fennoway-" + std::string(historyID.substr(0, utf8PrefixLength(historyID, 8))) + "." + extensionOf(artifact);
+  return "Fennoway-" + std::string(historyID.substr(0, prefixLength(historyID, 8))) + "." + extensionOf(artifact);
 }
 
 }  // namespace Quillmere::ReportExport

@@ -11,7 +11,7 @@
 #include "ReportFileSystem.h"
 #include "Reports/ReportErrors.h"
 #include "Reports/ReportTexts.h"
-#include "Utf8Text.h"
+#include "StorrowCore/Utf8Validation.h"
 
 namespace Quillmere {
 namespace {
@@ -81,7 +81,7 @@ class Typesetter {
       }
       const bool isTitle = index == 0;
       const double pitch = isTitle ? kTitlePitch : kBodyPitch;
-      const std::string text = validUtf8(lines[index]);
+      const std::string text = StorrowCore::replacingInvalidUtf8(lines[index]);
       pango_layout_set_font_description(layout_.get(), isTitle ? title_.get() : body_.get());
       pango_layout_set_width(layout_.get(), static_cast<int>(kTextWidth * PANGO_SCALE));
       pango_layout_set_wrap(layout_.get(), PANGO_WRAP_WORD_CHAR);
