@@ -76,6 +76,10 @@ for target in "${targets[@]}"; do
   fi
 done
 
-echo "fuzz: $passed passed, $failed failed"
-if [ "$failed" -ne 0 ]; then exit 1; fi
+# Not in the "N passed, N failed" form: the test count of a CI run is ctest's, not this.
+if [ "$failed" -ne 0 ]; then
+  echo "fuzz: $failed of ${#targets[@]} targets failed"
+  exit 1
+fi
+echo "fuzz: all ${#targets[@]} targets ran clean"
 rm -rf "$scratch"
