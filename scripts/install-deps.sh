@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   # toolchain
-  cmake ninja-build g++ pkg-config clang
+  cmake ninja-build g++ pkg-config clang libclang-rt-dev llvm
   # copy engine
   libssl-dev nlohmann-json3-dev libicu-dev
   # reports

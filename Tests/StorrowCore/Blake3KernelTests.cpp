@@ -51,7 +51,7 @@ TEST(Blake3Kernels, VectorKernelsMatchThePortableKernelLaneByLane) {
   };
   // Counters whose lanes cross into the high word, and one far up in it.
   const std::uint64_t counters[] = {0, 0xFFFFFFFDULL, 0x123456789ABULL};
-  const std::size_t counts[] = {1, 3, 4, 5, 7, 8, 9, 12, 15, 16, 17, 31};
+  const std::size_t counts[] = {1, 3, 4, 5, 7, 8, 9, 12, 15, 16, 17, 31, 32, 33, 47, 48};
   for (auto implementation : vectorImplementations()) {
     blake3::ScopedImplementation forced(implementation);
     for (const Shape& shape : shapes) {

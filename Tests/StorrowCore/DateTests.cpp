@@ -60,10 +60,10 @@ TEST(DateSecondsSince2001, DatesBeyondTheRangeStayAtItsLimits) {
   EXPECT_EQ(dateFromSecondsSince2001(distantFuture), Date::max());
   EXPECT_EQ(dateFromSecondsSince2001(1e300), Date::max());
   EXPECT_EQ(dateFromSecondsSince2001(-1e300), Date::min());
-  // The limits themselves come back as themselves.
+  // The limits themselves come back as themselves, although the last nanoseconds of the range
+  // are finer than a stored number's precision there.
   EXPECT_EQ(dateFromSecondsSince2001(secondsSince2001(Date::min())), Date::min());
-  // The last nanoseconds of the range are finer than a stored number's precision there.
-  EXPECT_LT(Date::max() - dateFromSecondsSince2001(secondsSince2001(Date::max())), microseconds{1});
+  EXPECT_EQ(dateFromSecondsSince2001(secondsSince2001(Date::max())), Date::max());
 }
 
 TEST(DateTimespec, KeepsNanosecondsAndSaturates) {

@@ -1,6 +1,7 @@
 #include "StorrowCore/Blake3.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "Blake3Kernels.h"
@@ -12,8 +13,10 @@ namespace kernel = engine::blake3;
 
 namespace {
 
-// Whole chunks hashed as one subtree at most; its chaining values fit on the stack.
-constexpr unsigned maxSubtreeLevel = 6;
+// Whole chunks hashed as one subtree at most; its chaining values (48 KiB in all) fit on the
+// stack. Every subtree ends in a few parents too few for the widest kernel, so larger ones
+// waste less.
+constexpr unsigned maxSubtreeLevel = 10;
 constexpr std::size_t maxSubtreeChunks = std::size_t{1} << maxSubtreeLevel;
 
 constexpr std::array<std::uint32_t, 8> initialValue = {kernel::iv[0], kernel::iv[1], kernel::iv[2], kernel::iv[3],
@@ -73,11 +76,15 @@ Blake3::Output Blake3::chunkOutput() const {
 }
 
 void Blake3::pushSubtree(ChainingValue value, unsigned level) {
-  completedChunks_ += std::uint64_t{1} << level;
   // Each trailing zero of the count (above the subtree's own level) closes one more subtree.
   for (std::uint64_t total = completedChunks_ >> level; (total & 1) == 0; total >>= 1)
     value = Output::parentOf(stack_[--stackSize_], value).chainingValue();
   stack_[stackSize_++] = value;
+}
+
+void Blake3::pushPending() {
+  hasPending_ = false;
+  pushSubtree(pending_, pendingLevel_);
 }
 
 void Blake3::completeBufferedChunk() {
@@ -87,14 +94,16 @@ void Blake3::completeBufferedChunk() {
   ChainingValue value;
   kernel::loadChainingValue(bytes, value.data());
   chunkLength_ = 0;
+  ++completedChunks_;
   pushSubtree(value, 0);
 }
 
 void Blake3::addChunks(const std::uint8_t* data, std::uint64_t count) {
   // Hash aligned subtrees (2^level chunks starting at a multiple of 2^level), so each one is
-  // a node of the final tree; none of them is the root because more input follows.
+  // a node of the final tree. None is the root: the stack or the buffered chunk always adds
+  // another.
   alignas(64) std::uint8_t levelA[maxSubtreeChunks * 32];
-  alignas(64) std::uint8_t levelB[maxSubtreeChunks * 32];
+  alignas(64) std::uint8_t levelB[maxSubtreeChunks / 2 * 32];
   while (count > 0) {
     unsigned level = 0;
     while (level < maxSubtreeLevel && (std::uint64_t{2} << level) <= count &&
@@ -112,22 +121,39 @@ void Blake3::addChunks(const std::uint8_t* data, std::uint64_t count) {
     }
     ChainingValue value;
     kernel::loadChainingValue(children, value.data());
+    if (hasPending_) pushPending();
+    completedChunks_ += std::uint64_t{1} << level;
     data += (std::size_t{1} << level) * kernel::chunkLength;
     count -= std::uint64_t{1} << level;
-    pushSubtree(value, level);
+    if (count > 0) {
+      pushSubtree(value, level);
+    } else {
+      pending_ = value;
+      pendingLevel_ = level;
+      hasPending_ = true;
+    }
   }
 }
 
 void Blake3::update(const void* data, std::size_t length) {
   const auto* bytes = static_cast<const std::uint8_t*>(data);
   while (length > 0) {
-    if (chunkLength_ == kernel::chunkLength) completeBufferedChunk();  // more input arrived
-    if (chunkLength_ == 0 && length > kernel::chunkLength) {
-      // Keep at least one byte back, so the last chunk is buffered.
-      const std::uint64_t whole = (length - 1) / kernel::chunkLength;
-      addChunks(bytes, whole);
-      bytes += whole * kernel::chunkLength;
-      length -= whole * kernel::chunkLength;
+    // More input arrived: what was held back is not the end.
+    if (hasPending_) pushPending();
+    if (chunkLength_ == kernel::chunkLength) completeBufferedChunk();
+    if (chunkLength_ == 0 && length >= kernel::chunkLength) {
+      std::uint64_t whole = length / kernel::chunkLength;
+      // With nothing before them, whole chunks that end the piece and make a single subtree
+      // might be the entire input, and then the root needs an uncompressed node: keep the
+      // last one back as bytes. With two subtrees or more, the held-back one has company.
+      if (completedChunks_ == 0 && whole * kernel::chunkLength == length && whole <= maxSubtreeChunks &&
+          std::has_single_bit(whole))
+        --whole;
+      if (whole > 0) {
+        addChunks(bytes, whole);
+        bytes += whole * kernel::chunkLength;
+        length -= whole * kernel::chunkLength;
+      }
     }
     const std::size_t take = std::min(kernel::chunkLength - chunkLength_, length);
     std::memcpy(chunk_.data() + chunkLength_, bytes, take);
@@ -138,6 +164,18 @@ void Blake3::update(const void* data, std::size_t length) {
 }
 
 std::string Blake3::finalize() const {
+  if (hasPending_) {
+    if (chunkLength_ > 0) {
+      // The buffered chunk follows the held-back subtree, which is then an ordinary node.
+      Blake3 rest = *this;
+      rest.pushPending();
+      return rest.finalize();
+    }
+    // The input ends with the held-back subtree, and chunks on the stack come before it.
+    Output node = Output::parentOf(stack_[stackSize_ - 1], pending_);
+    for (std::size_t i = stackSize_ - 1; i-- > 0;) node = Output::parentOf(stack_[i], node.chainingValue());
+    return node.root();
+  }
   Output node = chunkOutput();
   for (std::size_t i = stackSize_; i-- > 0;) node = Output::parentOf(stack_[i], node.chainingValue());
   return node.root();

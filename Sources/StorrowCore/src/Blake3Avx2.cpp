@@ -10,6 +10,9 @@
 namespace StorrowCore::engine::blake3 {
 namespace {
 
+// The loops over vectors that load, transpose and store are unrolled: left as loops, GCC
+// keeps those arrays in memory and each transpose step goes through the stack. The rounds stay
+// a loop: with only sixteen vector registers, unrolling them made GCC spill more, not less.
 inline __m256i add(__m256i a, __m256i b) { return _mm256_add_epi32(a, b); }
 inline __m256i exclusiveOr(__m256i a, __m256i b) { return _mm256_xor_si256(a, b); }
 // 16 and 8 are whole bytes: one byte shuffle (within each 128-bit half) instead of shifts.
@@ -76,9 +79,11 @@ inline void store(std::uint8_t* bytes, __m256i value) {
 
 // Word w of block `offset` of each of the eight inputs, as m[w].
 inline void loadMessage(const std::uint8_t* input, std::size_t stride, std::size_t offset, __m256i m[16]) {
+  #pragma GCC unroll 16
   for (int half = 0; half < 2; ++half) {
     const std::size_t at = offset + 32 * static_cast<std::size_t>(half);
     __m256i* rows = m + 8 * half;
+    #pragma GCC unroll 16
     for (int lane = 0; lane < 8; ++lane) rows[lane] = load(input + static_cast<std::size_t>(lane) * stride + at);
     transpose(rows);
   }
@@ -90,6 +95,7 @@ void hashEightAvx2(const std::uint8_t* input, std::size_t blocks, std::uint64_t 
                    std::uint32_t flags, std::uint32_t flagsStart, std::uint32_t flagsEnd, std::uint8_t* out) {
   const std::size_t stride = blocks * blockLength;
   int low[8], high[8];
+  #pragma GCC unroll 16
   for (int lane = 0; lane < 8; ++lane) {
     const std::uint64_t value = counter + (incrementCounter ? lane : 0);
     low[lane] = static_cast<int>(value);
@@ -100,6 +106,7 @@ void hashEightAvx2(const std::uint8_t* input, std::size_t blocks, std::uint64_t 
       _mm256_setr_epi32(high[0], high[1], high[2], high[3], high[4], high[5], high[6], high[7]);
 
   __m256i h[8];
+  #pragma GCC unroll 16
   for (int i = 0; i < 8; ++i) h[i] = _mm256_set1_epi32(static_cast<int>(iv[i]));
   for (std::size_t block = 0; block < blocks; ++block) {
     __m256i m[16];
@@ -121,10 +128,12 @@ void hashEightAvx2(const std::uint8_t* input, std::size_t blocks, std::uint64_t 
       g(v, 2, 7, 8, 13, m[order[12]], m[order[13]]);
       g(v, 3, 4, 9, 14, m[order[14]], m[order[15]]);
     }
+    #pragma GCC unroll 16
     for (int i = 0; i < 8; ++i) h[i] = exclusiveOr(v[i], v[i + 8]);
   }
 
   transpose(h);  // back to one chaining value per input
+  #pragma GCC unroll 16
   for (int lane = 0; lane < 8; ++lane) store(out + 32 * lane, h[lane]);
 }
 

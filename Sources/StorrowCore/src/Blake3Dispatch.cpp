@@ -1,5 +1,4 @@
 // Chooses the widest BLAKE3 kernel this processor runs, once, and lets tests force another.
-// AVX-512 is left out: AVX2 already outruns a card reader or a disk by far.
 #include <atomic>
 #include <stdexcept>
 
@@ -9,21 +8,28 @@ namespace StorrowCore::engine::blake3 {
 namespace {
 
 // __builtin_cpu_supports also checks that the system saves the wide registers (XGETBV).
+// Each kernel hands its leftovers to the narrower ones, so it needs their instruction sets
+// too; every real processor has them, but a virtual machine may hide any of them.
 bool processorHas(Implementation implementation) {
   switch (implementation) {
     case Implementation::portable: return true;
 #ifdef STORROW_BLAKE3_X86
     case Implementation::sse41: return __builtin_cpu_supports("sse4.1");
-    case Implementation::avx2: return __builtin_cpu_supports("avx2");
+    case Implementation::avx2: return __builtin_cpu_supports("avx2") && processorHas(Implementation::sse41);
+    case Implementation::avx512:
+      return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+             processorHas(Implementation::avx2);
 #else
     case Implementation::sse41:
-    case Implementation::avx2: return false;
+    case Implementation::avx2:
+    case Implementation::avx512: return false;
 #endif
   }
   return false;
 }
 
 Implementation widest() {
+  if (processorHas(Implementation::avx512)) return Implementation::avx512;
   if (processorHas(Implementation::avx2)) return Implementation::avx2;
   if (processorHas(Implementation::sse41)) return Implementation::sse41;
   return Implementation::portable;
@@ -41,13 +47,15 @@ const char* implementationName(Implementation implementation) {
     case Implementation::portable: return "portable";
     case Implementation::sse41: return "sse4.1";
     case Implementation::avx2: return "avx2";
+    case Implementation::avx512: return "avx512";
   }
   return "unknown";
 }
 
 std::vector<Implementation> availableImplementations() {
   std::vector<Implementation> available;
-  for (Implementation implementation : {Implementation::portable, Implementation::sse41, Implementation::avx2})
+  for (Implementation implementation :
+       {Implementation::portable, Implementation::sse41, Implementation::avx2, Implementation::avx512})
     if (processorHas(implementation)) available.push_back(implementation);
   return available;
 }
@@ -71,14 +79,20 @@ void hashMany(const std::uint8_t* input, std::size_t count, std::size_t blocks, 
 #ifdef STORROW_BLAKE3_X86
   const Implementation implementation = activeImplementation();
   const std::size_t stride = blocks * blockLength;
-  // An AVX2 processor always has SSE4.1 too, so leftovers of four still go through a vector.
-  if (implementation == Implementation::avx2) {
+  // Leftovers of eight and four still go through a vector (processorHas made sure of it).
+  if (implementation == Implementation::avx512) {
+    for (; count >= 16; count -= 16, input += 16 * stride, out += 16 * 32) {
+      hashSixteenAvx512(input, blocks, counter, incrementCounter, flags, flagsStart, flagsEnd, out);
+      if (incrementCounter) counter += 16;
+    }
+  }
+  if (implementation == Implementation::avx512 || implementation == Implementation::avx2) {
     for (; count >= 8; count -= 8, input += 8 * stride, out += 8 * 32) {
       hashEightAvx2(input, blocks, counter, incrementCounter, flags, flagsStart, flagsEnd, out);
       if (incrementCounter) counter += 8;
     }
   }
-  if (implementation == Implementation::avx2 || implementation == Implementation::sse41) {
+  if (implementation != Implementation::portable) {
     for (; count >= 4; count -= 4, input += 4 * stride, out += 4 * 32) {
       hashFourSse41(input, blocks, counter, incrementCounter, flags, flagsStart, flagsEnd, out);
       if (incrementCounter) counter += 4;

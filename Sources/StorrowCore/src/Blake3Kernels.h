@@ -1,5 +1,5 @@
 // BLAKE3's compression function and the kernels that hash many equal-length inputs at once
-// (portable, and SSE4.1 and AVX2 where the processor has them), with the runtime choice
+// (portable, and SSE4.1, AVX2 and AVX-512 where the processor has them), with the runtime choice
 // between them. The kernels are pure functions; the choice is process-wide and atomic, and
 // changing it while other threads hash is harmless: every kernel gives the same bytes.
 #pragma once
@@ -65,16 +65,18 @@ void hashManyPortable(const std::uint8_t* input, std::size_t count, std::size_t 
                       std::uint8_t* out);
 
 #ifdef STORROW_BLAKE3_X86
-// hashManyPortable for exactly four (SSE4.1) or eight (AVX2) inputs, one per vector lane.
-// Call only when the processor has the instruction set.
+// hashManyPortable for exactly four (SSE4.1), eight (AVX2) or sixteen (AVX-512) inputs, one
+// per vector lane. Call only when the processor has the instruction set.
 void hashFourSse41(const std::uint8_t* input, std::size_t blocks, std::uint64_t counter, bool incrementCounter,
                    std::uint32_t flags, std::uint32_t flagsStart, std::uint32_t flagsEnd, std::uint8_t* out);
 void hashEightAvx2(const std::uint8_t* input, std::size_t blocks, std::uint64_t counter, bool incrementCounter,
                    std::uint32_t flags, std::uint32_t flagsStart, std::uint32_t flagsEnd, std::uint8_t* out);
+void hashSixteenAvx512(const std::uint8_t* input, std::size_t blocks, std::uint64_t counter, bool incrementCounter,
+                       std::uint32_t flags, std::uint32_t flagsStart, std::uint32_t flagsEnd, std::uint8_t* out);
 #endif
 
-enum class Implementation { portable, sse41, avx2 };
-// "portable", "sse4.1" or "avx2".
+enum class Implementation { portable, sse41, avx2, avx512 };
+// "portable", "sse4.1", "avx2" or "avx512".
 const char* implementationName(Implementation implementation);
 
 // The kernels this processor can run, portable first.

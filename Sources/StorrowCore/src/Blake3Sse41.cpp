@@ -10,6 +10,9 @@
 namespace StorrowCore::engine::blake3 {
 namespace {
 
+// The loops over vectors that load, transpose and store are unrolled: left as loops, GCC
+// keeps those arrays in memory and each transpose step goes through the stack. The rounds stay
+// a loop: with only sixteen vector registers, unrolling them made GCC spill more, not less.
 inline __m128i add(__m128i a, __m128i b) { return _mm_add_epi32(a, b); }
 inline __m128i exclusiveOr(__m128i a, __m128i b) { return _mm_xor_si128(a, b); }
 // 16 and 8 are whole bytes: one byte shuffle instead of two shifts and an or.
@@ -51,6 +54,7 @@ inline void store(std::uint8_t* bytes, __m128i value) { _mm_storeu_si128(reinter
 
 // Word w of block `offset` of each of the four inputs, as m[w].
 inline void loadMessage(const std::uint8_t* input, std::size_t stride, std::size_t offset, __m128i m[16]) {
+  #pragma GCC unroll 16
   for (int group = 0; group < 4; ++group) {
     const std::size_t at = offset + 16 * static_cast<std::size_t>(group);
     m[4 * group + 0] = load(input + at);
@@ -67,6 +71,7 @@ void hashFourSse41(const std::uint8_t* input, std::size_t blocks, std::uint64_t 
                    std::uint32_t flags, std::uint32_t flagsStart, std::uint32_t flagsEnd, std::uint8_t* out) {
   const std::size_t stride = blocks * blockLength;
   std::uint64_t counters[4];
+  #pragma GCC unroll 16
   for (int lane = 0; lane < 4; ++lane) counters[lane] = counter + (incrementCounter ? lane : 0);
   const __m128i counterLow = _mm_set_epi32(static_cast<int>(counters[3]), static_cast<int>(counters[2]),
                                            static_cast<int>(counters[1]), static_cast<int>(counters[0]));
@@ -75,6 +80,7 @@ void hashFourSse41(const std::uint8_t* input, std::size_t blocks, std::uint64_t 
                     static_cast<int>(counters[1] >> 32), static_cast<int>(counters[0] >> 32));
 
   __m128i h[8];
+  #pragma GCC unroll 16
   for (int i = 0; i < 8; ++i) h[i] = _mm_set1_epi32(static_cast<int>(iv[i]));
   for (std::size_t block = 0; block < blocks; ++block) {
     __m128i m[16];
@@ -95,12 +101,14 @@ void hashFourSse41(const std::uint8_t* input, std::size_t blocks, std::uint64_t 
       g(v, 2, 7, 8, 13, m[order[12]], m[order[13]]);
       g(v, 3, 4, 9, 14, m[order[14]], m[order[15]]);
     }
+    #pragma GCC unroll 16
     for (int i = 0; i < 8; ++i) h[i] = exclusiveOr(v[i], v[i + 8]);
   }
 
   // Back to one chaining value per input: words 0-3 and 4-7 of each lane.
   transpose(h[0], h[1], h[2], h[3]);
   transpose(h[4], h[5], h[6], h[7]);
+  #pragma GCC unroll 16
   for (int lane = 0; lane < 4; ++lane) {
     store(out + 32 * lane, h[lane]);
     store(out + 32 * lane + 16, h[4 + lane]);

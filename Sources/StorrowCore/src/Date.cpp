@@ -33,9 +33,15 @@ double secondsSince2001(Date date) {
   const __int128 since2001 = static_cast<__int128>(duration_cast<nanoseconds>(date.time_since_epoch()).count()) -
                              static_cast<__int128>(kReferenceDateOffsetSeconds) * 1'000'000'000;
   constexpr __int128 exactInDouble = __int128{1} << 53;
-  if (since2001 > -exactInDouble && since2001 < exactInDouble)
-    return static_cast<double>(static_cast<std::int64_t>(since2001)) / 1e9;
-  return static_cast<double>(static_cast<long double>(since2001) / 1e9L);
+  const double seconds = since2001 > -exactInDouble && since2001 < exactInDouble
+                             ? static_cast<double>(static_cast<std::int64_t>(since2001)) / 1e9
+                             : static_cast<double>(static_cast<long double>(since2001) / 1e9L);
+  // The limits stand for every date beyond them, so they must read back as themselves, or a
+  // saved far date would move into the range on the next save; the nearest number to the
+  // upper limit lies inside it, the next one out reads back as the limit.
+  if (date == Date::max() && dateFromSecondsSince2001(seconds) != date) return std::nextafter(seconds, HUGE_VAL);
+  if (date == Date::min() && dateFromSecondsSince2001(seconds) != date) return std::nextafter(seconds, -HUGE_VAL);
+  return seconds;
 }
 
 Date dateFromSecondsSince2001(double seconds) {

@@ -24,19 +24,31 @@ class Blake3 {
   Output chunkOutput() const;
   // Hashes the buffered chunk, which is full and known not to be the last one.
   void completeBufferedChunk();
-  // Hashes `count` whole chunks straight from the caller's buffer; more input follows them.
+  // Hashes `count` whole chunks straight from the caller's buffer. The last subtree they end
+  // with is held back in pending_, since it may end the input.
   void addChunks(const std::uint8_t* data, std::uint64_t count);
-  // Adds the chaining value of 2^level completed chunks and merges the finished subtrees.
+  // Adds the chaining value of the 2^level chunks that end at completedChunks_ and merges the
+  // finished subtrees. Only for a subtree known not to end the input.
   void pushSubtree(ChainingValue value, unsigned level);
+  // More input follows the held-back subtree: it is an ordinary node after all.
+  void pushPending();
 
-  // The current chunk. It is hashed only when more input arrives, so the last chunk, even a
-  // full one, always reaches finalize() here (it may have to be the root).
+  // The current chunk. It is hashed only when more input arrives, so a partial last chunk,
+  // and a full one that would be the whole input, always reach finalize() here.
   std::array<std::uint8_t, 1024> chunk_{};
   std::size_t chunkLength_ = 0;
+  // Every chunk hashed so far, the pending subtree's included.
   std::uint64_t completedChunks_ = 0;
-  // One chaining value per set bit of completedChunks_, the largest subtree at the bottom.
+  // One chaining value per set bit of the chunks before the pending subtree, the largest
+  // subtree at the bottom.
   std::array<ChainingValue, 64> stack_{};
   std::size_t stackSize_ = 0;
+  // The last whole subtree hashed while no more input was known to follow it. Its merges wait
+  // for more input, since the last of them may give the root. Never the whole input: chunks
+  // on the stack come before it, or the buffered chunk after it.
+  bool hasPending_ = false;
+  ChainingValue pending_{};
+  unsigned pendingLevel_ = 0;
 };
 
 }  // namespace StorrowCore

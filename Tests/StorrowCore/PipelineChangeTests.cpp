@@ -1,0 +1,146 @@
+// A job notices whatever changes under it: the source while it is copied or before it is
+// published, files added to the card, a destination disk swapped, a target touched or
+// corrupted after it was proven. Each test acts from the progress callback at an exact phase.
+#include <gtest/gtest.h>
+
+#include "EngineTexts.h"
+#include "PipelineTestSupport.h"
+
+namespace {
+
+using namespace PipelineTest;
+namespace texts = StorrowCore::engine::texts;
+
+class PipelineChange : public PipelineFixture {
+ protected:
+  void SetUp() override {
+    TestSupport::writePatternFile(card / first, kSize, 1);
+    TestSupport::writePatternFile(card / second, kSize, 2);
+  }
+
+  // Runs the job to both disks; `act` sees every snapshot.
+  StorrowError failingRun(std::function<void(const CopyProgress&)> act) {
+    log.onProgress = std::move(act);
+    return errorOf([&] { runJob(configuration(), log); });
+  }
+
+  static constexpr std::int64_t kSize = 6 * MiB;
+  const std::string first = "DCIM/A001.MOV";
+  const std::string second = "DCIM/A002.MOV";
+  const fs::path firstOnD1 = disk1 / "视频/A001.MOV";
+  const fs::path firstOnD2 = disk2 / "视频/A001.MOV";
+  RunLog log;
+};
+
+TEST_F(PipelineChange, SourceModifiedWhileCopiedStopsBeforeAnythingIsPublished) {
+  int pieces = 0;
+  const StorrowError error = failingRun([&](const CopyProgress& progress) {
+    if (progress.phase == texts::phaseCopying && progress.currentFile == second && ++pieces == 2)
+      flipByte(card / second, 10);  // the camera app rewrites the clip under us
+  });
+  EXPECT_EQ(error, StorrowError::changed((card / second).string()));
+  EXPECT_TRUE(log.records.empty());
+  EXPECT_FALSE(fs::exists(firstOnD1));
+  EXPECT_FALSE(fs::exists(firstOnD2));
+  EXPECT_TRUE(partialsBelow(dir.path()).empty());
+}
+
+TEST_F(PipelineChange, SourceChangedBeforeItsSecondPublicationKeepsTheFirst) {
+  int checksumPhases = 0;
+  const StorrowError error = failingRun([&](const CopyProgress& progress) {
+    if (progress.phase == texts::phaseVerifyReadingSource && ++checksumPhases == 2) touch(card / first);
+  });
+  EXPECT_EQ(error, StorrowError::changed((card / first).string()));
+  ASSERT_EQ(log.records.size(), 1u);
+  EXPECT_EQ(log.records[0].destination, firstOnD1.string());
+  EXPECT_TRUE(sameBytes(firstOnD1, card / first));
+  EXPECT_FALSE(fs::exists(firstOnD2));
+  EXPECT_TRUE(partialsBelow(dir.path()).empty());
+}
+
+TEST_F(PipelineChange, FileAddedToTheSourceFailsTheFinalSourceCheck) {
+  const StorrowError error = failingRun([&](const CopyProgress& progress) {
+    if (progress.phase == texts::phaseTargetStateCheck && !fs::exists(card / "DCIM/A003.MOV"))
+      TestSupport::writeFile(card / "DCIM/A003.MOV", "late clip");
+  });
+  EXPECT_EQ(error, StorrowError::changed(card.string()));
+  EXPECT_EQ(log.progress.back().phase, texts::phaseFinalSourceCheck);
+  EXPECT_EQ(log.records.size(), 4u) << "targets proven before stay, with their records";
+  EXPECT_TRUE(fs::exists(firstOnD2));
+}
+
+TEST_F(PipelineChange, SourceFileTouchedAfterItsCopiesFailsTheFinalSourceCheck) {
+  const StorrowError error = failingRun([&](const CopyProgress& progress) {
+    if (progress.phase == texts::phaseFinalSourceCheck) touch(card / second);
+  });
+  EXPECT_EQ(error, StorrowError::changed(second)) << "the relative path names it";
+}
+
+TEST_F(PipelineChange, ReplacedDestinationDiskStopsTheJob) {
+  const StorrowError error = failingRun([&](const CopyProgress& progress) {
+    if (progress.phase == texts::phaseCopying && progress.copiedBytes > 0 && !fs::exists(dir / "D2.old")) {
+      fs::rename(disk2, dir / "D2.old");  // another disk mounted at the same place
+      fs::create_directory(disk2);
+    }
+  });
+  EXPECT_EQ(error, StorrowError::changed(disk2.string()));
+  EXPECT_TRUE(log.records.empty());
+  EXPECT_TRUE(partialsBelow(dir.path()).empty());
+}
+
+TEST_F(PipelineChange, TargetTouchedAfterItsProofIsReadAgainAndPasses) {
+  TracingFileSystem tracing;
+  engine::ScopedFileSystem scoped(tracing);
+  log.onProgress = [&](const CopyProgress& progress) {
+    if (progress.phase == texts::phaseFileDone && progress.completedFiles == 1) touch(firstOnD1);
+  };
+  runJob(configuration(), log);
+  EXPECT_EQ(log.records.size(), 4u);
+  EXPECT_EQ(tracing.bytesReadFrom(firstOnD1), 2 * kSize) << "proven, then proven again in the final check";
+  EXPECT_EQ(tracing.bytesReadFrom(firstOnD2), kSize) << "unchanged since its proof: not read again";
+}
+
+TEST_F(PipelineChange, TargetCorruptedRightAfterPublishingIsRemovedAndCopiedAgainNextRun) {
+  bool flipped = false;
+  const StorrowError error = failingRun([&](const CopyProgress& progress) {
+    if (progress.phase == texts::phaseFinalTargetCheck && !flipped) {
+      flipByte(firstOnD1, kSize - 1);  // the medium did not keep what was written
+      flipped = true;
+    }
+  });
+  EXPECT_EQ(error, StorrowError::targetChanged(firstOnD1.string(), std::string(texts::reasonHashMismatch)));
+  EXPECT_FALSE(fs::exists(firstOnD1)) << "no corrupted copy under a trusted name";
+  EXPECT_TRUE(log.records.empty());
+  EXPECT_TRUE(partialsBelow(dir.path()).empty());
+
+  RunLog again;
+  runJob(configuration(), again);
+  ASSERT_EQ(again.records.size(), 4u);
+  EXPECT_EQ(again.records[0].destination, firstOnD1.string());
+  EXPECT_EQ(again.records[0].action, "copied");
+  EXPECT_TRUE(sameBytes(firstOnD1, card / first));
+}
+
+TEST_F(PipelineChange, ForeignFileMovedOntoAPublishedNameIsLeftAlone) {
+  const fs::path foreign = dir / "foreign.MOV";
+  TestSupport::writePatternFile(foreign, kSize, 99);
+  const StorrowError error = failingRun([&](const CopyProgress& progress) {
+    if (progress.phase == texts::phaseFinalTargetCheck && fs::exists(foreign)) fs::rename(foreign, firstOnD1);
+  });
+  EXPECT_EQ(error, StorrowError::targetChanged(firstOnD1.string(), std::string(texts::reasonHashMismatch)));
+  ASSERT_TRUE(fs::exists(firstOnD1)) << "not the file this job published: never removed";
+  EXPECT_FALSE(sameBytes(firstOnD1, card / first));
+}
+
+TEST_F(PipelineChange, TargetCorruptedAfterItsProofFailsTheFinalCheckAndStays) {
+  const StorrowError error = failingRun([&](const CopyProgress& progress) {
+    if (progress.phase == texts::phaseTargetStateCheck && progress.currentFile == "A001.MOV" &&
+        sameBytes(firstOnD1, card / first))
+      flipByte(firstOnD1, 0);
+  });
+  EXPECT_EQ(error, StorrowError::targetChanged(firstOnD1.string(), std::string(texts::reasonHashMismatch)));
+  EXPECT_TRUE(fs::exists(firstOnD1)) << "changed by someone else after it was proven: left for the user";
+  EXPECT_EQ(log.records.size(), 4u);
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# A quick end-to-end run of the engine console: checksum, scan, run (twice: the second run
+# finds every copy in place), --reports, devices, and the exit statuses.
+set -euo pipefail
+console=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+mkdir -p "$work/card/DCIM/100CANON" "$work/d1" "$work/d2" "$work/reports"
+head -c 3000000 /dev/urandom >"$work/card/DCIM/100CANON/IMG_0001.CR3"
+head -c 1000 /dev/urandom >"$work/card/DCIM/100CANON/IMG_0001.XMP"
+: >"$work/card/DCIM/100CANON/EMPTY.JPG"
+
+[ "$("$console" checksum sha256 "$work/card/DCIM/100CANON/IMG_0001.CR3")" = \
+  "$(sha256sum <"$work/card/DCIM/100CANON/IMG_0001.CR3" | cut -d' ' -f1)" ] || fail "checksum differs from sha256sum"
+[ "$("$console" scan "$work/card" | wc -l)" -eq 3 ] || fail "scan did not list three files"
+[ "$("$console" scan --media-only "$work/card" | wc -l)" -eq 2 ] || fail "media-only scan kept the sidecar"
+
+printf '{"source":"file://%s/card","destinations":["file://%s/d1/","file://%s/d2/"],"relativeFolder":"job","mediaOnly":false,"keepParents":true,"categorize":false,"verify":"sha256"}\n' \
+  "$work" "$work" "$work" >"$work/job.json"
+"$console" run "$work/job.json" --reports "$work/reports" >"$work/first.jsonl" 2>"$work/first.err" || fail "first run failed: $(cat "$work/first.err")"
+[ "$(grep -c '^{"action":"copied"' "$work/first.jsonl")" -eq 6 ] || fail "first run did not copy 3 files to 2 disks"
+grep -q '"status":"completed"' "$work/first.jsonl" || fail "no final report line"
+cmp "$work/card/DCIM/100CANON/IMG_0001.CR3" "$work/d2/job/RAW/DCIM/100CANON/IMG_0001.CR3" || fail "copy differs"
+[ -z "$(find "$work/d1" "$work/d2" -name '.Fennoway-*')" ] || fail "a temporary was left behind"
+
+report=$(find "$work/reports" -name report.json)
+[ -n "$report" ] || fail "no report.json written"
+(cd "$(dirname "$report")" && ls report.txt report.pdf transfer.log checksums.sha256 >/dev/null) || fail "report set incomplete"
+(cd / && sha256sum --quiet -c "$(dirname "$report")/checksums.sha256") || fail "manifest does not verify"
+
+"$console" run "$work/job.json" >"$work/second.jsonl" 2>/dev/null || fail "second run failed"
+[ "$(grep -c '^{"action":"skipped"' "$work/second.jsonl")" -eq 6 ] || fail "second run did not skip every copy"
+
+status=0; "$console" run "$work/missing.json" 2>/dev/null || status=$?
+[ "$status" -eq 2 ] || fail "unreadable configuration gave $status, not 2"
+printf '{"source":"file://%s/card","destinations":[],"relativeFolder":"","mediaOnly":false,"keepParents":true,"categorize":false,"verify":"sha256"}\n' "$work" >"$work/bad.json"
+status=0; "$console" run "$work/bad.json" 2>"$work/bad.err" || status=$?
+[ "$status" -eq 1 ] && grep -q "请至少选择一个目标目录" "$work/bad.err" || fail "engine error gave $status: $(cat "$work/bad.err")"
+
+"$console" devices "$work/card" >"$work/devices.txt" || fail "devices failed"
+[ "$(wc -l <"$work/devices.txt")" -ge 2 ] || fail "devices printed too little"
+echo "console smoke run passed"
