@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "Model/MediaInspector.h"
+#include "Model/MediaProbe.h"
 #include "Model/PreviewFile.h"
 
 namespace Quillmere {

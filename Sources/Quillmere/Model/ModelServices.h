@@ -11,7 +11,7 @@
 #include "Model/DiskImageLister.h"
 #include "Model/EngineCalls.h"
 #include "Model/FilePanels.h"
-#include "Model/MediaInspector.h"
+#include "Model/MediaProbe.h"
 #include "Model/SoundPlayer.h"
 #include "Model/UserDefaults.h"
 #include "Model/VolumeEjector.h"
@@ -26,7 +26,7 @@ struct ModelServices {
   std::shared_ptr<FilePanels> panels;
   std::shared_ptr<UserDefaults> defaults;
   std::shared_ptr<SoundPlayer> sounds;
-  std::shared_ptr<MediaInspector> media;
+  std::shared_ptr<MediaProbe> media;
   EngineCalls engine;
   // The state folder when none is given: "Pellamore" in the user's data folder; nothing when
   // the system reports no such folder.

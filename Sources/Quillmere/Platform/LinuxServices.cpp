@@ -7,7 +7,7 @@
 #include "Platform/CanberraSoundPlayer.h"
 #include "Platform/LinuxVolumeService.h"
 #include "Platform/LoopDeviceImages.h"
-#include "Platform/MetadataMediaInspector.h"
+#include "Platform/MetadataMediaProbe.h"
 #include "Platform/MountWatcher.h"
 #include "Platform/QtFilePanels.h"
 #include "Platform/SettingsUserDefaults.h"
@@ -30,7 +30,7 @@ ModelServices linuxModelServices() {
   services.panels = std::make_shared<QtFilePanels>();
   services.defaults = std::make_shared<SettingsUserDefaults>();
   services.sounds = std::make_shared<CanberraSoundPlayer>();
-  services.media = std::make_shared<MetadataMediaInspector>();
+  services.media = std::make_shared<MetadataMediaProbe>();
   services.engine = defaultEngineCalls();
   services.defaultStateDirectory = &defaultStateDirectory;
   services.volumeEvents = std::make_shared<MountWatcher>(services.volumes->layout());

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "Model/MediaInspector.h"
+#include "Model/MediaProbe.h"
 
 namespace Quillmere {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "Model/FilePanels.h"
-#include "Model/MediaInspector.h"
+#include "Model/MediaProbe.h"
 #include "Model/SoundPlayer.h"
 #include "Model/UserDefaults.h"
 #include "Model/VolumeService.h"
@@ -136,7 +136,7 @@ class FakeSoundPlayer : public Quillmere::SoundPlayer {
 };
 
 // Answers by file name; files it was not told about read as nothing.
-class FakeMediaInspector : public Quillmere::MediaInspector {
+class FakeMediaProbe : public Quillmere::MediaProbe {
  public:
   std::map<std::string, Quillmere::MediaFacts> media;
   std::map<std::string, Quillmere::ImageFacts> images;

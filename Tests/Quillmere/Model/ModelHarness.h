@@ -20,7 +20,7 @@ struct ModelHarness {
   std::shared_ptr<FakeFilePanels> panels = std::make_shared<FakeFilePanels>();
   std::shared_ptr<FakeUserDefaults> defaults = std::make_shared<FakeUserDefaults>();
   std::shared_ptr<FakeSoundPlayer> sounds = std::make_shared<FakeSoundPlayer>();
-  std::shared_ptr<FakeMediaInspector> media = std::make_shared<FakeMediaInspector>();
+  std::shared_ptr<FakeMediaProbe> media = std::make_shared<FakeMediaProbe>();
   Quillmere::EngineCalls engine = Quillmere::defaultEngineCalls();
 
   std::filesystem::path state() const { return temp / "state"; }

@@ -18,11 +18,11 @@ void StorrowModel::inspectFile() {
   QString inspected = selectedFile_;
   // Earlier inspections are not cancelled; each publishes only while its file is still the
   // selected one, so the order in which they finish does not matter.
-  pool_.start([this, file = *file, inspected, inspector = services_.media] {
+  pool_.start([this, file = *file, inspected, probe = services_.media] {
     // Without a reader the summary is what the row itself knows.
     std::string text = readsAsMediaAsset(file)
-                           ? mediaSummary(file, inspector ? inspector->readMedia(file.url) : MediaFacts{})
-                           : imageSummary(file, inspector ? inspector->readImage(file.url) : ImageFacts{});
+                           ? mediaSummary(file, probe ? probe->readMedia(file.url) : MediaFacts{})
+                           : imageSummary(file, probe ? probe->readImage(file.url) : ImageFacts{});
     QMetaObject::invokeMethod(
         this,
         [this, inspected, text = QString::fromStdString(text)] {

@@ -3,11 +3,11 @@
 // libraries are set up (the model does that when it starts).
 #pragma once
 
-#include "Model/MediaInspector.h"
+#include "Model/MediaProbe.h"
 
 namespace Quillmere {
 
-class MetadataMediaInspector : public MediaInspector {
+class MetadataMediaProbe : public MediaProbe {
  public:
   MediaFacts readMedia(const std::filesystem::path& file) override;
   ImageFacts readImage(const std::filesystem::path& file) override;

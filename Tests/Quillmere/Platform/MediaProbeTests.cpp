@@ -7,22 +7,22 @@
 #include "MediaFixtures.h"
 #include "Model/ByteCountText.h"
 #include "ModelHarness.h"
-#include "Platform/MetadataMediaInspector.h"
+#include "Platform/MetadataMediaProbe.h"
 #include "QuillmereDevices/MetadataLibraries.h"
 
 using namespace Quillmere;
 
 namespace {
 
-struct MediaInspectorFixture : ::testing::Test {
+struct MediaProbeFixture : ::testing::Test {
   static void SetUpTestSuite() { initializeMetadataLibraries(); }
   TestSupport::TempDir dir;
-  MetadataMediaInspector inspector;
+  MetadataMediaProbe probe;
 };
 
-TEST_F(MediaInspectorFixture, ReadsAClipsDurationSizeAndFrameRate) {
+TEST_F(MediaProbeFixture, ReadsAClipsDurationSizeAndFrameRate) {
   PlatformTesting::writeMovClip(dir / "C0001.MOV", 64, 48, 25, 1, 10);
-  auto facts = inspector.readMedia(dir / "C0001.MOV");
+  auto facts = probe.readMedia(dir / "C0001.MOV");
   ASSERT_TRUE(facts.durationSeconds);
   EXPECT_NEAR(*facts.durationSeconds, 0.4, 1e-6);
   ASSERT_TRUE(facts.firstVideoTrack);
@@ -31,44 +31,44 @@ TEST_F(MediaInspectorFixture, ReadsAClipsDurationSizeAndFrameRate) {
   EXPECT_NEAR(facts.firstVideoTrack->frameRate, 25.0, 1e-9);
 
   PlatformTesting::writeMovClip(dir / "ntsc.mov", 32, 16, 30000, 1001, 30);
-  auto ntsc = inspector.readMedia(dir / "ntsc.mov");
+  auto ntsc = probe.readMedia(dir / "ntsc.mov");
   ASSERT_TRUE(ntsc.firstVideoTrack);
   EXPECT_NEAR(ntsc.firstVideoTrack->frameRate, 29.97, 0.005);
 }
 
-TEST_F(MediaInspectorFixture, ReadsAnAudioFilesDurationAndNoTrack) {
+TEST_F(MediaProbeFixture, ReadsAnAudioFilesDurationAndNoTrack) {
   PlatformTesting::writeWav(dir / "ZOOM0001.WAV", 1.5);
-  auto facts = inspector.readMedia(dir / "ZOOM0001.WAV");
+  auto facts = probe.readMedia(dir / "ZOOM0001.WAV");
   ASSERT_TRUE(facts.durationSeconds);
   EXPECT_NEAR(*facts.durationSeconds, 1.5, 1e-3);
   EXPECT_FALSE(facts.firstVideoTrack);
 }
 
-TEST_F(MediaInspectorFixture, ReadsAPhotosPixelSizeAndCameraModel) {
+TEST_F(MediaProbeFixture, ReadsAPhotosPixelSizeAndCameraModel) {
   DeviceFixtures::writeJpeg(dir / "DSC00001.JPG", {"SONY", "ILCE-7M4", 6000, 4000});
-  EXPECT_EQ(inspector.readImage(dir / "DSC00001.JPG"), (ImageFacts{6000, 4000, "ILCE-7M4"}));
+  EXPECT_EQ(probe.readImage(dir / "DSC00001.JPG"), (ImageFacts{6000, 4000, "ILCE-7M4"}));
   DeviceFixtures::writeJpeg(dir / "plain.jpg", {"", "", std::nullopt, std::nullopt});
-  EXPECT_EQ(inspector.readImage(dir / "plain.jpg"), (ImageFacts{1, 1, std::nullopt}));
+  EXPECT_EQ(probe.readImage(dir / "plain.jpg"), (ImageFacts{1, 1, std::nullopt}));
 }
 
-TEST_F(MediaInspectorFixture, FilesThatAreNotWhatTheirNamesSayGiveNothing) {
+TEST_F(MediaProbeFixture, FilesThatAreNotWhatTheirNamesSayGiveNothing) {
   TestSupport::writeFile(dir / "fake.mp4", "not a movie at all");
   TestSupport::writeFile(dir / "empty.jpg", "");
   TestSupport::writeFile(dir / "list.mp4", "#EXTM3U\nfile:///etc/passwd\n");
-  EXPECT_EQ(inspector.readMedia(dir / "fake.mp4"), MediaFacts{});
-  EXPECT_EQ(inspector.readMedia(dir / "list.mp4"), MediaFacts{});
-  EXPECT_EQ(inspector.readMedia(dir / "missing.mp4"), MediaFacts{});
-  EXPECT_EQ(inspector.readImage(dir / "empty.jpg"), ImageFacts{});
+  EXPECT_EQ(probe.readMedia(dir / "fake.mp4"), MediaFacts{});
+  EXPECT_EQ(probe.readMedia(dir / "list.mp4"), MediaFacts{});
+  EXPECT_EQ(probe.readMedia(dir / "missing.mp4"), MediaFacts{});
+  EXPECT_EQ(probe.readImage(dir / "empty.jpg"), ImageFacts{});
 }
 
-TEST_F(MediaInspectorFixture, TheModelShowsTheSummaryOfTheSelectedRow) {
+TEST_F(MediaProbeFixture, TheModelShowsTheSummaryOfTheSelectedRow) {
   ModelTesting::ModelHarness h;
   PlatformTesting::writeMovClip(h.temp / "card" / "PRIVATE" / "M4ROOT" / "CLIP" / "C0001.MP4", 64, 48, 25, 1, 50);
   DeviceFixtures::writeJpeg(h.temp / "card" / "DCIM" / "DSC00001.JPG", {"SONY", "ILCE-7M4", 6000, 4000});
   auto model = std::make_unique<StorrowModel>(
       [&] {
         auto services = h.services();
-        services.media = std::make_shared<MetadataMediaInspector>();
+        services.media = std::make_shared<MetadataMediaProbe>();
         return services;
       }(),
       h.state(), false);

@@ -34,9 +34,9 @@ struct ImageFacts {
   friend bool operator==(const ImageFacts&, const ImageFacts&) = default;
 };
 
-class MediaInspector {
+class MediaProbe {
  public:
-  virtual ~MediaInspector() = default;
+  virtual ~MediaProbe() = default;
 
   // Both never throw; what cannot be read is simply absent.
   virtual MediaFacts readMedia(const std::filesystem::path& file) = 0;

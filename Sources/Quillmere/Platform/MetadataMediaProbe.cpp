@@ -1,13 +1,13 @@
-#include "Platform/MetadataMediaInspector.h"
+#include "Platform/MetadataMediaProbe.h"
 
 #include "Platform/MediaContainerFacts.h"
 #include "QuillmereDevices/ImageMetadata.h"
 
 namespace Quillmere {
 
-MediaFacts MetadataMediaInspector::readMedia(const std::filesystem::path& file) { return readMediaContainerFacts(file); }
+MediaFacts MetadataMediaProbe::readMedia(const std::filesystem::path& file) { return readMediaContainerFacts(file); }
 
-ImageFacts MetadataMediaInspector::readImage(const std::filesystem::path& file) {
+ImageFacts MetadataMediaProbe::readImage(const std::filesystem::path& file) {
   auto metadata = readImageMetadata(file);
   if (!metadata) return {};
   ImageFacts facts;
