@@ -46,6 +46,9 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"a b", "a1"},
         // Decimal digits of other scripts count by value too; arabic-indic 2 before 10.
         OrderCase{"x\u0662", "x\u0661\u0660"}, OrderCase{"x\uFF19", "x10"},
+        // A shared beginning that ends inside a run of digits still compares the whole run.
+        OrderCase{"x1a", "x10"}, OrderCase{"DCIM/100/IMG_1a.JPG", "DCIM/100/IMG_10.JPG"},
+        OrderCase{"x\u0661a", "x\u0661\u0662"}, OrderCase{"IMG_0002.JPG", "IMG_0019.JPG"},
         // Ill-formed bytes still give a total order.
         OrderCase{"a\xFF", "a\xFE\xFE"}, OrderCase{"a\xFE", "a\xFF"}));
 

@@ -5,6 +5,7 @@
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace StorrowCore {
@@ -22,12 +23,34 @@ struct Element {
 
 bool isDigit(UChar32 c) { return (c >= '0' && c <= '9') || (c >= 0x80 && u_isdigit(c)); }
 
+int digitValue(UChar32 c) { return c < 0x80 ? c - '0' : u_charDigitValue(c); }
+
+// Where the comparison may start: the end of the longest common byte prefix, moved back to
+// just after an ASCII character that is not a digit. Such a character is a whole element on
+// both sides (it is never part of a multi-byte sequence, folds to one code point and ends any
+// run of digits), so the elements before it are equal pairs and those after it are the same
+// as a walk from the beginning would give. Equal runs in the prefix have equal lengths, so
+// they settle no tie either.
+std::int32_t comparisonStart(std::string_view a, std::string_view b) {
+  std::size_t common = 0;
+  const std::size_t limit = std::min(a.size(), b.size());
+  while (common < limit && a[common] == b[common]) ++common;
+  while (common > 0) {
+    const auto c = static_cast<unsigned char>(a[common - 1]);
+    if (c < 0x80 && !(c >= '0' && c <= '9')) break;
+    --common;
+  }
+  return static_cast<std::int32_t>(common);
+}
+
 // Walks a UTF-8 text element by element, folding case as it goes. Ill-formed bytes read as
 // U+FFFD; the final byte comparison still tells such texts apart.
 class Cursor {
  public:
-  explicit Cursor(std::string_view text)
-      : data_(reinterpret_cast<const std::uint8_t*>(text.data())), length_(static_cast<std::int32_t>(text.size())) {}
+  Cursor(std::string_view text, std::int32_t start)
+      : data_(reinterpret_cast<const std::uint8_t*>(text.data())),
+        length_(static_cast<std::int32_t>(text.size())),
+        at_(start) {}
 
   bool next(Element& element) {
     if (pendingAt_ < pendingCount_) {
@@ -44,7 +67,7 @@ class Cursor {
       element.firstSignificant = -1;
       for (;;) {
         ++element.digits;
-        if (element.firstSignificant < 0 && u_charDigitValue(c) != 0) element.firstSignificant = start;
+        if (element.firstSignificant < 0 && digitValue(c) != 0) element.firstSignificant = start;
         if (element.firstSignificant >= 0) ++element.significantDigits;
         if (at_ >= length_) break;
         start = at_;
@@ -67,7 +90,7 @@ class Cursor {
   UChar32 digitAt(std::int32_t& offset) const {
     UChar32 c;
     U8_NEXT(data_, offset, length_, c);
-    return u_charDigitValue(c);
+    return digitValue(c);
   }
 
  private:
@@ -104,7 +127,7 @@ class Cursor {
 
   const std::uint8_t* data_;
   std::int32_t length_;
-  std::int32_t at_ = 0;
+  std::int32_t at_;
   UChar32 pending_[3] = {};
   int pendingCount_ = 0;
   int pendingAt_ = 0;
@@ -131,7 +154,8 @@ int compareElements(const Element& a, const Cursor& cursorA, const Element& b, c
 }  // namespace
 
 int finderCompare(std::string_view a, std::string_view b) {
-  Cursor cursorA(a), cursorB(b);
+  const std::int32_t start = comparisonStart(a, b);
+  Cursor cursorA(a, start), cursorB(b, start);
   int leadingZeros = 0;  // the first pair of equal-valued runs of different length: shorter first
   for (;;) {
     Element elementA, elementB;

@@ -112,7 +112,8 @@ std::vector<MediaFile> walk(const std::string& source, bool mediaOnly, const std
       stack.push_back(openedFolder(fs, fd, path, std::move(relativePath)));
       continue;
     }
-    if (auto file = admitted(path, std::move(relativePath), status, mediaOnly, options)) files.push_back(*file);
+    if (auto file = admitted(path, std::move(relativePath), status, mediaOnly, options))
+      files.push_back(std::move(*file));
   }
   return files;
 }
