@@ -5,34 +5,11 @@
 #include "EngineTexts.h"
 #include "FileSystem.h"
 #include "Guards.h"
+#include "StepRead.h"
 #include "StorrowCore/StorrowError.h"
 #include "SystemError.h"
 
 namespace StorrowCore::engine {
-namespace {
-
-// Each 4 MiB step of a copy moves its bytes in pieces of 1 MiB, each written right after it is
-// read: the piece is still in the processor's cache when the write copies it out, which takes
-// a tenth off the copy's system time against one 4 MiB read and one 4 MiB write. Returns the
-// step's byte count, 0 at the end of the source.
-constexpr std::size_t kCopyPiece = 1024 * 1024;
-static_assert(IoBuffer::size % kCopyPiece == 0);
-
-long copyStep(FileSystem& fs, int input, int output, unsigned char* buffer, const std::string& inputText,
-              const std::string& outputText) {
-  std::size_t got = 0;
-  while (got < IoBuffer::size) {
-    long piece = readFully(fs, input, buffer + got, kCopyPiece);
-    if (piece < 0) throw ioError(inputText, errno);
-    if (piece == 0) break;
-    if (writeFully(fs, output, buffer + got, static_cast<std::size_t>(piece)) != 0) throw ioError(outputText, errno);
-    got += static_cast<std::size_t>(piece);
-    if (static_cast<std::size_t>(piece) < kCopyPiece) break;  // the end of the source
-  }
-  return static_cast<long>(got);
-}
-
-}  // namespace
 
 void copyIntoTemporary(DirectRun& run, const SourceTurn& turn, std::size_t destination, const FinalTarget& target) {
   FileSystem& fs = FileSystem::current();
@@ -61,7 +38,12 @@ void copyIntoTemporary(DirectRun& run, const SourceTurn& turn, std::size_t desti
   for (;;) {
     run.control.checkpoint();
     run.devices();
-    long got = copyStep(fs, input.get(), output.get(), run.buffer.data(), sourceText, temporaryText);
+    // Each piece is written as soon as it is read, while it is still in cache (StepRead.h).
+    auto write = [&](const unsigned char* piece, std::size_t length) {
+      if (writeFully(fs, output.get(), piece, length) != 0) throw ioError(temporaryText, errno);
+    };
+    long got = readStep(fs, input.get(), run.buffer.data(), IoBuffer::size, write);
+    if (got < 0) throw ioError(sourceText, errno);
     if (got == 0) break;
     // Start writing the piece out now, so dirty pages do not pile up and the fsync below
     // finds little left to do.

@@ -5,6 +5,7 @@
 #include "EngineTexts.h"
 #include "Guards.h"
 #include "MediumChecksum.h"
+#include "StepRead.h"
 #include "StorrowCore/StorrowError.h"
 #include "SystemError.h"
 
@@ -75,11 +76,12 @@ Publication publishByExclusiveCreate(const std::filesystem::path& temporary, con
   for (;;) {
     control.checkpoint();
     checkDevices(options);
-    long got = readFully(fs, input.get(), buffer.data(), IoBuffer::size);
+    auto write = [&](const unsigned char* piece, std::size_t length) {
+      if (writeFully(fs, output.get(), piece, length) != 0) throw ioError(targetText, errno);
+    };
+    long got = readStep(fs, input.get(), buffer.data(), IoBuffer::size, write);
     if (got < 0) throw ioError(temporaryText, errno);
     if (got == 0) break;
-    if (writeFully(fs, output.get(), buffer.data(), static_cast<std::size_t>(got)) != 0)
-      throw ioError(targetText, errno);
     fs.startWriteBack(output.get(), total, got);
     total += got;
     if (options.onChunk) options.onChunk(got);
