@@ -7,13 +7,10 @@
 
 namespace Quillmere {
 
-int PreviewListModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(items_.size());
-}
-
 QVariant PreviewListModel::data(const QModelIndex& index, int role) const {
-  if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
-  const auto& item = items_[static_cast<std::size_t>(index.row())];
+  const auto* row = itemAt(index);
+  if (row == nullptr) return {};
+  const auto& item = *row;
   switch (role) {
     case Qt::DisplayRole:
     case RelativeRole: return QString::fromStdString(item.relative);
@@ -33,14 +30,6 @@ QVariant PreviewListModel::data(const QModelIndex& index, int role) const {
 QHash<int, QByteArray> PreviewListModel::roleNames() const {
   return {{PathRole, "path"},         {RelativeRole, "relative"}, {CategoryRole, "category"}, {SizeRole, "size"},
           {SizeTextRole, "sizeText"}, {ModifiedRole, "modified"}, {SymbolRole, "symbol"}};
-}
-
-bool PreviewListModel::setItems(std::vector<PreviewFile> items) {
-  if (items == items_) return false;
-  beginResetModel();
-  items_ = std::move(items);
-  endResetModel();
-  return true;
 }
 
 }  // namespace Quillmere

@@ -2,31 +2,20 @@
 // path, category, size, date and icon symbol as roles. Main thread only; replaced as a whole.
 #pragma once
 
-#include <QAbstractListModel>
-
-#include <vector>
-
+#include "Model/ItemListModel.h"
 #include "Model/PreviewFile.h"
 
 namespace Quillmere {
 
-class PreviewListModel : public QAbstractListModel {
+class PreviewListModel : public ItemListModel<PreviewFile> {
   Q_OBJECT
  public:
   enum Role { PathRole = Qt::UserRole + 1, RelativeRole, CategoryRole, SizeRole, SizeTextRole, ModifiedRole, SymbolRole };
 
-  using QAbstractListModel::QAbstractListModel;
+  using ItemListModel::ItemListModel;
 
-  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
   QHash<int, QByteArray> roleNames() const override;
-
-  const std::vector<PreviewFile>& items() const { return items_; }
-  // Resets the rows when the list differs; true when it did.
-  bool setItems(std::vector<PreviewFile> items);
-
- private:
-  std::vector<PreviewFile> items_;
 };
 
 }  // namespace Quillmere

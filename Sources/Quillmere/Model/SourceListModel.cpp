@@ -4,13 +4,10 @@
 
 namespace Quillmere {
 
-int SourceListModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(items_.size());
-}
-
 QVariant SourceListModel::data(const QModelIndex& index, int role) const {
-  if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
-  const auto& item = items_[static_cast<std::size_t>(index.row())];
+  const auto* row = itemAt(index);
+  if (row == nullptr) return {};
+  const auto& item = *row;
   switch (role) {
     case Qt::DisplayRole:
     case NameRole: return QString::fromStdString(item.name());
@@ -27,14 +24,6 @@ QVariant SourceListModel::data(const QModelIndex& index, int role) const {
 QHash<int, QByteArray> SourceListModel::roleNames() const {
   return {{PathRole, "path"},         {NameRole, "name"}, {SubtitleRole, "subtitle"}, {RemovableRole, "removable"},
           {CapacityRole, "capacity"}, {FreeRole, "free"}, {IsCardRole, "isCard"}};
-}
-
-bool SourceListModel::setItems(std::vector<SourceItem> items) {
-  if (items == items_) return false;
-  beginResetModel();
-  items_ = std::move(items);
-  endResetModel();
-  return true;
 }
 
 }  // namespace Quillmere

@@ -2,31 +2,20 @@
 // flags as roles. Main thread only; replaced as a whole by the model.
 #pragma once
 
-#include <QAbstractListModel>
-
-#include <vector>
-
+#include "Model/ItemListModel.h"
 #include "Model/SourceItem.h"
 
 namespace Quillmere {
 
-class SourceListModel : public QAbstractListModel {
+class SourceListModel : public ItemListModel<SourceItem> {
   Q_OBJECT
  public:
   enum Role { PathRole = Qt::UserRole + 1, NameRole, SubtitleRole, RemovableRole, CapacityRole, FreeRole, IsCardRole };
 
-  using QAbstractListModel::QAbstractListModel;
+  using ItemListModel::ItemListModel;
 
-  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
   QHash<int, QByteArray> roleNames() const override;
-
-  const std::vector<SourceItem>& items() const { return items_; }
-  // Resets the rows when the list differs; true when it did.
-  bool setItems(std::vector<SourceItem> items);
-
- private:
-  std::vector<SourceItem> items_;
 };
 
 }  // namespace Quillmere
