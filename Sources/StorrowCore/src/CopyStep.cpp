@@ -45,7 +45,7 @@ void copyIntoTemporary(DirectRun& run, const SourceTurn& turn, std::size_t desti
     long got = readStep(fs, input.get(), run.buffer.data(), IoBuffer::size, write);
     if (got < 0) throw ioError(sourceText, errno);
     if (got == 0) break;
-    // Start writing the piece out now, so dirty pages do not pile up and the fsync below
+    // Start writing the step out now, so dirty pages do not pile up and the fsync below
     // finds little left to do.
     fs.startWriteBack(output.get(), count, got);
     count += got;
