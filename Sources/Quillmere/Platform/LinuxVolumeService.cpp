@@ -7,11 +7,10 @@
 #include <sys/sysmacros.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 
+#include "Platform/KernelTextFile.h"
 #include "Platform/MountInfo.h"
 #include "Platform/VolumeFlags.h"
 
@@ -24,15 +23,6 @@ struct UdevDeleter {
 };
 using UdevHandle = std::unique_ptr<udev, UdevDeleter>;
 using UdevDevice = std::unique_ptr<udev_device, UdevDeleter>;
-
-std::optional<std::string> readTable(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return text.str();
-}
 
 // The block device under a mount: its own device number, or for file systems that report an
 // anonymous one (btrfs, fuseblk) the device named as the mount's source.
@@ -156,13 +146,13 @@ LinuxVolumeService::LinuxVolumeService(MountLayout layout, std::filesystem::path
 
 std::vector<std::filesystem::path> LinuxVolumeService::mountPoints() {
   std::vector<std::filesystem::path> out;
-  if (auto text = readTable(mountTable_))
+  if (auto text = readKernelTextFile(mountTable_))
     for (auto& entry : parseMountInfo(*text)) out.push_back(std::move(entry.mountPoint));
   return out;
 }
 
 std::vector<MountedVolume> LinuxVolumeService::visibleVolumes() {
-  auto text = readTable(mountTable_);
+  auto text = readKernelTextFile(mountTable_);
   if (!text) return {};
   auto entries = parseMountInfo(*text);
   // A mount point mounted over again shows only its newest mount.
@@ -187,7 +177,7 @@ std::optional<MountedVolume> LinuxVolumeService::volumeHolding(const std::filesy
   if (ec) return std::nullopt;
   struct stat status {};
   if (::stat(canonical.c_str(), &status) != 0) return std::nullopt;
-  auto text = readTable(mountTable_);
+  auto text = readKernelTextFile(mountTable_);
   if (!text) return std::nullopt;
   // The deepest mount point on the way, preferring one whose device is the path's own; of
   // mounts stacked on one point, the newest (last in the table) is the one that is seen.

@@ -1,27 +1,17 @@
 #include "Platform/LoopDeviceImages.h"
 
 #include <charconv>
-#include <fstream>
-#include <sstream>
 #include <utility>
 
+#include "Platform/KernelTextFile.h"
 #include "Platform/MountInfo.h"
 
 namespace Quillmere {
 namespace {
 
-std::optional<std::string> readText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return text.str();
-}
-
 // sysfs's "7:0\n".
 std::optional<std::pair<unsigned, unsigned>> deviceNumber(const std::filesystem::path& devFile) {
-  auto text = readText(devFile);
+  auto text = readKernelTextFile(devFile);
   if (!text) return std::nullopt;
   auto colon = text->find(':');
   if (colon == std::string::npos) return std::nullopt;
@@ -63,11 +53,11 @@ std::optional<std::set<std::string>> LoopDeviceImages::mountPoints() {
   for (const auto& device : devices) {
     if (device.path().filename().string().rfind("loop", 0) != 0) continue;
     // A loop device without a backing file is free, not an image.
-    auto backing = readText(device.path() / "loop" / "backing_file");
+    auto backing = readKernelTextFile(device.path() / "loop" / "backing_file");
     if (!backing || backing->empty() || *backing == "\n") continue;
     addImage(device.path(), images);
   }
-  auto table = readText(mountTable_);
+  auto table = readKernelTextFile(mountTable_);
   if (!table) return std::nullopt;
   std::set<std::string> out;
   for (const auto& entry : parseMountInfo(*table)) {

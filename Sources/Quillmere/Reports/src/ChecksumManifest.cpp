@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "BackslashEscape.h"
 #include "HashAlgorithmText.h"
 #include "ReportDocument.h"
 #include "Reports/ReportTexts.h"
@@ -17,21 +18,7 @@ std::set<std::string> algorithmsOf(const std::vector<const ReportFileInput*>& ro
 
 }  // namespace
 
-std::string escapedManifestPath(std::string_view path) {
-  std::string out;
-  out.reserve(path.size());
-  for (char c : path) {
-    if (c == '\\')
-      out += "\\\\";
-    else if (c == '\n')
-      out += "\\n";
-    else if (c == '\r')
-      out += "\\r";
-    else
-      out += c;
-  }
-  return out;
-}
+std::string escapedManifestPath(std::string_view path) { return backslashEscaped(path, DoubleQuotes::kept); }
 
 std::string checksumManifestName(const ReportInput& input) {
   auto names = algorithmsOf(verifiedRows(input));

@@ -1,25 +1,12 @@
 #include "TransferLog.h"
 
+#include "BackslashEscape.h"
 #include "Reports/ReportTexts.h"
 
 namespace Quillmere {
 
 std::string escapedLog(std::string_view value) {
-  std::string out = "\"";
-  for (char c : value) {
-    if (c == '\\')
-      out += "\\\\";
-    else if (c == '\n')
-      out += "\\n";
-    else if (c == '\r')
-      out += "\\r";
-    else if (c == '"')
-      out += "\\\"";
-    else
-      out += c;
-  }
-  out += "\"";
-  return out;
+  return "\"" + backslashEscaped(value, DoubleQuotes::escaped) + "\"";
 }
 
 std::string transferLog(const ReportInput& input) {
