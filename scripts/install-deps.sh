@@ -15,9 +15,19 @@ packages=(
   libexiv2-dev libavformat-dev libavutil-dev libavcodec-dev
   # application model and platform layer
   qt6-base-dev qt6-declarative-dev libudev-dev libblkid-dev libcanberra-dev sound-theme-freedesktop
+  # the window: Qt Quick modules loaded at run time, qmllint, image formats, icon font
+  qt6-declarative-dev-tools qml6-module-qtqml qml6-module-qtquick qml6-module-qtquick-controls
+  qml6-module-qtquick-templates qml6-module-qtquick-layouts qml6-module-qtquick-window
+  qml6-module-qtquick-shapes qml6-module-qtqml-models qml6-module-qtqml-workerscript
+  qml6-module-qtquick-dialogs qml6-module-qttest qt6-image-formats-plugins
+  fonts-material-design-icons-iconfont
+  # card-mount watcher: the journal
+  libsystemd-dev
   # tests
   libgtest-dev libgmock-dev b3sum xxhash poppler-utils libxml2-utils
   libfuse3-dev fuse3 util-linux coreutils e2fsprogs dbus-daemon
+  # window and journey tests: X server, accessibility bus, exFAT card images, screenshots
+  xvfb xauth at-spi2-core python3-pyatspi exfat-fuse exfatprogs imagemagick
 )
 
 missing=()
