@@ -1,8 +1,6 @@
 #include "Platform/LinuxServices.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
+#include "LinuxMounts/MediaRoots.h"
 #include "Model/DefaultEngineCalls.h"
 #include "Platform/CanberraSoundPlayer.h"
 #include "Platform/LinuxVolumeService.h"
@@ -15,18 +13,11 @@
 #include "Platform/UdisksEjector.h"
 
 namespace Quillmere {
-namespace {
-
-std::string userName() {
-  if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_name) return entry->pw_name;
-  return {};
-}
-
-}  // namespace
 
 ModelServices linuxModelServices() {
   ModelServices services;
-  services.volumes = std::make_shared<LinuxVolumeService>(MountLayout::standard(userName()));
+  services.volumes = std::make_shared<LinuxVolumeService>(
+      MountLayout(LinuxMounts::standardMediaRoots(LinuxMounts::currentUserName())));
   services.panels = std::make_shared<QtFilePanels>();
   services.defaults = std::make_shared<SettingsUserDefaults>();
   services.sounds = std::make_shared<CanberraSoundPlayer>();

@@ -1,38 +1,27 @@
 #include "Platform/LinuxVolumeService.h"
 
 #include <blkid/blkid.h>
-#include <libudev.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/sysmacros.h>
 
 #include <cstdlib>
-#include <memory>
 #include <optional>
 
+#include "LinuxMounts/DiskBus.h"
+#include "LinuxMounts/MountInfo.h"
+#include "LinuxMounts/UdevHandles.h"
 #include "Platform/KernelTextFile.h"
-#include "Platform/MountInfo.h"
 #include "Platform/VolumeFlags.h"
 
 namespace Quillmere {
 namespace {
 
-struct UdevDeleter {
-  void operator()(udev* u) const { udev_unref(u); }
-  void operator()(udev_device* d) const { udev_device_unref(d); }
-};
-using UdevHandle = std::unique_ptr<udev, UdevDeleter>;
-using UdevDevice = std::unique_ptr<udev_device, UdevDeleter>;
-
-// The block device under a mount: its own device number, or for file systems that report an
-// anonymous one (btrfs, fuseblk) the device named as the mount's source.
-std::optional<dev_t> blockDeviceOf(const MountEntry& entry) {
-  if (entry.major != 0) return makedev(entry.major, entry.minor);
-  if (entry.source.rfind("/dev/", 0) != 0) return std::nullopt;
-  struct stat status {};
-  if (::stat(entry.source.c_str(), &status) != 0 || !S_ISBLK(status.st_mode)) return std::nullopt;
-  return status.st_rdev;
-}
+using LinuxMounts::blockDeviceOf;
+using LinuxMounts::MountEntry;
+using LinuxMounts::parseMountInfo;
+using LinuxMounts::UdevDevice;
+using LinuxMounts::UdevHandle;
 
 const char* property(udev_device* device, const char* name) {
   const char* value = udev_device_get_property_value(device, name);

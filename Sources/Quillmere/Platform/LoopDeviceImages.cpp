@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "Platform/KernelTextFile.h"
-#include "Platform/MountInfo.h"
+#include "LinuxMounts/MountInfo.h"
 
 namespace Quillmere {
 namespace {
@@ -60,7 +60,7 @@ std::optional<std::set<std::string>> LoopDeviceImages::mountPoints() {
   auto table = readKernelTextFile(mountTable_);
   if (!table) return std::nullopt;
   std::set<std::string> out;
-  for (const auto& entry : parseMountInfo(*table)) {
+  for (const auto& entry : LinuxMounts::parseMountInfo(*table)) {
     // btrfs and a few others show an anonymous device number; their source names the device.
     if (images.numbers.count({entry.major, entry.minor}) || images.nodes.count(entry.source))
       out.insert(entry.mountPoint.string());

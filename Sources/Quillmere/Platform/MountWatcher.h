@@ -1,7 +1,6 @@
-// Mount and unmount events on Linux. The kernel marks /proc/self/mountinfo with POLLPRI
-// whenever the mount table of this process's namespace changes; a QSocketNotifier of type
-// Exception on its descriptor wakes the watcher, which reads the table again and turns the
-// difference into events for the volume roots of the layout. Main thread.
+// Mount and unmount events on Linux for the model: the shared mount-table watch, woken by a
+// QSocketNotifier of type Exception on its descriptor, turned into events for the volume roots
+// of the layout. Main thread.
 #pragma once
 
 #include <QObject>
@@ -11,9 +10,10 @@
 #include <memory>
 #include <vector>
 
+#include "LinuxMounts/MountChanges.h"
+#include "LinuxMounts/MountTableWatch.h"
 #include "Model/MountLayout.h"
 #include "Model/VolumeNotifications.h"
-#include "Platform/MountInfo.h"
 
 class QSocketNotifier;
 
@@ -22,8 +22,8 @@ namespace Quillmere {
 // The events between two mount tables, for volume roots only: every mount point whose visible
 // (newest) mount went or was replaced is unmounted, in the order of the old table; then every
 // one that appeared or was replaced is mounted, in the order of the new table.
-std::vector<VolumeEvent> mountChanges(const std::vector<MountEntry>& before, const std::vector<MountEntry>& after,
-                                      const MountLayout& layout);
+std::vector<VolumeEvent> mountChanges(const std::vector<LinuxMounts::MountEntry>& before,
+                                      const std::vector<LinuxMounts::MountEntry>& after, const MountLayout& layout);
 
 class MountWatcher : public QObject, public VolumeNotifications {
   Q_OBJECT
@@ -40,13 +40,9 @@ class MountWatcher : public QObject, public VolumeNotifications {
 
  private:
   void tableChanged();
-  std::optional<std::vector<MountEntry>> readTable() const;
 
-  MountLayout layout_;
-  std::filesystem::path mountTable_;
-  int fd_ = -1;
+  LinuxMounts::MountTableWatch watch_;
   std::unique_ptr<QSocketNotifier> notifier_;
-  std::vector<MountEntry> table_;
   std::function<void(const VolumeEvent&)> handler_;
 };
 

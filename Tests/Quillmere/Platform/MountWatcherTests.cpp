@@ -23,8 +23,8 @@ using namespace Quillmere;
 
 namespace {
 
-MountEntry mount(int id, const std::filesystem::path& point) {
-  MountEntry entry;
+LinuxMounts::MountEntry mount(int id, const std::filesystem::path& point) {
+  LinuxMounts::MountEntry entry;
   entry.mountId = id;
   entry.parentId = 1;
   entry.mountPoint = point;
@@ -37,14 +37,14 @@ VolumeEvent unmounted(const char* point) { return {VolumeEvent::Kind::unmounted,
 
 TEST(MountChanges, ReportVolumeRootsThatCameWentOrWereReplaced) {
   MountLayout layout({"/media"});
-  std::vector<MountEntry> base{mount(1, "/"), mount(20, "/media/A"), mount(21, "/media/B")};
+  std::vector<LinuxMounts::MountEntry> base{mount(1, "/"), mount(20, "/media/A"), mount(21, "/media/B")};
   struct Case {
     const char* what;
-    std::vector<MountEntry> after;
+    std::vector<LinuxMounts::MountEntry> after;
     std::vector<VolumeEvent> events;
   };
-  auto with = [&](std::vector<MountEntry> extra, std::vector<int> dropIds = {}) {
-    std::vector<MountEntry> out;
+  auto with = [&](std::vector<LinuxMounts::MountEntry> extra, std::vector<int> dropIds = {}) {
+    std::vector<LinuxMounts::MountEntry> out;
     for (const auto& e : base)
       if (std::find(dropIds.begin(), dropIds.end(), e.mountId) == dropIds.end()) out.push_back(e);
     out.insert(out.end(), extra.begin(), extra.end());

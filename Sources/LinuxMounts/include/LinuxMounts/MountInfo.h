@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace Quillmere {
+namespace LinuxMounts {
 
 struct MountEntry {
   int mountId = 0;
@@ -31,4 +31,4 @@ std::string unescapeMountField(std::string_view field);
 // Every well-formed line, in table order; malformed lines are skipped.
 std::vector<MountEntry> parseMountInfo(std::string_view text);
 
-}  // namespace Quillmere
+}  // namespace LinuxMounts

@@ -4,9 +4,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "Platform/MountInfo.h"
+#include "LinuxMounts/MountInfo.h"
 
-using namespace Quillmere;
+using namespace LinuxMounts;
 
 namespace {
 

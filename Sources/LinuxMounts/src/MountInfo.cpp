@@ -1,9 +1,9 @@
-#include "Platform/MountInfo.h"
+#include "LinuxMounts/MountInfo.h"
 
 #include <charconv>
 #include <optional>
 
-namespace Quillmere {
+namespace LinuxMounts {
 namespace {
 
 bool isOctal(char c) { return c >= '0' && c <= '7'; }
@@ -91,4 +91,4 @@ std::vector<MountEntry> parseMountInfo(std::string_view text) {
   return entries;
 }
 
-}  // namespace Quillmere
+}  // namespace LinuxMounts
