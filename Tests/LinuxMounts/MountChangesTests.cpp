@@ -44,6 +44,8 @@ TEST(MountChanges, CountOnlyNewVisibleMountsOfTheChosenMountPoints) {
       {"a new card", {mount(1, "/"), mount(20, "/media/A"), mount(21, "/media/B")}, {"+/media/B"}},
       {"unmounted and mounted again between readings", {mount(1, "/"), mount(22, "/media/A")},
        {"-/media/A", "+/media/A"}},
+      {"another disk under the same, reused mount id", {mount(1, "/"), mount(20, "/media/A", 2)},
+       {"-/media/A", "+/media/A"}},
       {"mounted over", {mount(1, "/"), mount(20, "/media/A"), mount(23, "/media/A")}, {"-/media/A", "+/media/A"}},
       {"gone", {mount(1, "/")}, {"-/media/A"}},
       {"outside the chosen points", {mount(1, "/"), mount(20, "/media/A"), mount(24, "/srv/C"), mount(25, "/media/A/x")},

@@ -21,6 +21,11 @@ VisibleMounts visibleMounts(const std::vector<MountEntry>& table, const MountPoi
   return out;
 }
 
+// A remount keeps both the mount and its device; a new mount has another id or device.
+bool sameMount(const MountEntry& a, const MountEntry& b) {
+  return a.mountId == b.mountId && a.major == b.major && a.minor == b.minor;
+}
+
 }  // namespace
 
 std::vector<MountChange> mountChanges(const std::vector<MountEntry>& before, const std::vector<MountEntry>& after,
@@ -31,13 +36,13 @@ std::vector<MountChange> mountChanges(const std::vector<MountEntry>& before, con
   for (const auto& point : old.order) {
     const MountEntry* was = old.top[point];
     auto it = now.top.find(point);
-    if (it == now.top.end() || it->second->mountId != was->mountId)
+    if (it == now.top.end() || !sameMount(*it->second, *was))
       changes.push_back(MountChange{MountChange::Kind::unmounted, *was});
   }
   for (const auto& point : now.order) {
     const MountEntry* is = now.top[point];
     auto it = old.top.find(point);
-    if (it == old.top.end() || it->second->mountId != is->mountId)
+    if (it == old.top.end() || !sameMount(*it->second, *is))
       changes.push_back(MountChange{MountChange::Kind::mounted, *is});
   }
   return changes;

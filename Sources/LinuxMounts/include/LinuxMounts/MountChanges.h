@@ -1,7 +1,11 @@
 // The difference between two readings of the mount table, for the mount points a caller cares
 // about. A mount point counts by its visible mount (the newest of those stacked on it): a
-// remount keeps its mount id and is no change; an unmount followed by a new mount, or a mount
-// over another, is one change even when both happened between two readings. Pure; any thread.
+// remount keeps its mount id and device and is no change; an unmount followed by a new mount,
+// or a mount over another, is one change even when both happened between two readings. The
+// kernel hands the id and the anonymous device of an unmounted file system to the next mount,
+// so a new mount that takes both over at the same point within one reading looks like the old
+// one; a watch woken for every change reads between them unless they come microseconds apart.
+// Pure; any thread.
 #pragma once
 
 #include <filesystem>
