@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CardFixture.h"
 #include "PageHarness.h"
 #include "RecordSamples.h"
 #include "Views/Pages/QueuePage.h"
@@ -78,6 +79,30 @@ TEST(QueuePage, RunSwitchesTheQueueOnAndStartsTheNextJobButNotDuringAnEject) {
   page.remove("J-H-1");
   EXPECT_EQ(p.calls, (std::vector<std::string>{"runNextQueuedJob", "stopAll", "togglePause", "resumeQueuedJob:J-H-1",
                                                "cancelQueuedJob:J-H-1", "deleteQueuedJob:J-H-1"}));
+}
+
+TEST(QueuePage, RunDoesNothingWhileTheCompletedCardIsEjected) {
+  ModelTesting::CardFixture f;
+  auto model = f.model(false);
+  std::vector<std::string> calls;
+  QueueActions actions;
+  actions.runNextQueuedJob = [&] { calls.push_back("runNextQueuedJob"); };
+  QueuePage page(*model, actions);
+  model->setQueue({job("H-1", Status::queued)});
+  model->setCompletedCard(StorrowModel::CompletedCard{f.card, f.uuid});
+  model->ejectCompletedCard();
+  ASSERT_TRUE(model->ejectingCard());
+  EXPECT_TRUE(page.runEnabled());  // the button stays enabled; its action refuses
+  page.runQueue();
+  EXPECT_FALSE(model->queueEnabled());
+  EXPECT_TRUE(calls.empty());
+
+  f.ejector->answer(0);
+  ModelTesting::drain(*model);
+  ASSERT_FALSE(model->ejectingCard());
+  page.runQueue();
+  EXPECT_TRUE(model->queueEnabled());
+  EXPECT_EQ(calls, (std::vector<std::string>{"runNextQueuedJob"}));
 }
 
 TEST(QueuePage, TheLiveTextsFollowTheRunningJob) {
