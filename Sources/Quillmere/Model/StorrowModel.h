@@ -231,6 +231,11 @@ class StorrowModel : public QObject {
   Q_INVOKABLE void retry(const QString& historyID);
   void retry(const HistoryEntry& entry);
 
+  // ---- Report export: a copy of one file of a past job's report folder, saved where the user
+  // chooses. format: "pdf", "txt", "checksums", "mhl" or "log". The outcome goes to message.
+  void exportReport(const HistoryEntry& entry, const std::string& format);
+  Q_INVOKABLE void exportReport(const QString& historyID, const QString& format);
+
   // ---- Sources.
   Q_INVOKABLE void refreshVolumes(bool recheckCards);
   Q_INVOKABLE void chooseSource();

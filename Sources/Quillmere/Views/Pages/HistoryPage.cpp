@@ -1,0 +1,74 @@
+#include "Views/Pages/HistoryPage.h"
+
+#include <QVariantList>
+#include <QVariantMap>
+
+#include "Model/PathText.h"
+
+namespace Quillmere {
+namespace {
+
+QVariant exportsVariant(const std::vector<HistoryExportItem>& items) {
+  QVariantList out;
+  for (const auto& item : items)
+    out.append(QVariantMap{{QStringLiteral("label"), item.label}, {QStringLiteral("format"), item.format}});
+  return out;
+}
+
+std::vector<HistoryRowListModel::Role> historyRoles() {
+  using R = HistoryRowView;
+  return {{"id", [](const R& r) { return QVariant(r.id); }},
+          {"title", [](const R& r) { return QVariant(r.title); }},
+          {"iconName", [](const R& r) { return QVariant(r.iconName); }},
+          {"iconColor", [](const R& r) { return QVariant(r.iconColor); }},
+          {"status", [](const R& r) { return QVariant(r.status); }},
+          {"statusColor", [](const R& r) { return QVariant(r.statusColor); }},
+          {"dateText", [](const R& r) { return QVariant(r.dateText); }},
+          {"source", [](const R& r) { return QVariant(r.source); }},
+          {"detail", [](const R& r) { return QVariant(r.detail); }},
+          {"summary", [](const R& r) { return QVariant(r.summary); }},
+          {"exports", [](const R& r) { return exportsVariant(r.exports); }},
+          {"retryEnabled", [](const R& r) { return QVariant(r.retryEnabled); }},
+          {"destinations", [](const R& r) { return QVariant(r.destinations); }}};
+}
+
+}  // namespace
+
+HistoryPage::HistoryPage(StorrowModel& model, FolderOpener openFolder, QObject* parent)
+    : QObject(parent), model_(model), openFolder_(std::move(openFolder)), rows_(historyRoles()) {
+  connect(&model_, &StorrowModel::historyChanged, this, &HistoryPage::refresh);
+  connect(&model_, &StorrowModel::busyChanged, this, &HistoryPage::refresh);
+  refresh();
+}
+
+void HistoryPage::refresh() {
+  std::vector<HistoryRowView> rows;
+  for (const auto& entry : model_.history()) rows.push_back(presentHistoryRow(entry, model_.busy()));
+  if (rows_.setItems(std::move(rows))) emit rowsChanged();
+}
+
+void HistoryPage::exportItem(const QString& historyID, const QString& format) {
+  if (format == QStringLiteral("json"))
+    model_.exportHistory(historyID);
+  else
+    model_.exportReport(historyID, format);
+}
+
+void HistoryPage::openReportFolder(const QString& historyID) {
+  auto wanted = historyID.toStdString();
+  for (const auto& entry : model_.history()) {
+    if (entry.id != wanted) continue;
+    if (entry.reportPath && openFolder_)
+      openFolder_(QUrl::fromLocalFile(qtPath(std::filesystem::path(*entry.reportPath).parent_path())));
+    return;
+  }
+}
+
+void HistoryPage::retry(const QString& historyID) {
+  if (model_.busy()) return;
+  model_.retry(historyID);
+}
+
+void HistoryPage::goToIngest() { model_.setPage(StorrowModel::WorkspacePage::ingest); }
+
+}  // namespace Quillmere

@@ -1,0 +1,53 @@
+// What one history row shows, derived from its entry and whether a job runs: the outcome icon
+// and colours, the summary "已记录 c 个源文件 · bytes · t 个目标", the export menu's items and
+// whether "载入重试" is enabled. Colours are theme role names ("accent", "muted", "orange").
+// Pure; any thread.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+#include "Model/HistoryEntry.h"
+
+namespace Quillmere {
+
+// One item of the export menu: its label and the format it exports ("json" through the JSON
+// report export, the others through the report export).
+struct HistoryExportItem {
+  QString label;
+  QString format;
+
+  friend bool operator==(const HistoryExportItem&, const HistoryExportItem&) = default;
+};
+
+struct HistoryRowView {
+  QString id;
+  QString title;
+  QString iconName;
+  QString iconColor;
+  QString status;
+  QString statusColor;
+  QString dateText;  // "yMMMdjmm" in the user's locale
+  QString source;
+  QString detail;
+  QString summary;
+  // Empty for an entry without a report: the menu is not shown.
+  std::vector<HistoryExportItem> exports;
+  bool retryEnabled = false;
+  QStringList destinations;
+
+  friend bool operator==(const HistoryRowView&, const HistoryRowView&) = default;
+};
+
+// busy: a job is running or waiting for media.
+HistoryRowView presentHistoryRow(const HistoryEntry& entry, bool busy);
+
+// "已记录 " + count + " 个源文件 · " + byte text + " · " + number of targets + " 个目标".
+QString historySummary(const HistoryEntry& entry);
+
+// The six export items in menu order; none when the entry has no report path.
+std::vector<HistoryExportItem> historyExportItems(const HistoryEntry& entry);
+
+}  // namespace Quillmere
