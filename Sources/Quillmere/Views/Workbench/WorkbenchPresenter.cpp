@@ -1,6 +1,7 @@
 #include "Views/Workbench/WorkbenchPresenter.h"
 
 #include "Model/PathText.h"
+#include "Views/Workbench/GadgetMap.h"
 #include "Views/Workbench/CategoryChips.h"
 #include "Views/Workbench/DestinationPanel.h"
 #include "Views/Workbench/FolderLayouts.h"
@@ -16,9 +17,7 @@ namespace {
 
 template <typename Range>
 QVariantList variants(const Range& items) {
-  QVariantList list;
-  for (const auto& item : items) list.append(QVariant::fromValue(item));
-  return list;
+  return gadgetMaps(items);
 }
 
 }  // namespace
@@ -59,7 +58,7 @@ QVariant WorkbenchPresenter::header() const {
   input.deviceRecognitions = &model_->deviceRecognitions();
   input.scanning = model_->scanning();
   input.busy = model_->busy();
-  return QVariant::fromValue(ingestHeader(input));
+  return gadgetMap(ingestHeader(input));
 }
 
 QVariantList WorkbenchPresenter::metrics() const {
@@ -73,10 +72,10 @@ QVariantList WorkbenchPresenter::chips() const {
 }
 
 QVariant WorkbenchPresenter::emptyState() const {
-  return QVariant::fromValue(ingestEmptyState(model_->scanning(), model_->scanCompleted(), model_->busy()));
+  return gadgetMap(ingestEmptyState(model_->scanning(), model_->scanCompleted(), model_->busy()));
 }
 
-QVariant WorkbenchPresenter::bannerIcon() const { return QVariant::fromValue(Quillmere::bannerIcon(model_->success())); }
+QVariant WorkbenchPresenter::bannerIcon() const { return gadgetMap(Quillmere::bannerIcon(model_->success())); }
 
 void WorkbenchPresenter::setHasRetryableJob(bool value) {
   if (value == hasRetryableJob_) return;
@@ -103,7 +102,7 @@ QVariant WorkbenchPresenter::transferStatus() const {
   for (const auto& source : model_->sources()) input.sourcePaths.push_back(source.url.string());
   input.ejectingCard = model_->ejectingCard();
   input.hasRetryableJob = hasRetryableJob_;
-  return QVariant::fromValue(Quillmere::transferStatus(input));
+  return gadgetMap(Quillmere::transferStatus(input));
 }
 
 QVariant WorkbenchPresenter::startBar() const {
@@ -117,7 +116,7 @@ QVariant WorkbenchPresenter::startBar() const {
   input.cardCopyMatches = &model_->cardCopyMatches();
   input.sourceListed = model_->source().has_value();
   input.queueCount = model_->queue().size();
-  return QVariant::fromValue(Quillmere::startBar(input));
+  return gadgetMap(Quillmere::startBar(input));
 }
 
 QVariantList WorkbenchPresenter::modeChoices() const { return variants(Quillmere::modeChoices(model_->settings())); }
@@ -126,12 +125,12 @@ QVariantList WorkbenchPresenter::verificationChoices() const {
   return variants(Quillmere::verificationChoices(model_->settings()));
 }
 
-QVariant WorkbenchPresenter::modeNotes() const { return QVariant::fromValue(Quillmere::modeNotes(model_->settings())); }
+QVariant WorkbenchPresenter::modeNotes() const { return gadgetMap(Quillmere::modeNotes(model_->settings())); }
 
 QVariantList WorkbenchPresenter::toggles() const { return variants(optionToggles(model_->settings())); }
 
 QVariant WorkbenchPresenter::destinationHints() const {
-  return QVariant::fromValue(Quillmere::destinationHints(model_->settings().targets.size(),
+  return gadgetMap(Quillmere::destinationHints(model_->settings().targets.size(),
                                                          targets_ != nullptr && targets_->sameVolume()));
 }
 
@@ -149,7 +148,7 @@ QVariant WorkbenchPresenter::sourceCard(const QString& path, const QString& subt
   const auto wanted = fsPath(path);
   for (const auto& item : model_->sources())
     if (item.url == wanted)
-      return QVariant::fromValue(Quillmere::sourceCard(item, subtitle, model_->selectedSource(),
+      return gadgetMap(Quillmere::sourceCard(item, subtitle, model_->selectedSource(),
                                                        model_->cardCopyMatches(), model_->deviceRecognitions()));
   return {};
 }

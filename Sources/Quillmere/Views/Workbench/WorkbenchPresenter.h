@@ -1,7 +1,8 @@
 // What the sidebar's source cards, the ingest page, the destination column, the start bar and
 // the folder layout picker show, as properties over the one StorrowModel, recomputed from the
 // model's values whenever one of them changes (nothing here reads a file), and the actions of
-// those pages that are plain model assignments. The job runner's starts and queueing stay with
+// those pages that are plain model assignments. Values come as maps of the presenters' fields
+// (SourceCard.h, IngestHeader.h, ... name them), lists as lists of such maps. The job runner's starts and queueing stay with
 // the runner. Main thread only.
 #pragma once
 

@@ -36,15 +36,22 @@ TEST_F(PresenterFixture, ClickingASourceSelectsScansAndShowsTheIngestPage) {
   EXPECT_EQ(model->page(), StorrowModel::WorkspacePage::ingest);
   EXPECT_TRUE(model->scanning());  // the current source is scanned again
   EXPECT_GT(changed.count(), 0);
-  EXPECT_TRUE(presenter.header().value<IngestHeaderView>().showSpinner);
+  EXPECT_TRUE(presenter.header().toMap().value("showSpinner").toBool());
   ModelTesting::drain(*model);
-  auto header = presenter.header().value<IngestHeaderView>();
-  EXPECT_EQ(header.title, QStringLiteral("shoot"));
-  EXPECT_TRUE(header.showRescan);
-  auto card = presenter.sourceCard(QString::fromStdString((harness.temp / "shoot").string()), QStringLiteral("s"))
-                  .value<SourceCardView>();
-  EXPECT_TRUE(card.current);
-  EXPECT_EQ(card.icon, QStringLiteral("folder"));
+  auto header = presenter.header().toMap();
+  EXPECT_EQ(header.value("title").toString(), QStringLiteral("shoot"));
+  EXPECT_TRUE(header.value("showRescan").toBool());
+  auto card =
+      presenter.sourceCard(QString::fromStdString((harness.temp / "shoot").string()), QStringLiteral("s")).toMap();
+  EXPECT_TRUE(card.value("current").toBool());
+  EXPECT_EQ(card.value("icon").toString(), QStringLiteral("folder"));
+  EXPECT_EQ(card.value("subtitle").toString(), QStringLiteral("s"));
+  // Every field of the card is in the map.
+  EXPECT_EQ(card.size(), SourceCardView::staticMetaObject.propertyCount());
+  auto chips = presenter.chips();
+  ASSERT_EQ(chips.size(), 2);  // "全部" and the one JPG
+  EXPECT_EQ(chips[1].toMap().value("name").toString(), QStringLiteral("JPG"));
+  EXPECT_EQ(presenter.metrics()[1].toMap().value("value").toString(), QStringLiteral("1"));
 }
 
 TEST_F(PresenterFixture, ChoosingALayoutAssignsBothFieldsAndSavesEvenWhenCurrent) {
@@ -102,16 +109,16 @@ TEST_F(PresenterFixture, DestinationsFeedTheStatusModelAndRemovalMovesCardsUp) {
   model->setSettings(settings);
   EXPECT_EQ(targets.count(), 2);
   ASSERT_TRUE(QTest::qWaitFor([&] { return targets.sameVolume(); }, 10'000));
-  EXPECT_TRUE(presenter.destinationHints().value<DestinationHints>().showSameVolumeWarning);
-  EXPECT_EQ(presenter.startBar().value<StartBarView>().targetsText, QStringLiteral("2 个目标"));
+  EXPECT_TRUE(presenter.destinationHints().toMap().value("showSameVolumeWarning").toBool());
+  EXPECT_EQ(presenter.startBar().toMap().value("targetsText").toString(), QStringLiteral("2 个目标"));
 
   presenter.removeTarget(QString::fromStdString((harness.temp / "d1").string()));
   ASSERT_EQ(targets.count(), 1);
   EXPECT_EQ(targets.card(0).path, QString::fromStdString((harness.temp / "d2").string()));
   EXPECT_EQ(targets.card(0).role, QStringLiteral("主拷贝"));
-  auto hints = presenter.destinationHints().value<DestinationHints>();
-  EXPECT_TRUE(hints.showSingleCopyHint);
-  EXPECT_FALSE(hints.showSameVolumeWarning);
+  auto hints = presenter.destinationHints().toMap();
+  EXPECT_TRUE(hints.value("showSingleCopyHint").toBool());
+  EXPECT_FALSE(hints.value("showSameVolumeWarning").toBool());
 }
 
 }  // namespace
