@@ -401,6 +401,7 @@ void fsyncdir(fuse_req_t req, fuse_ino_t ino, int, fuse_file_info* fi) {
 void statfs(fuse_req_t req, fuse_ino_t ino) {
   Node* node = nodeFor(req, ino, false);
   if (node == nullptr) return;
+  fileSystemOf(req).awaitStatfs();
   struct statvfs st;
   if (fstatvfs(node->fd, &st) != 0) return replyErrno(req, errno);
   fuse_reply_statfs(req, &st);
@@ -629,8 +630,25 @@ void FuseFileSystem::setFaults(const FuseFaults& faults) {
       throw std::runtime_error("no such file for a read fault: " + file.string() + ": " + std::strerror(errno));
     state.readFile = identityOf(st);
   }
-  std::lock_guard lock(faultsMutex_);
-  faults_ = std::move(state);
+  {
+    std::lock_guard lock(faultsMutex_);
+    faults_ = std::move(state);
+  }
+  faultsChanged_.notify_all();
+}
+
+void FuseFileSystem::awaitStatfs() {
+  ++statfsRequests_;
+  std::unique_lock lock(faultsMutex_);
+  faultsChanged_.wait(lock, [this] { return released_ || !faults_.faults.holdStatfs; });
+}
+
+void FuseFileSystem::releaseHeldRequests() {
+  {
+    std::lock_guard lock(faultsMutex_);
+    released_ = true;
+  }
+  faultsChanged_.notify_all();
 }
 
 bool FuseFileSystem::counts(const FaultState& state, const Identity& identity) const {

@@ -8,6 +8,7 @@
 #include <sys/types.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -101,6 +102,11 @@ class FuseFileSystem {
   void returnReadBytes(const Identity& identity, std::size_t unused);
   std::pair<std::size_t, int> grantWrite(std::size_t wanted);
   void returnWriteBytes(std::size_t unused);
+  // A statfs request: counted, then held while the faults say so (until releaseHeldRequests()).
+  void awaitStatfs();
+  std::uint64_t statfsRequests() const { return statfsRequests_.load(); }
+  // Lets every held request answer, now and from now on (before the mount goes).
+  void releaseHeldRequests();
   bool failsFileFsync();
   bool failsFolderFsync();
   int renameFlagsErrno() const { return renameFlagsErrno_; }
@@ -133,6 +139,9 @@ class FuseFileSystem {
 
   std::mutex faultsMutex_;
   FaultState faults_;
+  std::condition_variable faultsChanged_;  // with faultsMutex_: held requests look again
+  bool released_ = false;
+  std::atomic<std::uint64_t> statfsRequests_{0};
 
   std::mutex handlesMutex_;
   std::unordered_set<int> openFiles_;

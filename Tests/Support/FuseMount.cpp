@@ -64,11 +64,15 @@ FuseMount::FuseMount(const std::filesystem::path& backing, FuseMountOptions opti
 FuseMount::~FuseMount() { unmount(); }
 
 void FuseMount::unmount() noexcept {
+  // Held requests answer first, or their server threads could never be joined.
+  if (fileSystem_) fileSystem_->releaseHeldRequests();
   // The server goes first: its threads use the file system until they are joined.
   server_.reset();
   fileSystem_.reset();
 }
 
 void FuseMount::setFaults(const FuseFaults& faults) { fileSystem_->setFaults(faults); }
+
+std::uint64_t FuseMount::statfsRequests() const { return fileSystem_->statfsRequests(); }
 
 }  // namespace TestSupport

@@ -59,6 +59,9 @@ struct FuseFaults {
   std::optional<std::uint64_t> writeLimit{};
   bool failFileFsync = false;    // fsync and fdatasync of files answer EIO
   bool failFolderFsync = false;  // fsync of folders answers EIO
+  // statfs (statvfs, df) does not answer until faults without this are set or the mount goes,
+  // as on a hung network mount; stat, reads and everything else go on answering.
+  bool holdStatfs = false;
 };
 
 struct FuseMountOptions {
@@ -93,6 +96,9 @@ class FuseMount {
   // Replaces the faults and restarts their byte counts. Throws std::runtime_error when `readFile`
   // does not exist in the backing folder (the old faults stay).
   void setFaults(const FuseFaults& faults);
+
+  // How many statfs requests reached the file system so far (held ones included).
+  std::uint64_t statfsRequests() const;
 
  private:
   void unmount() noexcept;

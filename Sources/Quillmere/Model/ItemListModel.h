@@ -25,11 +25,16 @@ class ItemListModel : public QAbstractListModel {
     if (items == items_) return false;
     beginResetModel();
     items_ = std::move(items);
+    itemsReplaced();
     endResetModel();
     return true;
   }
 
  protected:
+  // Called once per replacement, inside the reset: what a subclass derives from the whole list
+  // (cached row texts, counts) is computed here and never in data().
+  virtual void itemsReplaced() {}
+
   // The item of a valid top-level row; none otherwise.
   const Item* itemAt(const QModelIndex& index) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return nullptr;

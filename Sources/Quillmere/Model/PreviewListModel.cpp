@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "Model/ByteCountText.h"
+#include "Model/CategoryCounts.h"
 
 namespace Quillmere {
 
@@ -25,6 +26,19 @@ QVariant PreviewListModel::data(const QModelIndex& index, int role) const {
     case SymbolRole: return QString::fromStdString(item.symbol());
     default: return {};
   }
+}
+
+QVariantMap PreviewListModel::categoryCountsVariant() const {
+  QVariantMap map;
+  for (const auto& [category, count] : categoryCounts_) map.insert(QString::fromStdString(category), count);
+  return map;
+}
+
+void PreviewListModel::itemsReplaced() {
+  auto counts = Quillmere::categoryCounts(items());
+  if (counts == categoryCounts_) return;
+  categoryCounts_ = std::move(counts);
+  emit categoryCountsChanged();
 }
 
 QHash<int, QByteArray> PreviewListModel::roleNames() const {

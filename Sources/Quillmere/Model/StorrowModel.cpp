@@ -198,10 +198,11 @@ QVariantMap StorrowModel::cardCopyMatchesVariant() const {
 
 namespace {
 
-QVariantMap sourceMap(const SourceItem& item) {
+// The subtitle is the one the source list computed when it was rebuilt.
+QVariantMap sourceMap(const SourceItem& item, const QString& subtitle) {
   return {{QStringLiteral("path"), qtPath(item.url)},
           {QStringLiteral("name"), QString::fromStdString(item.name())},
-          {QStringLiteral("subtitle"), QString::fromStdString(item.subtitle())},
+          {QStringLiteral("subtitle"), subtitle},
           {QStringLiteral("removable"), item.removable},
           {QStringLiteral("capacity"), QVariant::fromValue<qint64>(item.capacity)},
           {QStringLiteral("free"), QVariant::fromValue<qint64>(item.free)},
@@ -221,8 +222,12 @@ QVariantMap previewMap(const PreviewFile& file) {
 }  // namespace
 
 QVariant StorrowModel::sourceVariant() const {
-  auto item = source();
-  return item ? QVariant(sourceMap(*item)) : QVariant();
+  if (selectedSource_.isEmpty()) return {};
+  const auto wanted = fsPath(selectedSource_);
+  const auto& items = sources_.items();
+  for (std::size_t row = 0; row < items.size(); ++row)
+    if (items[row].url == wanted) return sourceMap(items[row], sources_.subtitle(static_cast<int>(row)));
+  return {};
 }
 
 QVariant StorrowModel::selectedPreviewVariant() const {

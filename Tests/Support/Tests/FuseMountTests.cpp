@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <set>
@@ -392,6 +394,44 @@ TEST_F(FuseMountTest, FaultOnAMissingFileIsRefused) {
 }
 
 // --- unmounting -----------------------------------------------------------------------------
+
+TEST_F(FuseMountTest, HeldStatfsAnswersOnlyOnceReleasedWhileStatGoesOn) {
+  writeFile(backing_ / "a.txt", "abc");
+  FuseFaults faults;
+  faults.holdStatfs = true;
+  FuseMount mount(backing_.path(), {.faults = faults});
+  std::atomic<bool> answered = false;
+  std::thread reader([&] {
+    struct statvfs st;
+    EXPECT_EQ(statvfs(mount.path().c_str(), &st), 0);
+    answered = true;
+  });
+  while (mount.statfsRequests() == 0) std::this_thread::yield();
+  // The held request does not stop other requests.
+  struct stat st;
+  EXPECT_EQ(stat((mount / "a.txt").c_str(), &st), 0);
+  EXPECT_EQ(readFileThrough(mount / "a.txt").data, "abc");
+  EXPECT_FALSE(answered);
+  mount.setFaults({});
+  reader.join();
+  EXPECT_TRUE(answered);
+  EXPECT_EQ(mount.statfsRequests(), 1u);
+}
+
+TEST_F(FuseMountTest, UnmountReleasesAHeldStatfs) {
+  FuseFaults faults;
+  faults.holdStatfs = true;
+  std::thread reader;
+  {
+    FuseMount mount(backing_.path(), {.faults = faults});
+    reader = std::thread([path = mount.path()] {
+      struct statvfs st;
+      statvfs(path.c_str(), &st);  // answers either way once the mount goes
+    });
+    while (mount.statfsRequests() == 0) std::this_thread::yield();
+  }
+  reader.join();
+}
 
 TEST_F(FuseMountTest, UnmountLeavesNoMountBehind) {
   writeFile(backing_ / "a", "a");

@@ -1,4 +1,4 @@
-// The only file that sees exiv2: its 0.27 headers predate C++20 (std::auto_ptr, throw()
+// One of the two files that see exiv2 (with EmbeddedPreview.cpp): its 0.27 headers predate C++20 (std::auto_ptr, throw()
 // specifications), so they and our uses of their auto_ptr types compile without those warnings.
 #include "QuillmereDevices/ImageMetadata.h"
 

@@ -1,0 +1,113 @@
+#include "Views/Workbench/TargetStatusModel.h"
+
+#include <QFile>
+
+namespace Quillmere {
+
+TargetStatusModel::TargetStatusModel(Probe probe, QObject* parent)
+    : QAbstractListModel(parent), probe_(std::move(probe)) {
+  timer_.setInterval(defaultRefreshIntervalMs);
+  connect(&timer_, &QTimer::timeout, this, &TargetStatusModel::refresh);
+  timer_.start();
+}
+
+TargetStatusModel::~TargetStatusModel() = default;
+
+int TargetStatusModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(targets_.size());
+}
+
+TargetCardView TargetStatusModel::card(std::size_t row) const {
+  if (row >= targets_.size()) return {};
+  return targetCard(targets_[row], row, facts(targets_[row]));
+}
+
+QVariant TargetStatusModel::data(const QModelIndex& index, int role) const {
+  if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
+  const auto view = card(static_cast<std::size_t>(index.row()));
+  switch (role) {
+    case Qt::DisplayRole:
+    case NameRole: return view.name;
+    case PathRole: return view.path;
+    case RoleTextRole: return view.role;
+    case SymbolRole: return view.symbol;
+    case KnownRole: return view.known;
+    case ExistsRole: return view.exists;
+    case StatusTextRole: return view.statusText;
+    case ShowVolumeButtonsRole: return view.showVolumeButtons;
+    default: return {};
+  }
+}
+
+QHash<int, QByteArray> TargetStatusModel::roleNames() const {
+  return {{PathRole, "path"},     {NameRole, "name"},     {RoleTextRole, "role"},
+          {SymbolRole, "symbol"}, {KnownRole, "known"},   {ExistsRole, "exists"},
+          {StatusTextRole, "statusText"}, {ShowVolumeButtonsRole, "showVolumeButtons"}};
+}
+
+void TargetStatusModel::setTargets(std::vector<std::string> paths) {
+  if (paths == targets_) return;
+  const bool countChanges = paths.size() != targets_.size();
+  const std::set<std::string> before(targets_.begin(), targets_.end());
+  beginResetModel();
+  targets_ = std::move(paths);
+  endResetModel();
+  if (countChanges) emit countChanged();
+  updateSameVolume();
+  // The folders new to the list; the others follow on the next refresh.
+  for (const auto& path : targets_)
+    if (!before.count(path)) startRead(path);
+}
+
+void TargetStatusModel::setTargetPaths(const QStringList& paths) {
+  std::vector<std::string> list;
+  for (const auto& path : paths) list.push_back(QFile::encodeName(path).toStdString());
+  setTargets(std::move(list));
+}
+
+std::optional<TargetFacts> TargetStatusModel::facts(const std::string& path) const {
+  auto found = facts_.find(path);
+  if (found == facts_.end()) return std::nullopt;
+  return found->second;
+}
+
+void TargetStatusModel::setRefreshInterval(int milliseconds) { timer_.setInterval(milliseconds); }
+
+void TargetStatusModel::refresh() {
+  for (const auto& path : targets_) startRead(path);
+}
+
+void TargetStatusModel::startRead(const std::string& path) {
+  if (!inFlight_.insert(path).second) return;  // its last read has not answered
+  ++readsStarted_;
+  // A read stuck in the kernel holds only its own thread; a read that answers after the model
+  // has gone (a hung mount that recovers) finds no one and ends quietly.
+  replies_.run([probe = probe_, path] { return probe(std::filesystem::path(path)); },
+               [path](TargetStatusModel* owner, const TargetFacts& facts) { owner->deliver(path, facts); });
+}
+
+void TargetStatusModel::deliver(const std::string& path, const TargetFacts& facts) {
+  inFlight_.erase(path);
+  auto previous = this->facts(path);
+  facts_[path] = facts;
+  if (previous != facts) {
+    for (std::size_t row = 0; row < targets_.size(); ++row) {
+      if (targets_[row] != path) continue;
+      auto index = this->index(static_cast<int>(row));
+      emit dataChanged(index, index);
+    }
+    updateSameVolume();
+  }
+  emit factsArrived(QFile::decodeName(path.c_str()));
+}
+
+void TargetStatusModel::updateSameVolume() {
+  std::vector<std::optional<TargetFacts>> known;
+  for (const auto& path : targets_) known.push_back(facts(path));
+  const bool value = Quillmere::sameVolume(known);
+  if (value == sameVolume_) return;
+  sameVolume_ = value;
+  emit sameVolumeChanged();
+}
+
+}  // namespace Quillmere

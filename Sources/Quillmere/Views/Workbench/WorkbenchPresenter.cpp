@@ -1,0 +1,190 @@
+#include "Views/Workbench/WorkbenchPresenter.h"
+
+#include "Model/PathText.h"
+#include "Views/Workbench/GadgetMap.h"
+#include "Views/Workbench/CategoryChips.h"
+#include "Views/Workbench/DestinationPanel.h"
+#include "Views/Workbench/FolderLayouts.h"
+#include "Views/Workbench/IngestEmptyState.h"
+#include "Views/Workbench/IngestHeader.h"
+#include "Views/Workbench/IngestMetrics.h"
+#include "Views/Workbench/SourceCard.h"
+#include "Views/Workbench/StartBar.h"
+#include "Views/Workbench/TransferStatus.h"
+
+namespace Quillmere {
+namespace {
+
+template <typename Range>
+QVariantList variants(const Range& items) {
+  return gadgetMaps(items);
+}
+
+}  // namespace
+
+WorkbenchPresenter::WorkbenchPresenter(StorrowModel* model, TargetStatusModel* targets, QObject* parent)
+    : QObject(parent), model_(model), targets_(targets) {
+  const auto notify = [this] { emit changed(); };
+  for (auto signal : {&StorrowModel::sourcesChanged, &StorrowModel::selectedSourceChanged,
+                      &StorrowModel::deviceRecognitionsChanged, &StorrowModel::recognizingSourceChanged,
+                      &StorrowModel::filesChanged, &StorrowModel::filterChanged, &StorrowModel::scanningChanged,
+                      &StorrowModel::scanCompletedChanged, &StorrowModel::busyChanged, &StorrowModel::pausedChanged,
+                      &StorrowModel::stoppingChanged, &StorrowModel::successChanged, &StorrowModel::phaseChanged,
+                      &StorrowModel::speedChanged, &StorrowModel::etaChanged, &StorrowModel::currentFileChanged,
+                      &StorrowModel::transferStageChanged, &StorrowModel::stageProgressChanged,
+                      &StorrowModel::progressChanged, &StorrowModel::completedCountChanged,
+                      &StorrowModel::plannedCountChanged, &StorrowModel::completedCardChanged,
+                      &StorrowModel::ejectingCardChanged, &StorrowModel::cardCopyMatchesChanged,
+                      &StorrowModel::settingsChanged, &StorrowModel::queueChanged, &StorrowModel::canStartChanged,
+                      &StorrowModel::namespaceChanged, &StorrowModel::totalBytesChanged,
+                      &StorrowModel::sourceChanged})
+    connect(model, signal, this, notify);
+  connect(model, &StorrowModel::settingsChanged, this, &WorkbenchPresenter::syncTargets);
+  if (targets_ != nullptr) connect(targets_, &TargetStatusModel::sameVolumeChanged, this, notify);
+  syncTargets();
+}
+
+void WorkbenchPresenter::syncTargets() {
+  if (targets_ == nullptr || !model_) return;
+  std::vector<std::string> paths;
+  for (const auto& target : model_->settings().targets) paths.push_back(target.path);
+  targets_->setTargets(std::move(paths));
+}
+
+QVariant WorkbenchPresenter::header() const {
+  IngestHeaderInput input;
+  if (auto source = model_->source()) input.sourcePath = source->url.string();
+  input.recognizingSource = model_->recognizingSource();
+  input.deviceRecognitions = &model_->deviceRecognitions();
+  input.scanning = model_->scanning();
+  input.busy = model_->busy();
+  return gadgetMap(ingestHeader(input));
+}
+
+QVariantList WorkbenchPresenter::metrics() const {
+  return variants(ingestMetrics(model_->scanCompleted(), model_->totalBytes(), model_->files().size(),
+                                model_->settings()));
+}
+
+QVariantList WorkbenchPresenter::chips() const {
+  return variants(categoryChips(model_->filesModel()->categoryCounts(), static_cast<int>(model_->files().size()),
+                                model_->filter()));
+}
+
+QVariant WorkbenchPresenter::emptyState() const {
+  return gadgetMap(ingestEmptyState(model_->scanning(), model_->scanCompleted(), model_->busy()));
+}
+
+QVariant WorkbenchPresenter::bannerIcon() const { return gadgetMap(Quillmere::bannerIcon(model_->success())); }
+
+void WorkbenchPresenter::setHasRetryableJob(bool value) {
+  if (value == hasRetryableJob_) return;
+  hasRetryableJob_ = value;
+  emit changed();
+}
+
+QVariant WorkbenchPresenter::transferStatus() const {
+  TransferStatusInput input;
+  input.busy = model_->busy();
+  input.paused = model_->paused();
+  input.stopping = model_->stopping();
+  input.success = model_->success();
+  input.phase = model_->phase();
+  input.speed = model_->speed();
+  input.eta = model_->eta();
+  input.currentFile = model_->currentFile();
+  input.transferStage = model_->transferStage();
+  input.stageProgress = model_->stageProgress();
+  input.progress = model_->progress();
+  input.completedCount = model_->completedCount();
+  input.plannedCount = model_->plannedCount();
+  if (const auto& card = model_->completedCard()) input.completedCardPath = card->url.string();
+  for (const auto& source : model_->sources()) input.sourcePaths.push_back(source.url.string());
+  input.ejectingCard = model_->ejectingCard();
+  input.hasRetryableJob = hasRetryableJob_;
+  return gadgetMap(Quillmere::transferStatus(input));
+}
+
+QVariant WorkbenchPresenter::startBar() const {
+  StartBarInput input;
+  input.targetCount = model_->settings().targets.size();
+  input.scanCompleted = model_->scanCompleted();
+  input.totalBytes = model_->totalBytes();
+  input.canStart = model_->canStart();
+  input.busy = model_->busy();
+  input.selectedSource = model_->selectedSource();
+  input.cardCopyMatches = &model_->cardCopyMatches();
+  input.sourceListed = model_->source().has_value();
+  input.queueCount = model_->queue().size();
+  return gadgetMap(Quillmere::startBar(input));
+}
+
+QVariantList WorkbenchPresenter::modeChoices() const { return variants(Quillmere::modeChoices(model_->settings())); }
+
+QVariantList WorkbenchPresenter::verificationChoices() const {
+  return variants(Quillmere::verificationChoices(model_->settings()));
+}
+
+QVariant WorkbenchPresenter::modeNotes() const { return gadgetMap(Quillmere::modeNotes(model_->settings())); }
+
+QVariantList WorkbenchPresenter::toggles() const { return variants(optionToggles(model_->settings())); }
+
+QVariant WorkbenchPresenter::destinationHints() const {
+  return gadgetMap(Quillmere::destinationHints(model_->settings().targets.size(),
+                                                         targets_ != nullptr && targets_->sameVolume()));
+}
+
+QString WorkbenchPresenter::pathPreview() const {
+  return destinationPathPreview(model_->source().has_value(), model_->jobNamespace(), model_->settings());
+}
+
+QString WorkbenchPresenter::layoutButtonTitle() const {
+  return folderLayoutButtonTitle(model_->settings().directoryTemplate);
+}
+
+QVariantList WorkbenchPresenter::layouts() const { return variants(folderLayouts()); }
+
+QVariant WorkbenchPresenter::sourceCard(const QString& path, const QString& subtitle) const {
+  const auto wanted = fsPath(path);
+  for (const auto& item : model_->sources())
+    if (item.url == wanted)
+      return gadgetMap(Quillmere::sourceCard(item, subtitle, model_->selectedSource(),
+                                                       model_->cardCopyMatches(), model_->deviceRecognitions()));
+  return {};
+}
+
+void WorkbenchPresenter::clickSource(const QString& path) {
+  model_->selectSource(path);
+  model_->setPage(StorrowModel::WorkspacePage::ingest);
+}
+
+void WorkbenchPresenter::chooseLayout(int index) {
+  if (index < 0) return;
+  const auto first = folderLayoutAssignments(model_->settings(), static_cast<std::size_t>(index))[0];
+  if (!first) return;
+  model_->setSettings(*first);
+  // A fresh copy of what the first assignment left.
+  if (folderLayouts()[static_cast<std::size_t>(index)].setsDated) {
+    auto second = model_->settings();
+    second.dated = true;
+    model_->setSettings(std::move(second));
+  }
+}
+
+void WorkbenchPresenter::chooseCustomLayout() { model_->setPage(StorrowModel::WorkspacePage::workflow); }
+
+void WorkbenchPresenter::setToggle(const QString& key, bool value) {
+  for (const auto& toggle : optionToggles(model_->settings())) {
+    if (toggle.key != key) continue;
+    if (!toggle.enabled) return;
+    model_->setSetting(key, value);
+    if (toggle.rescans) model_->scan();
+    return;
+  }
+}
+
+void WorkbenchPresenter::removeTarget(const QString& path) {
+  model_->setSettings(withoutTarget(model_->settings(), fsPath(path).string()));
+}
+
+}  // namespace Quillmere

@@ -1,0 +1,90 @@
+// What the sidebar's source cards, the ingest page, the destination column, the start bar and
+// the folder layout picker show, as properties over the one StorrowModel, recomputed from the
+// model's values whenever one of them changes (nothing here reads a file), and the actions of
+// those pages that are plain model assignments. Values come as maps of the presenters' fields
+// (SourceCard.h, IngestHeader.h, ... name them), lists as lists of such maps. The job runner's starts and queueing stay with
+// the runner. Main thread only.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QVariant>
+#include <QVariantList>
+
+#include "Model/StorrowModel.h"
+#include "Views/Workbench/TargetStatusModel.h"
+
+namespace Quillmere {
+
+class WorkbenchPresenter : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(QVariant header READ header NOTIFY changed)
+  Q_PROPERTY(QVariantList metrics READ metrics NOTIFY changed)
+  Q_PROPERTY(QVariantList chips READ chips NOTIFY changed)
+  Q_PROPERTY(QVariant emptyState READ emptyState NOTIFY changed)
+  Q_PROPERTY(QVariant bannerIcon READ bannerIcon NOTIFY changed)
+  Q_PROPERTY(QVariant transferStatus READ transferStatus NOTIFY changed)
+  Q_PROPERTY(bool hasRetryableJob READ hasRetryableJob WRITE setHasRetryableJob NOTIFY changed)
+  Q_PROPERTY(QVariant startBar READ startBar NOTIFY changed)
+  Q_PROPERTY(QVariantList modeChoices READ modeChoices NOTIFY changed)
+  Q_PROPERTY(QVariantList verificationChoices READ verificationChoices NOTIFY changed)
+  Q_PROPERTY(QVariant modeNotes READ modeNotes NOTIFY changed)
+  Q_PROPERTY(QVariantList toggles READ toggles NOTIFY changed)
+  Q_PROPERTY(QVariant destinationHints READ destinationHints NOTIFY changed)
+  Q_PROPERTY(QString pathPreview READ pathPreview NOTIFY changed)
+  Q_PROPERTY(QString layoutButtonTitle READ layoutButtonTitle NOTIFY changed)
+  Q_PROPERTY(QVariantList layouts READ layouts CONSTANT)
+  Q_PROPERTY(Quillmere::TargetStatusModel* targets READ targets CONSTANT)
+
+ public:
+  // `targets` is fed from the settings here; the owner also calls its refresh() on mount
+  // changes and at each job's end.
+  WorkbenchPresenter(StorrowModel* model, TargetStatusModel* targets, QObject* parent = nullptr);
+
+  QVariant header() const;
+  QVariantList metrics() const;
+  QVariantList chips() const;
+  QVariant emptyState() const;
+  QVariant bannerIcon() const;
+  QVariant transferStatus() const;
+  bool hasRetryableJob() const { return hasRetryableJob_; }
+  // Set by the job runner's side while it offers a job to retry or continue.
+  void setHasRetryableJob(bool value);
+  QVariant startBar() const;
+  QVariantList modeChoices() const;
+  QVariantList verificationChoices() const;
+  QVariant modeNotes() const;
+  QVariantList toggles() const;
+  QVariant destinationHints() const;
+  QString pathPreview() const;
+  QString layoutButtonTitle() const;
+  QVariantList layouts() const;
+  TargetStatusModel* targets() const { return targets_; }
+
+  // One source card of the sidebar, for the row's path and its subtitle role.
+  Q_INVOKABLE QVariant sourceCard(const QString& path, const QString& subtitle) const;
+
+  // A source card's click: select it (which always scans) and show the ingest page.
+  Q_INVOKABLE void clickSource(const QString& path);
+  // A layout of the picker: the template, then (for the dated layouts) `dated`, each its own
+  // assignment and save, also when the layout is already current.
+  Q_INVOKABLE void chooseLayout(int index);
+  // "自定义模板…": the workflow page, nothing else.
+  Q_INVOKABLE void chooseCustomLayout();
+  // An option toggle: stores the value (a save), then rescans for the two scope toggles. A
+  // disabled toggle changes nothing.
+  Q_INVOKABLE void setToggle(const QString& key, bool value);
+  Q_INVOKABLE void removeTarget(const QString& path);
+
+ signals:
+  void changed();
+
+ private:
+  void syncTargets();
+
+  QPointer<StorrowModel> model_;
+  TargetStatusModel* targets_;
+  bool hasRetryableJob_ = false;
+};
+
+}  // namespace Quillmere

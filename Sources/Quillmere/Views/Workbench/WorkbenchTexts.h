@@ -1,0 +1,136 @@
+// Every user-visible text of the workbench (sidebar source cards, ingest page, transfer
+// status, destination column, start bar, folder layout picker, companion hand-off), byte for
+// byte, so that presenters and tests use the same bytes. Constants only; any thread.
+#pragma once
+
+namespace Quillmere::WorkbenchTexts {
+
+// Source cards of the sidebar.
+inline constexpr const char* currentSource = "当前数据源";
+inline constexpr const char* cardCopied = "此卡内容已拷贝";
+inline constexpr const char* cardCopiedSampledTooltip = "文件清单、修改时间及内容抽样与上次完整核对一致。";
+inline constexpr const char* cardCopiedHashedTooltip = "本次读取的文件路径、大小及内容与近 30 天的成功记录一致。";
+inline constexpr const char* copiedQuickCheck = "快速核对一致";
+inline constexpr const char* copiedScopeQuickCheck = "按上次拷贝范围 · 快速核对一致";
+inline constexpr const char* copiedScope = "按上次拷贝范围";
+inline constexpr const char* tickTooltip = "选择此来源加入批量任务";
+inline constexpr const char* batchTitlePrefix = "批量排队 · ";
+inline constexpr const char* selectAll = "全选";
+inline constexpr const char* clearSelection = "清空选择";
+
+// Ingest header.
+inline constexpr const char* eyebrow = "INGEST / 素材导入";
+inline constexpr const char* slogan = "让每一张卡，安心Wendhold。";
+inline constexpr const char* sloganSubtitle = "从拍摄现场，到安全归档";
+inline constexpr const char* recognizingDevice = "正在识别拍摄设备…";
+inline constexpr const char* deviceBeforeRecognition = "选择来源后识别设备";
+inline constexpr const char* deviceLineTooltip = "根据完整素材目录和抽样元数据识别，不受拷贝筛选影响。";
+inline constexpr const char* rescanHelp = "重新扫描源文件";
+
+// Metric tiles.
+inline constexpr const char* metricPending = "—";
+inline constexpr const char* totalTitle = "素材总量";
+inline constexpr const char* totalCaption = "待归档文件大小";
+inline constexpr const char* countTitle = "文件数量";
+inline constexpr const char* countCaptionMediaOnly = "仅媒体文件";
+inline constexpr const char* countCaptionWholeFolder = "完整目录模式";
+inline constexpr const char* verifyTitle = "校验方式";
+inline constexpr const char* verifyQuick = "快速";
+inline constexpr const char* verifyCaptionQuick = "仅大小检查";
+inline constexpr const char* verifyCaptionHashed = "逐文件写后复核";
+
+// Empty states.
+inline constexpr const char* emptyScanningTitle = "正在清点素材";
+inline constexpr const char* emptyScanningSubtitle = "扫描完成后显示真实文件数量与大小";
+inline constexpr const char* emptyNothingTitle = "没有符合范围的素材";
+inline constexpr const char* emptyNothingSubtitle = "调整拷贝范围，或选择其他数据源";
+inline constexpr const char* emptyStartTitle = "连接存储卡，开始Wendhold";
+inline constexpr const char* emptyStartSubtitle = "从左侧选择数据源，查看素材并设置拷贝目标。\n照片、RAW、视频与声音，统一归档。";
+inline constexpr const char* emptyButton = "选择素材文件夹…";
+
+// Transfer status.
+inline constexpr const char* speedLabel = "实时速度  ";
+inline constexpr const char* remainingLabel = "预计剩余 ";
+inline constexpr const char* stageCopy = "拷贝进度";
+inline constexpr const char* stageVerify = "校验进度";
+inline constexpr const char* stageOther = "整理进度";
+inline constexpr const char* countWordCopy = "拷贝";
+inline constexpr const char* countWordVerify = "校验";
+inline constexpr const char* countWordOther = "处理";
+inline constexpr const char* countOverall = " · 总体 ";
+inline constexpr const char* reportSaved = "报告已保存，可在拷贝记录中导出";
+inline constexpr const char* failedHint = "任务未完成，可修复问题后重试；已完成文件会重新校验";
+inline constexpr const char* readyHint = "准备好数据源与目标后，即可开始拷贝";
+inline constexpr const char* failedPhase = "拷贝未完成";
+inline constexpr const char* ejectCard = "推出卡";
+inline constexpr const char* ejectingCard = "正在推出…";
+inline constexpr const char* retryJob = "重试 / 继续";
+inline constexpr const char* retryTooltip = "按原任务路径与规则重试，复核已有文件后继续未完成部分";
+inline constexpr const char* resumeHelp = "继续拷贝";
+inline constexpr const char* pauseHelp = "暂停拷贝";
+inline constexpr const char* stopHelp = "终止任务，保留已完成文件";
+
+// Companion hand-off. Inline emphasis between the double asterisks.
+inline constexpr const char* companionOffer = "接下来可以用**Ambrelis**筛选已归档的照片。";
+inline constexpr const char* companionButton = "用**Ambrelis**选片";
+inline constexpr const char* companionDesktopId = "com.keddrin.ambrelis.desktop";
+// Where the companion can be obtained; none is published yet.
+inline constexpr const char* companionDownloadAddress = "";
+inline constexpr const char* companionMissing = "请先安装Ambrelis";
+inline constexpr const char* companionDownloadInfo = "安装后即可用Ambrelis筛选已归档的照片。";
+inline constexpr const char* companionDownload = "前往下载";
+inline constexpr const char* companionCancel = "取消";
+inline constexpr const char* companionNoAddress = "Ambrelis的下载地址暂未提供。";
+inline constexpr const char* companionUnderstood = "知道了";
+
+// Destination panel.
+inline constexpr const char* modeQuick = "快速拷贝";
+inline constexpr const char* modeSafe = "安全校验";
+inline constexpr const char* modeDual = "双盘备份";
+inline constexpr const char* algorithmSha256 = "SHA-256（推荐）";
+inline constexpr const char* algorithmXxh64 = "XXHash64";
+inline constexpr const char* algorithmMd5 = "MD5";
+inline constexpr const char* algorithmBlake3 = "BLAKE3";
+inline constexpr const char* primaryRole = "主拷贝";
+inline constexpr const char* backupRolePrefix = "备份 ";
+inline constexpr const char* available = "可用 ";
+inline constexpr const char* folderMissing = "目录不可用 · 请重新挂载";
+inline constexpr const char* singleCopyHint = "当前仅生成 1 份副本。添加另一块磁盘或 NAS，可同时完成备份。";
+inline constexpr const char* sameVolumeWarning = "多个目标可能位于同一存储卷，不能替代独立磁盘备份。";
+inline constexpr const char* quickNote = "只检查大小，不执行内容哈希校验。完整性优先请用安全校验。";
+inline constexpr const char* dualLabel = "存储卡 → 主拷贝 → 备份盘";
+inline constexpr const char* dualText = "主拷贝校验通过后，从主盘读取并生成后续副本，减少存储卡重复读取。全部目标完成前请保持设备连接。";
+inline constexpr const char* verifyNoteHashed = "所选算法逐文件写后复核。自动保存报告、校验清单和日志。";
+inline constexpr const char* verifyNoteQuick = "当前：快速模式，未核验内容。已有同名文件仍须核对后处理。";
+inline constexpr const char* toggleMediaOnly = "仅拷贝媒体";
+inline constexpr const char* toggleMediaOnlyOn = "不含 XMP/XML 等伴随文件，请勿据此清卡";
+inline constexpr const char* toggleMediaOnlyOff = "保留工程伴随文件；忽略隐藏项、链接及索尼视频缩略图";
+inline constexpr const char* toggleProxies = "不拷贝视频代理文件";
+inline constexpr const char* toggleProxiesOn = "排除代理及明确关联的伴随文件";
+inline constexpr const char* toggleProxiesOff = "代理文件直接存入“视频代理”，不保留子目录";
+inline constexpr const char* toggleClassify = "其他媒体按类型分类";
+inline constexpr const char* toggleKeepParents = "保留素材父目录";
+inline constexpr const char* toggleDated = "按当天日期建目录";
+inline constexpr const char* previewNoSource = "选择数据源后显示";
+inline constexpr const char* previewPrefix = "目标目录 / ";
+inline constexpr const char* previewSuffixClassified = " / 类型 / 素材";
+inline constexpr const char* previewSuffixPlain = " / 素材";
+
+// Start and queue bar.
+inline constexpr const char* targetsSuffix = " 个目标";
+inline constexpr const char* waitingForSource = "等待数据源";
+inline constexpr const char* pendingSuffix = " 待处理";
+inline constexpr const char* startBusy = "拷贝进行中";
+inline constexpr const char* startAgain = "重新拷贝";
+inline constexpr const char* startCopy = "开始拷贝";
+inline constexpr const char* addToQueue = "加入队列";
+inline constexpr const char* viewQueuePrefix = "查看队列 (";
+inline constexpr const char* viewQueueSuffix = ")";
+inline constexpr const char* clearCardCaution = "仅校验所选范围；清卡前请核对完整素材。";
+
+// Folder layout picker.
+inline constexpr const char* layoutButtonPrefix = "目录格式：";
+inline constexpr const char* layoutCustom = "自定义";
+inline constexpr const char* layoutCustomItem = "自定义模板…";
+
+}  // namespace Quillmere::WorkbenchTexts

@@ -1,0 +1,184 @@
+// The destination status reads: real folders, a tmpfs, and the FUSE test file system holding
+// statfs the way a hung network mount does.
+#include <sys/mount.h>
+#include <sys/stat.h>
+
+#include <QAbstractItemModelTester>
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "FuseMount.h"
+#include "TempDir.h"
+#include "Views/Workbench/TargetStatusModel.h"
+
+namespace Quillmere {
+namespace {
+
+using TestSupport::FuseFaults;
+using TestSupport::FuseMount;
+using TestSupport::TempDir;
+
+bool waitFor(const std::function<bool()>& done) { return QTest::qWaitFor(done, 10'000); }
+
+TEST(TargetFacts, ReadsARealFolderAndAMissingOne) {
+  TempDir temp;
+  std::filesystem::create_directories(temp / "dest");
+  auto facts = readTargetFacts(temp / "dest");
+  EXPECT_TRUE(facts.exists);
+  ASSERT_TRUE(facts.available);
+  EXPECT_GT(*facts.available, 0);
+  struct stat status{};
+  ASSERT_EQ(::stat((temp / "dest").c_str(), &status), 0);
+  EXPECT_EQ(facts.fileSystem, static_cast<std::uint64_t>(status.st_dev));
+  EXPECT_EQ(facts.local, std::optional<bool>(true));
+
+  auto missing = readTargetFacts(temp / "gone");
+  EXPECT_FALSE(missing.exists);
+  EXPECT_FALSE(missing.available);
+  EXPECT_FALSE(missing.fileSystem);
+}
+
+TEST(TargetStatusModel, CardsSameVolumeAndTheMissingFolderComeFromBackgroundReads) {
+  TempDir temp;
+  std::filesystem::create_directories(temp / "a");
+  std::filesystem::create_directories(temp / "b");
+  TargetStatusModel model;
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  model.setTargets({(temp / "a").string(), (temp / "b").string(), (temp / "missing").string()});
+  EXPECT_EQ(model.count(), 3);
+  // Nothing is known before the reads answer, and nothing was read on this thread.
+  EXPECT_FALSE(model.card(0).known);
+  ASSERT_TRUE(waitFor([&] { return model.facts((temp / "missing").string()).has_value() &&
+                                   model.facts((temp / "a").string()) && model.facts((temp / "b").string()); }));
+  EXPECT_TRUE(model.sameVolume());  // two folders of one file system
+  auto primary = model.card(0);
+  EXPECT_EQ(primary.role, QStringLiteral("主拷贝"));
+  EXPECT_TRUE(primary.exists);
+  EXPECT_TRUE(primary.statusText.startsWith(QStringLiteral("可用 ")));
+  EXPECT_EQ(model.card(1).role, QStringLiteral("备份 1"));
+  auto missing = model.card(2);
+  EXPECT_EQ(missing.role, QStringLiteral("备份 2"));
+  EXPECT_FALSE(missing.exists);
+  EXPECT_EQ(missing.statusText, QStringLiteral("目录不可用 · 请重新挂载"));
+  EXPECT_EQ(model.data(model.index(2), TargetStatusModel::StatusTextRole).toString(), missing.statusText);
+
+  // With one of the pair gone, the warning goes; after it reappears and a refresh (a mount
+  // change), the folder is back and so is the warning.
+  QSignalSpy sameVolume(&model, &TargetStatusModel::sameVolumeChanged);
+  std::filesystem::remove(temp / "b");
+  model.refresh();
+  ASSERT_TRUE(waitFor([&] { return !model.sameVolume(); }));
+  EXPECT_FALSE(model.card(1).exists);
+  std::filesystem::create_directories(temp / "b");
+  model.refresh();
+  ASSERT_TRUE(waitFor([&] { return model.sameVolume(); }));
+  EXPECT_EQ(sameVolume.count(), 2);
+}
+
+TEST(TargetStatusModel, SeparateFileSystemsAreNoSameVolume) {
+  if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
+  TempDir temp;
+  std::filesystem::create_directories(temp / "disk");
+  std::filesystem::create_directories(temp / "local");
+  if (::mount("tarnwick-test", (temp / "disk").c_str(), "tmpfs", 0, "size=8m") != 0)
+    GTEST_SKIP() << "tmpfs: " << std::strerror(errno);
+  {
+    TargetStatusModel model;
+    model.setTargets({(temp / "disk").string(), (temp / "local").string()});
+    ASSERT_TRUE(waitFor([&] { return model.card(0).known && model.card(1).known; }));
+    EXPECT_FALSE(model.sameVolume());
+    // 8 MiB of tmpfs, nearly all of it free.
+    auto free = model.facts((temp / "disk").string())->available.value_or(0);
+    EXPECT_GT(free, 7 * 1024 * 1024);
+    EXPECT_LE(free, 8 * 1024 * 1024);
+    EXPECT_EQ(model.card(0).symbol, QStringLiteral("externaldrive"));
+  }
+  ::umount2((temp / "disk").c_str(), MNT_DETACH);
+}
+
+TEST(TargetStatusModel, NetworkVolumeShowsTheNetworkSymbol) {
+  // The reader itself is checked above; here a probe that answers as a network share does.
+  TargetStatusModel model([](const std::filesystem::path&) { return TargetFacts{true, 1'000, false, 9}; });
+  model.setTargets({"/srv/nas/share"});
+  ASSERT_TRUE(waitFor([&] { return model.card(0).known; }));
+  EXPECT_EQ(model.card(0).symbol, QStringLiteral("network"));
+  EXPECT_EQ(model.card(0).statusText, QStringLiteral("可用 1 KB"));
+}
+
+TEST(TargetStatusModel, HungFileSystemNeverGetsASecondReadAndTheMainThreadKeepsTurning) {
+  if (!FuseMount::available()) GTEST_SKIP() << "FUSE not available: " << FuseMount::unavailableReason();
+  TempDir backing;
+  TempDir local;
+  FuseFaults faults;
+  faults.holdStatfs = true;
+  FuseMount hung(backing.path(), {.faults = faults});
+
+  TargetStatusModel model;
+  model.setRefreshInterval(10);  // the slow timer, made fast
+  QSignalSpy arrived(&model, &TargetStatusModel::factsArrived);
+  model.setTargets({hung.path().string(), local.path().string()});
+
+  // While the FUSE read hangs, the other folder is read again and again, the event loop keeps
+  // turning (a timer of our own keeps firing), and the hung folder still has its one read.
+  int ticks = 0;
+  QTimer heartbeat;
+  QObject::connect(&heartbeat, &QTimer::timeout, [&] { ++ticks; });
+  heartbeat.start(5);
+  const auto localPath = local.path().string();
+  ASSERT_TRUE(waitFor([&] {
+    int localAnswers = 0;
+    for (const auto& args : arrived)
+      if (args.at(0).toString() == QString::fromStdString(localPath)) ++localAnswers;
+    return localAnswers >= 5 && ticks >= 20;
+  }));
+  // Mount changes and a job's end ask for reads too; none reaches the hung folder.
+  for (int i = 0; i < 5; ++i) model.refresh();
+  model.setTargets({local.path().string()});
+  model.setTargets({hung.path().string(), local.path().string()});
+  QTest::qWait(0);
+  EXPECT_EQ(hung.statfsRequests(), 1u);
+  EXPECT_TRUE(model.reading(hung.path().string()));
+  EXPECT_FALSE(model.card(0).known);
+  EXPECT_TRUE(model.card(1).known);
+
+  // Once the file system answers, the card fills in and reads resume.
+  hung.setFaults({});
+  ASSERT_TRUE(waitFor([&] { return model.card(0).known; }));
+  EXPECT_TRUE(model.card(0).exists);
+  ASSERT_TRUE(waitFor([&] { return hung.statfsRequests() >= 2; }));
+  heartbeat.stop();
+  model.setRefreshInterval(1'000'000);
+  // Let the last read answer before the mount goes.
+  ASSERT_TRUE(waitFor([&] { return !model.reading(hung.path().string()); }));
+}
+
+TEST(TargetStatusModel, AnswerAfterTheModelIsGoneIsDropped) {
+  std::atomic<bool> release = false;
+  std::atomic<bool> finished = false;
+  {
+    TargetStatusModel model([&](const std::filesystem::path&) {
+      while (!release) std::this_thread::yield();
+      return TargetFacts{true, 1, true, 1};
+    });
+    model.setTargets({"/x"});
+  }
+  // The read answers with no model left; the queued answer finds no one.
+  TargetStatusModel witness([&](const std::filesystem::path&) {
+    finished = true;
+    return TargetFacts{};
+  });
+  release = true;
+  witness.setTargets({"/y"});
+  ASSERT_TRUE(waitFor([&] { return witness.card(0).known; }));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(finished);
+}
+
+}  // namespace
+}  // namespace Quillmere

@@ -1,0 +1,125 @@
+// The presenter over a real model (real state folder, real engine, fakes only at the platform
+// seams): what the pages bind follows the model, and the page actions assign what they should.
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "ModelHarness.h"
+#include "Views/Workbench/DestinationPanel.h"
+#include "Views/Workbench/IngestHeader.h"
+#include "Views/Workbench/SourceCard.h"
+#include "Views/Workbench/StartBar.h"
+#include "Views/Workbench/WorkbenchPresenter.h"
+
+namespace Quillmere {
+namespace {
+
+using ModelTesting::ModelHarness;
+
+struct PresenterFixture : ::testing::Test {
+  ModelHarness harness;
+  std::unique_ptr<StorrowModel> model = harness.make();
+  TargetStatusModel targets;
+  WorkbenchPresenter presenter{model.get(), &targets};
+
+  std::string settingsFile() { return TestSupport::readFile(harness.state() / "settings.json"); }
+};
+
+TEST_F(PresenterFixture, ClickingASourceSelectsScansAndShowsTheIngestPage) {
+  TestSupport::writeFile(harness.temp / "shoot" / "DCIM" / "A.JPG", "jpeg");
+  model->addSource(QString::fromStdString((harness.temp / "shoot").string()));
+  ModelTesting::drain(*model);
+  model->setPage(StorrowModel::WorkspacePage::history);
+  QSignalSpy changed(&presenter, &WorkbenchPresenter::changed);
+  presenter.clickSource(QString::fromStdString((harness.temp / "shoot").string()));
+  EXPECT_EQ(model->page(), StorrowModel::WorkspacePage::ingest);
+  EXPECT_TRUE(model->scanning());  // the current source is scanned again
+  EXPECT_GT(changed.count(), 0);
+  EXPECT_TRUE(presenter.header().toMap().value("showSpinner").toBool());
+  ModelTesting::drain(*model);
+  auto header = presenter.header().toMap();
+  EXPECT_EQ(header.value("title").toString(), QStringLiteral("shoot"));
+  EXPECT_TRUE(header.value("showRescan").toBool());
+  auto card =
+      presenter.sourceCard(QString::fromStdString((harness.temp / "shoot").string()), QStringLiteral("s")).toMap();
+  EXPECT_TRUE(card.value("current").toBool());
+  EXPECT_EQ(card.value("icon").toString(), QStringLiteral("folder"));
+  EXPECT_EQ(card.value("subtitle").toString(), QStringLiteral("s"));
+  // Every field of the card is in the map.
+  EXPECT_EQ(card.size(), SourceCardView::staticMetaObject.propertyCount());
+  auto chips = presenter.chips();
+  ASSERT_EQ(chips.size(), 2);  // "全部" and the one JPG
+  EXPECT_EQ(chips[1].toMap().value("name").toString(), QStringLiteral("JPG"));
+  EXPECT_EQ(presenter.metrics()[1].toMap().value("value").toString(), QStringLiteral("1"));
+}
+
+TEST_F(PresenterFixture, ChoosingALayoutAssignsBothFieldsAndSavesEvenWhenCurrent) {
+  auto settings = model->settings();
+  settings.directoryTemplate = "{date}/{project}";
+  settings.dated = false;
+  model->setSettings(settings);
+  model->setResumeFolder(QStringLiteral("2026-12-15/旧任务"));
+  presenter.chooseLayout(2);  // the current one
+  EXPECT_TRUE(model->resumeFolder().isEmpty());
+  EXPECT_TRUE(model->settings().dated);
+  EXPECT_EQ(presenter.layoutButtonTitle(), QStringLiteral("目录格式：日期 / 项目"));
+  EXPECT_NE(settingsFile().find("\"dated\":true"), std::string::npos);
+
+  presenter.chooseLayout(3);  // "保留来源名称" leaves dated alone
+  EXPECT_EQ(model->settings().directoryTemplate, kDefaultDirectoryTemplate);
+  EXPECT_TRUE(model->settings().dated);
+  EXPECT_EQ(presenter.layoutButtonTitle(), QStringLiteral("目录格式：包含来源名称"));
+
+  model->setResumeFolder(QStringLiteral("keep"));
+  presenter.chooseCustomLayout();
+  EXPECT_EQ(model->page(), StorrowModel::WorkspacePage::workflow);
+  EXPECT_EQ(model->resumeFolder(), QStringLiteral("keep"));
+  EXPECT_EQ(model->settings().directoryTemplate, kDefaultDirectoryTemplate);
+}
+
+TEST_F(PresenterFixture, TogglesSaveRescanOnlyForScopeAndRespectDisabledState) {
+  TestSupport::writeFile(harness.temp / "card" / "A.JPG", "jpeg");
+  model->addSource(QString::fromStdString((harness.temp / "card").string()));
+  ModelTesting::drain(*model);
+  ASSERT_FALSE(model->settings().mediaOnly);
+
+  presenter.setToggle(QStringLiteral("classify"), false);  // disabled while mediaOnly is off
+  EXPECT_TRUE(model->settings().classify);
+
+  presenter.setToggle(QStringLiteral("dated"), false);  // saves, no rescan
+  EXPECT_FALSE(model->settings().dated);
+  EXPECT_FALSE(model->scanning());
+  EXPECT_NE(settingsFile().find("\"dated\":false"), std::string::npos);
+
+  presenter.setToggle(QStringLiteral("mediaOnly"), true);  // saves and rescans
+  EXPECT_TRUE(model->settings().mediaOnly);
+  EXPECT_TRUE(model->scanning());
+  ModelTesting::drain(*model);
+  presenter.setToggle(QStringLiteral("classify"), false);  // enabled now
+  EXPECT_FALSE(model->settings().classify);
+  EXPECT_FALSE(model->scanning());
+}
+
+TEST_F(PresenterFixture, DestinationsFeedTheStatusModelAndRemovalMovesCardsUp) {
+  std::filesystem::create_directories(harness.temp / "d1");
+  std::filesystem::create_directories(harness.temp / "d2");
+  auto settings = model->settings();
+  settings.targets = {{(harness.temp / "d1").string()}, {(harness.temp / "d2").string()}};
+  model->setSettings(settings);
+  EXPECT_EQ(targets.count(), 2);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return targets.sameVolume(); }, 10'000));
+  EXPECT_TRUE(presenter.destinationHints().toMap().value("showSameVolumeWarning").toBool());
+  EXPECT_EQ(presenter.startBar().toMap().value("targetsText").toString(), QStringLiteral("2 个目标"));
+
+  presenter.removeTarget(QString::fromStdString((harness.temp / "d1").string()));
+  ASSERT_EQ(targets.count(), 1);
+  EXPECT_EQ(targets.card(0).path, QString::fromStdString((harness.temp / "d2").string()));
+  EXPECT_EQ(targets.card(0).role, QStringLiteral("主拷贝"));
+  auto hints = presenter.destinationHints().toMap();
+  EXPECT_TRUE(hints.value("showSingleCopyHint").toBool());
+  EXPECT_FALSE(hints.value("showSameVolumeWarning").toBool());
+}
+
+}  // namespace
+}  // namespace Quillmere
