@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <numeric>
 
 namespace StorrowCore {
 namespace {
@@ -86,7 +87,7 @@ class Cursor {
     return true;
   }
 
-  // The digit values of a run, from its first significant digit on.
+  // The digit values of a run, from its first significant digit on (the offset moves on).
   UChar32 digitAt(std::int32_t& offset) const {
     UChar32 c;
     U8_NEXT(data_, offset, length_, c);
@@ -151,7 +152,92 @@ int compareElements(const Element& a, const Cursor& cursorA, const Element& b, c
   return 0;
 }
 
+// Above every code point: a run's length mark compares only with another run's.
+constexpr std::uint32_t kRunLengthMark = 0x110000;
+
+// One unit of a key: three bytes, most significant first, so that bytes compare as units do.
+// Units are stored plus one, keeping 0 for the end mark: a key whose elements end first sorts
+// first, as finderCompare has it.
+void appendUnit(std::string& bytes, std::uint32_t unit) {
+  unit = std::min<std::uint32_t>(unit + 1, 0xFFFFFF);
+  bytes.push_back(static_cast<char>(unit >> 16));
+  bytes.push_back(static_cast<char>((unit >> 8) & 0xFF));
+  bytes.push_back(static_cast<char>(unit & 0xFF));
+}
+
+
+// The common case of a text of ASCII characters only, element by element as Cursor reads them:
+// digits form runs, letters fold to lower case, every other character stands for itself.
+void appendAsciiElements(std::string_view text, std::string& bytes, std::string& runLengths) {
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  while (i < n) {
+    const char c = text[i];
+    if (c < '0' || c > '9') {
+      appendUnit(bytes, static_cast<std::uint32_t>((c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c));
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < n && text[end] >= '0' && text[end] <= '9') ++end;
+    std::size_t first = i;
+    while (first < end && text[first] == '0') ++first;
+    appendUnit(bytes, '0');
+    appendUnit(bytes, kRunLengthMark + static_cast<std::uint32_t>(end - first));
+    for (std::size_t k = first; k < end; ++k) appendUnit(bytes, static_cast<std::uint32_t>(text[k] - '0'));
+    appendUnit(runLengths, static_cast<std::uint32_t>(end - i));
+    i = end;
+  }
+}
+
+void appendElements(std::string_view text, std::string& bytes, std::string& runLengths) {
+  Cursor cursor(text, 0);
+  Element element;
+  while (cursor.next(element)) {
+    if (!element.isRun) {
+      appendUnit(bytes, static_cast<std::uint32_t>(element.codePoint));
+      continue;
+    }
+    // compareElements: against a character a run stands where "0" stands; against a run, the
+    // count of significant digits decides, then the digits from the first on.
+    appendUnit(bytes, '0');
+    appendUnit(bytes, kRunLengthMark + static_cast<std::uint32_t>(element.significantDigits));
+    std::int32_t offset = element.firstSignificant;
+    for (std::int32_t i = 0; i < element.significantDigits; ++i)
+      appendUnit(bytes, static_cast<std::uint32_t>(cursor.digitAt(offset)));
+    appendUnit(runLengths, static_cast<std::uint32_t>(element.digits));
+  }
+}
+
 }  // namespace
+
+FinderKey::FinderKey(std::string_view text) {
+  bytes_.reserve(4 * text.size() + 8);
+  std::string runLengths;
+  const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (ascii)
+    appendAsciiElements(text, bytes_, runLengths);
+  else
+    appendElements(text, bytes_, runLengths);
+  // Equal elements hold their runs at the same places, so what follows the end mark lines up:
+  // the first pair of runs of different lengths (leading zeros) decides, shorter first; then
+  // the bytes of the texts.
+  bytes_.append(3, '\0');
+  bytes_.append(runLengths);
+  bytes_.append(text);
+}
+
+int FinderKey::compare(const FinderKey& other) const { return sign(bytes_.compare(other.bytes_)); }
+
+std::vector<std::size_t> finderOrder(const std::vector<std::string_view>& texts) {
+  std::vector<FinderKey> keys;
+  keys.reserve(texts.size());
+  for (std::string_view text : texts) keys.emplace_back(text);
+  std::vector<std::size_t> order(texts.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+  return order;
+}
 
 int finderCompare(std::string_view a, std::string_view b) {
   const std::int32_t start = comparisonStart(a, b);
