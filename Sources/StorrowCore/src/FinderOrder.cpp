@@ -152,23 +152,41 @@ int compareElements(const Element& a, const Cursor& cursorA, const Element& b, c
   return 0;
 }
 
-// Above every code point: a run's length mark compares only with another run's.
-constexpr std::uint32_t kRunLengthMark = 0x110000;
-
-// One unit of a key: three bytes, most significant first, so that bytes compare as units do.
-// Units are stored plus one, keeping 0 for the end mark: a key whose elements end first sorts
-// first, as finderCompare has it.
+// One unit of a key, plus one (so no unit is written as a zero byte), in the UTF-8 form: its
+// bytes compare as the units do, and no unit's bytes begin another's, so a key whose elements
+// end first sorts first, as finderCompare has it.
 void appendUnit(std::string& bytes, std::uint32_t unit) {
-  unit = std::min<std::uint32_t>(unit + 1, 0xFFFFFF);
-  bytes.push_back(static_cast<char>(unit >> 16));
-  bytes.push_back(static_cast<char>((unit >> 8) & 0xFF));
-  bytes.push_back(static_cast<char>(unit & 0xFF));
+  unit += 1;
+  if (unit < 0x80) {
+    bytes.push_back(static_cast<char>(unit));
+  } else if (unit < 0x800) {
+    bytes.push_back(static_cast<char>(0xC0 | (unit >> 6)));
+    bytes.push_back(static_cast<char>(0x80 | (unit & 0x3F)));
+  } else if (unit < 0x10000) {
+    bytes.push_back(static_cast<char>(0xE0 | (unit >> 12)));
+    bytes.push_back(static_cast<char>(0x80 | ((unit >> 6) & 0x3F)));
+    bytes.push_back(static_cast<char>(0x80 | (unit & 0x3F)));
+  } else {
+    bytes.push_back(static_cast<char>(0xF0 | (unit >> 18)));
+    bytes.push_back(static_cast<char>(0x80 | ((unit >> 12) & 0x3F)));
+    bytes.push_back(static_cast<char>(0x80 | ((unit >> 6) & 0x3F)));
+    bytes.push_back(static_cast<char>(0x80 | (unit & 0x3F)));
+  }
 }
 
+// A run as compareElements has it: against a character it stands where "0" stands; as no
+// character element is "0" (a "0" always starts a run), the unit after it meets only another
+// run's, and there the count of significant digits decides, then the digits from the first on.
+template <typename Digit>
+void appendRun(std::string& bytes, std::int32_t significantDigits, Digit digitAt) {
+  appendUnit(bytes, '0');
+  appendUnit(bytes, static_cast<std::uint32_t>(significantDigits));
+  for (std::int32_t i = 0; i < significantDigits; ++i) appendUnit(bytes, static_cast<std::uint32_t>(digitAt(i)));
+}
 
 // The common case of a text of ASCII characters only, element by element as Cursor reads them:
 // digits form runs, letters fold to lower case, every other character stands for itself.
-void appendAsciiElements(std::string_view text, std::string& bytes, std::string& runLengths) {
+void appendAsciiElements(std::string_view text, std::string& bytes) {
   const std::size_t n = text.size();
   std::size_t i = 0;
   while (i < n) {
@@ -182,15 +200,12 @@ void appendAsciiElements(std::string_view text, std::string& bytes, std::string&
     while (end < n && text[end] >= '0' && text[end] <= '9') ++end;
     std::size_t first = i;
     while (first < end && text[first] == '0') ++first;
-    appendUnit(bytes, '0');
-    appendUnit(bytes, kRunLengthMark + static_cast<std::uint32_t>(end - first));
-    for (std::size_t k = first; k < end; ++k) appendUnit(bytes, static_cast<std::uint32_t>(text[k] - '0'));
-    appendUnit(runLengths, static_cast<std::uint32_t>(end - i));
+    appendRun(bytes, static_cast<std::int32_t>(end - first), [&](std::int32_t k) { return text[first + k] - '0'; });
     i = end;
   }
 }
 
-void appendElements(std::string_view text, std::string& bytes, std::string& runLengths) {
+void appendElements(std::string_view text, std::string& bytes) {
   Cursor cursor(text, 0);
   Element element;
   while (cursor.next(element)) {
@@ -198,36 +213,26 @@ void appendElements(std::string_view text, std::string& bytes, std::string& runL
       appendUnit(bytes, static_cast<std::uint32_t>(element.codePoint));
       continue;
     }
-    // compareElements: against a character a run stands where "0" stands; against a run, the
-    // count of significant digits decides, then the digits from the first on.
-    appendUnit(bytes, '0');
-    appendUnit(bytes, kRunLengthMark + static_cast<std::uint32_t>(element.significantDigits));
     std::int32_t offset = element.firstSignificant;
-    for (std::int32_t i = 0; i < element.significantDigits; ++i)
-      appendUnit(bytes, static_cast<std::uint32_t>(cursor.digitAt(offset)));
-    appendUnit(runLengths, static_cast<std::uint32_t>(element.digits));
+    appendRun(bytes, element.significantDigits, [&](std::int32_t) { return cursor.digitAt(offset); });
   }
 }
 
 }  // namespace
 
-FinderKey::FinderKey(std::string_view text) {
-  bytes_.reserve(4 * text.size() + 8);
-  std::string runLengths;
+FinderKey::FinderKey(std::string_view text) : text_(text) {
   const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
   if (ascii)
-    appendAsciiElements(text, bytes_, runLengths);
+    appendAsciiElements(text, elements_);
   else
-    appendElements(text, bytes_, runLengths);
-  // Equal elements hold their runs at the same places, so what follows the end mark lines up:
-  // the first pair of runs of different lengths (leading zeros) decides, shorter first; then
-  // the bytes of the texts.
-  bytes_.append(3, '\0');
-  bytes_.append(runLengths);
-  bytes_.append(text);
+    appendElements(text, elements_);
 }
 
-int FinderKey::compare(const FinderKey& other) const { return sign(bytes_.compare(other.bytes_)); }
+int FinderKey::compare(const FinderKey& other) const {
+  if (int order = elements_.compare(other.elements_); order != 0) return sign(order);
+  // Equal elements: leading zeros, then the bytes, as finderCompare settles them.
+  return finderCompare(text_, other.text_);
+}
 
 std::vector<std::size_t> finderOrder(const std::vector<std::string_view>& texts) {
   std::vector<FinderKey> keys;
@@ -235,7 +240,7 @@ std::vector<std::size_t> finderOrder(const std::vector<std::string_view>& texts)
   for (std::string_view text : texts) keys.emplace_back(text);
   std::vector<std::size_t> order(texts.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return keys[a].compare(keys[b]) < 0; });
   return order;
 }
 

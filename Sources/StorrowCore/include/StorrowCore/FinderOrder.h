@@ -17,19 +17,18 @@ int finderCompare(std::string_view a, std::string_view b);
 inline bool finderLess(std::string_view a, std::string_view b) { return finderCompare(a, b) < 0; }
 
 // finderCompare's work for one text done once (digit runs read, letters folded), for sorting
-// many texts: comparing two keys gives what finderCompare gives for their texts, by comparing
-// bytes.
+// many texts: comparing two keys gives what finderCompare gives for their texts, mostly by
+// comparing a few bytes. The key refers to its text, which must stay alive and in place while
+// the key is used.
 class FinderKey {
  public:
   explicit FinderKey(std::string_view text);
 
   int compare(const FinderKey& other) const;
-  bool operator<(const FinderKey& other) const { return bytes_ < other.bytes_; }
 
  private:
-  // The elements (folded code points; a run as "0", a length mark and its digits), an end
-  // mark, the digit count of every run (leading zeros included), then the text itself.
-  std::string bytes_;
+  std::string elements_;  // the elements (folded code points, runs by value) as ordered bytes
+  std::string_view text_;
 };
 
 // The positions of `texts` in finder order; texts that compare equal keep their positions'
