@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "StorrowCore/FinderOrder.h"
 
 using StorrowCore::finderCompare;
+using StorrowCore::FinderKey;
 using StorrowCore::finderLess;
+using StorrowCore::finderOrder;
 
 namespace {
 
@@ -88,6 +92,53 @@ TEST(FinderOrder, IsATotalOrderOverAMixedSet) {
   std::vector<std::string> reversed(texts.rbegin(), texts.rend());
   std::sort(reversed.begin(), reversed.end(), [](const auto& a, const auto& b) { return finderLess(a, b); });
   EXPECT_EQ(sorted, reversed);
+}
+
+int signOf(int value) { return value < 0 ? -1 : (value > 0 ? 1 : 0); }
+
+// Texts built from the pieces where the order has its rules: digit runs of several scripts
+// and lengths with leading zeros, letters that fold (also to several letters), punctuation,
+// multi-byte characters and ill-formed bytes.
+std::vector<std::string> mixedTexts(std::size_t count) {
+  const std::vector<std::string> pieces{"0",  "00", "1",    "01",      "7",      "10",     "9",       "\u0661",
+                                        "\uFF11", "a", "A", "b",       "B",      "ß",      "SS",      "s",
+                                        "é",  "E",  "_",    ".",       "/",      " ",      "日本",    "\xFF",
+                                        "\xC3", "IMG", "img", "DCIM/", "100", "0100"};
+  std::mt19937 random(20261216);
+  std::uniform_int_distribution<std::size_t> piece(0, pieces.size() - 1), length(0, 6);
+  std::vector<std::string> texts;
+  for (std::size_t i = 0; i < count; ++i) {
+    std::string text;
+    for (std::size_t n = length(random); n > 0; --n) text += pieces[piece(random)];
+    texts.push_back(text);
+  }
+  return texts;
+}
+
+// A key compares exactly as finderCompare compares the texts, over every pair of a large set.
+TEST(FinderKey, ComparesAsFinderCompare) {
+  const std::vector<std::string> texts = mixedTexts(600);
+  std::vector<FinderKey> keys;
+  for (const auto& text : texts) keys.emplace_back(text);
+  for (std::size_t a = 0; a < texts.size(); ++a)
+    for (std::size_t b = 0; b < texts.size(); ++b)
+      ASSERT_EQ(signOf(keys[a].compare(keys[b])), signOf(finderCompare(texts[a], texts[b])))
+          << texts[a] << " | " << texts[b];
+}
+
+TEST(FinderKey, OrderSortsStablyAsFinderLess) {
+  std::vector<std::string> texts = mixedTexts(2000);
+  texts.push_back(texts[3]);  // equal texts keep their positions' order
+  texts.push_back(texts[3]);
+  std::vector<std::string_view> views(texts.begin(), texts.end());
+  const std::vector<std::size_t> order = finderOrder(views);
+
+  std::vector<std::size_t> expected(texts.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = i;
+  std::stable_sort(expected.begin(), expected.end(),
+                   [&](std::size_t a, std::size_t b) { return finderLess(texts[a], texts[b]); });
+  EXPECT_EQ(order, expected);
+  EXPECT_TRUE(finderOrder({}).empty());
 }
 
 }  // namespace

@@ -38,11 +38,16 @@ std::string checksumOfFile(const std::filesystem::path& file, VerificationMode m
   // Only a hint to read ahead more; a file system that refuses it is read all the same.
   (void)fs.adviseSequential(descriptor.get());
   ReadBuffer buffer(checksumReadSize);
+  std::int64_t offset = 0;
   for (;;) {
     control.checkpoint();
     long got = readFully(fs, descriptor.get(), buffer.data(), checksumReadSize);
     if (got < 0) throw ioError(pathText(file), errno);
     if (got == 0) break;
+    offset += got;
+    // Another hint: the device reads the next piece while this one is hashed.
+    if (static_cast<std::size_t>(got) == checksumReadSize)
+      (void)fs.adviseWillNeed(descriptor.get(), offset, static_cast<std::int64_t>(checksumReadSize));
     hasher->update(buffer.data(), static_cast<std::size_t>(got));
   }
   return hasher->finalize();

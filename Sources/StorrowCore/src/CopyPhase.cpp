@@ -36,7 +36,9 @@ void copyFile(DirectRun& run, const MediaFile& file) {
         destinationPath(file, source, run.configuration, run.plan, run.entry.sourceRoot, run.preserveLayout);
     const std::string target = pathText(folder / relative);
     rejectLinks(target);
-    createDirectories(std::filesystem::path(target).parent_path());
+    // A folder is made only once every earlier temporary is on the medium, so a failing run
+    // leaves no folder a serial run would not have made.
+    createDirectories(std::filesystem::path(target).parent_path(), [&] { run.synchronisation.finish(); });
     rejectLinks(target);
     if (auto final = resolveTarget(run, turn, destination, target)) copyIntoTemporary(run, turn, destination, *final);
   }
@@ -45,7 +47,15 @@ void copyFile(DirectRun& run, const MediaFile& file) {
 }  // namespace
 
 void copyPhase(DirectRun& run) {
-  for (const MediaFile& file : run.plan.files) copyFile(run, file);
+  try {
+    for (const MediaFile& file : run.plan.files) copyFile(run, file);
+  } catch (...) {
+    // A temporary handed in before this error failed to reach the medium: in a serial run
+    // that failure would have ended the job first.
+    run.synchronisation.finish();
+    throw;
+  }
+  run.synchronisation.finish();
 }
 
 }  // namespace StorrowCore::engine

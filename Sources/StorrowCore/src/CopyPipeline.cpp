@@ -23,6 +23,7 @@ DirectRun::DirectRun(const CopyConfiguration& configuration, const std::optional
                plan.plannedBytes, configuration.verify, progressHandler) {}
 
 void DirectRun::deliver(CopyRecord record) {
+  synchronisation.finish();
   records.push_back(std::move(record));
   if (onRecord) onRecord(records.back());
 }

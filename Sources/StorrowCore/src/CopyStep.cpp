@@ -52,10 +52,9 @@ void copyIntoTemporary(DirectRun& run, const SourceTurn& turn, std::size_t desti
     run.progress.countCopied(got);
     run.progress.emit(texts::phaseCopying, relativePath, count);
   }
-  if (fs.fsync(output.get()) != 0) throw ioError(temporaryText, errno);
-  // Later verification must read the medium, not the pages just written.
-  fs.dropCachedPages(output.get());
-  if (output.reset() != 0) throw ioError(temporaryText, errno);
+  // Flushed to the medium, dropped from the cache and closed beside the next file's copy;
+  // phase 1 ends only when that is done.
+  run.synchronisation.hand(std::move(output), temporaryText);
   if (input.reset() != 0) throw ioError(sourceText, errno);
 
   if (count != turn.file.size) throw StorrowError::changed(sourceText);

@@ -20,6 +20,7 @@
 #include "StorrowCore/CopyControl.h"
 #include "StorrowCore/CopyTypes.h"
 #include "StorrowCore/StorrowEngine.h"
+#include "SynchronisationStage.h"
 #include "TemporaryFiles.h"
 
 namespace StorrowCore::engine {
@@ -50,7 +51,8 @@ struct DirectRun {
 
   // The device check of every root.
   void devices() const { roots.check(); }
-  // Appends a final record and hands it to onRecord.
+  // Appends a final record and hands it to onRecord, once every temporary handed to the
+  // synchronisation stage before it is on the medium (its failure is thrown instead).
   void deliver(CopyRecord record);
 
   const CopyConfiguration& configuration;
@@ -72,6 +74,9 @@ struct DirectRun {
   std::vector<PendingCopy> pending;
   TemporaryFiles temporaries;
   std::map<std::string, std::string> checksumCache;  // source path -> checksum in the job's mode
+  // Phase 1's flushes; declared after the temporaries, so it is done with them before they
+  // are removed.
+  SynchronisationStage synchronisation;
 };
 
 // Phase 1: for each file and destination, resolve the target and copy into a temporary.

@@ -9,10 +9,16 @@
 
 namespace StorrowCore::engine {
 
-void createDirectories(const std::filesystem::path& folder) {
+void createDirectories(const std::filesystem::path& folder, const std::function<void()>& beforeMaking) {
   FileSystem& fs = FileSystem::current();
   const std::string text = pathText(folder);
+  // The folder is there, reached through folders only: nothing to make, nothing to refuse.
+  if (int fd = fs.openWithoutLinks(text, true); fd >= 0) {
+    fs.close(fd);
+    return;
+  }
   // Walk down from the root so each level is made inside an existing one.
+  bool madeOne = false;
   std::size_t at = 0;
   while (at < text.size()) {
     std::size_t next = text.find('/', at + 1);
@@ -26,6 +32,8 @@ void createDirectories(const std::filesystem::path& folder) {
       continue;
     }
     if (errno != ENOENT) throw ioError(prefix, errno);
+    if (beforeMaking && !madeOne) beforeMaking();
+    madeOne = true;
     if (fs.mkdir(prefix, 0777) == 0) continue;
     int error = errno;
     // Someone else made it in between: fine as long as it is a folder.

@@ -40,6 +40,13 @@ class FileSystem {
   virtual long write(int fd, const void* buffer, std::size_t length);
   virtual int fsync(int fd);
 
+  // Opens the path (O_PATH, and O_DIRECTORY when `directory`) in one call that refuses a
+  // symbolic link in any of its components (openat2 RESOLVE_NO_SYMLINKS): the whole path's
+  // link check at once. -1 with errno on any failure, ENOSYS where the system has no such call;
+  // callers then walk the path component by component. Installed file systems (tests) answer
+  // ENOSYS unless they override it, so their lstat still sees every component.
+  virtual int openWithoutLinks(const std::string& path, bool directory);
+
   virtual int lstat(const std::string& path, struct stat* status);
   virtual int fstat(int fd, struct stat* status);
   virtual int fstatAt(int directoryFd, const std::string& name, struct stat* status);  // no follow
@@ -64,7 +71,14 @@ class FileSystem {
   // Cache hints; failures of these are harmless and callers ignore them.
   virtual int adviseSequential(int fd);
   virtual int dropCachedPages(int fd);
+  // Starts reading a range into the cache in the background (POSIX_FADV_WILLNEED).
+  virtual int adviseWillNeed(int fd, std::int64_t offset, std::int64_t length);
   virtual int startWriteBack(int fd, std::int64_t offset, std::int64_t length);
+
+  // Whether calls may come from several threads at once. The system's own file system: yes;
+  // installed ones (tests) are single-threaded unless they say otherwise, and the engine then
+  // does all its work on the job's thread.
+  virtual bool sharedAcrossThreads() const;
 
   virtual Date now();
   virtual std::string newUuid();
@@ -73,6 +87,9 @@ class FileSystem {
   static FileSystem& current();
 
  protected:
+  // The system's openWithoutLinks, for installed file systems that want the real call.
+  static int systemOpenWithoutLinks(const std::string& path, bool directory);
+
   friend class ScopedFileSystem;
   static void install(FileSystem* fileSystem);
 };

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <numeric>
 
 namespace StorrowCore {
 namespace {
@@ -86,7 +87,7 @@ class Cursor {
     return true;
   }
 
-  // The digit values of a run, from its first significant digit on.
+  // The digit values of a run, from its first significant digit on (the offset moves on).
   UChar32 digitAt(std::int32_t& offset) const {
     UChar32 c;
     U8_NEXT(data_, offset, length_, c);
@@ -151,7 +152,97 @@ int compareElements(const Element& a, const Cursor& cursorA, const Element& b, c
   return 0;
 }
 
+// One unit of a key, plus one (so no unit is written as a zero byte), in the UTF-8 form: its
+// bytes compare as the units do, and no unit's bytes begin another's, so a key whose elements
+// end first sorts first, as finderCompare has it.
+void appendUnit(std::string& bytes, std::uint32_t unit) {
+  unit += 1;
+  if (unit < 0x80) {
+    bytes.push_back(static_cast<char>(unit));
+  } else if (unit < 0x800) {
+    bytes.push_back(static_cast<char>(0xC0 | (unit >> 6)));
+    bytes.push_back(static_cast<char>(0x80 | (unit & 0x3F)));
+  } else if (unit < 0x10000) {
+    bytes.push_back(static_cast<char>(0xE0 | (unit >> 12)));
+    bytes.push_back(static_cast<char>(0x80 | ((unit >> 6) & 0x3F)));
+    bytes.push_back(static_cast<char>(0x80 | (unit & 0x3F)));
+  } else {
+    bytes.push_back(static_cast<char>(0xF0 | (unit >> 18)));
+    bytes.push_back(static_cast<char>(0x80 | ((unit >> 12) & 0x3F)));
+    bytes.push_back(static_cast<char>(0x80 | ((unit >> 6) & 0x3F)));
+    bytes.push_back(static_cast<char>(0x80 | (unit & 0x3F)));
+  }
+}
+
+// A run as compareElements has it: against a character it stands where "0" stands; as no
+// character element is "0" (a "0" always starts a run), the unit after it meets only another
+// run's, and there the count of significant digits decides, then the digits from the first on.
+template <typename Digit>
+void appendRun(std::string& bytes, std::int32_t significantDigits, Digit digitAt) {
+  appendUnit(bytes, '0');
+  appendUnit(bytes, static_cast<std::uint32_t>(significantDigits));
+  for (std::int32_t i = 0; i < significantDigits; ++i) appendUnit(bytes, static_cast<std::uint32_t>(digitAt(i)));
+}
+
+// The common case of a text of ASCII characters only, element by element as Cursor reads them:
+// digits form runs, letters fold to lower case, every other character stands for itself.
+void appendAsciiElements(std::string_view text, std::string& bytes) {
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  while (i < n) {
+    const char c = text[i];
+    if (c < '0' || c > '9') {
+      appendUnit(bytes, static_cast<std::uint32_t>((c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c));
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < n && text[end] >= '0' && text[end] <= '9') ++end;
+    std::size_t first = i;
+    while (first < end && text[first] == '0') ++first;
+    appendRun(bytes, static_cast<std::int32_t>(end - first), [&](std::int32_t k) { return text[first + k] - '0'; });
+    i = end;
+  }
+}
+
+void appendElements(std::string_view text, std::string& bytes) {
+  Cursor cursor(text, 0);
+  Element element;
+  while (cursor.next(element)) {
+    if (!element.isRun) {
+      appendUnit(bytes, static_cast<std::uint32_t>(element.codePoint));
+      continue;
+    }
+    std::int32_t offset = element.firstSignificant;
+    appendRun(bytes, element.significantDigits, [&](std::int32_t) { return cursor.digitAt(offset); });
+  }
+}
+
 }  // namespace
+
+FinderKey::FinderKey(std::string_view text) : text_(text) {
+  const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (ascii)
+    appendAsciiElements(text, elements_);
+  else
+    appendElements(text, elements_);
+}
+
+int FinderKey::compare(const FinderKey& other) const {
+  if (int order = elements_.compare(other.elements_); order != 0) return sign(order);
+  // Equal elements: leading zeros, then the bytes, as finderCompare settles them.
+  return finderCompare(text_, other.text_);
+}
+
+std::vector<std::size_t> finderOrder(const std::vector<std::string_view>& texts) {
+  std::vector<FinderKey> keys;
+  keys.reserve(texts.size());
+  for (std::string_view text : texts) keys.emplace_back(text);
+  std::vector<std::size_t> order(texts.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return keys[a].compare(keys[b]) < 0; });
+  return order;
+}
 
 int finderCompare(std::string_view a, std::string_view b) {
   const std::int32_t start = comparisonStart(a, b);

@@ -50,7 +50,19 @@ void rejectLinks(const std::filesystem::path& path) {
   }
   FileSystem& fs = FileSystem::current();
   std::string current = text;
+  bool oneCall = true;
   while (current != "/") {
+    // When the current path opens in one call that refuses links, every component from here
+    // up exists and none is a link: the rest of the walk would pass. Otherwise (a missing
+    // component, a link, an unreadable folder) this level's lstat tells which it was; without
+    // such a call the walk goes on alone.
+    if (oneCall) {
+      if (int fd = fs.openWithoutLinks(current, false); fd >= 0) {
+        fs.close(fd);
+        return;
+      }
+      oneCall = errno != ENOSYS;
+    }
     struct stat status {};
     if (fs.lstat(current, &status) == 0) {
       if (S_ISLNK(status.st_mode)) throw StorrowError::unsafePath(current);

@@ -2,6 +2,8 @@
 // includes <fcntl.h>.
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/syscall.h>
 #include <stdio.h>
 #include <sys/statfs.h>
 #include <sys/statvfs.h>
@@ -41,6 +43,9 @@ FileSystem& posixFileSystem() {
 
 std::atomic<FileSystem*> installed{nullptr};
 
+// Set once the kernel said it has no openat2 (before 5.6) or does not know its flags.
+std::atomic<bool> openat2Missing{false};
+
 }  // namespace
 
 int FileSystem::open(const std::string& path, OpenFor how) {
@@ -60,6 +65,32 @@ long FileSystem::read(int fd, void* buffer, std::size_t length) { return ::read(
 long FileSystem::write(int fd, const void* buffer, std::size_t length) { return ::write(fd, buffer, length); }
 int FileSystem::fsync(int fd) {
   return retryingEintr([&] { return ::fsync(fd); });
+}
+
+int FileSystem::openWithoutLinks(const std::string& path, bool directory) {
+  if (this != &posixFileSystem()) {
+    errno = ENOSYS;
+    return -1;
+  }
+  return systemOpenWithoutLinks(path, directory);
+}
+
+int FileSystem::systemOpenWithoutLinks(const std::string& path, bool directory) {
+  if (openat2Missing.load(std::memory_order_relaxed)) {
+    errno = ENOSYS;
+    return -1;
+  }
+  struct open_how how {};
+  // No O_NOFOLLOW: with it, O_PATH would open a link in the last component itself, where
+  // RESOLVE_NO_SYMLINKS refuses it without.
+  how.flags = O_PATH | O_CLOEXEC | (directory ? O_DIRECTORY : 0);
+  how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+  const long fd = retryingEintr([&] { return ::syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how); });
+  if (fd < 0 && (errno == ENOSYS || errno == EINVAL || errno == E2BIG)) {
+    openat2Missing.store(true, std::memory_order_relaxed);
+    errno = ENOSYS;
+  }
+  return static_cast<int>(fd);
 }
 
 int FileSystem::lstat(const std::string& path, struct stat* status) { return ::lstat(path.c_str(), status); }
@@ -146,9 +177,20 @@ int FileSystem::dropCachedPages(int fd) {
   return 0;
 }
 
+int FileSystem::adviseWillNeed(int fd, std::int64_t offset, std::int64_t length) {
+  int result = ::posix_fadvise(fd, offset, length, POSIX_FADV_WILLNEED);
+  if (result != 0) {
+    errno = result;
+    return -1;
+  }
+  return 0;
+}
+
 int FileSystem::startWriteBack(int fd, std::int64_t offset, std::int64_t length) {
   return ::sync_file_range(fd, offset, length, SYNC_FILE_RANGE_WRITE);
 }
+
+bool FileSystem::sharedAcrossThreads() const { return this == &posixFileSystem(); }
 
 Date FileSystem::now() { return std::chrono::system_clock::now(); }
 std::string FileSystem::newUuid() { return newUuidText(); }

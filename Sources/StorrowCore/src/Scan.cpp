@@ -136,9 +136,13 @@ ScanResult StorrowEngine::scan(const std::filesystem::path& source, bool mediaOn
   }
 
   engine::checkedDirectory(source);
-  result.files = walk(sourcePath, mediaOnly, options, control);
-  std::stable_sort(result.files.begin(), result.files.end(),
-                   [](const MediaFile& a, const MediaFile& b) { return finderLess(a.relativePath, b.relativePath); });
+  std::vector<MediaFile> files = walk(sourcePath, mediaOnly, options, control);
+  std::vector<std::string_view> paths;
+  paths.reserve(files.size());
+  for (const MediaFile& file : files) paths.push_back(file.relativePath);
+  const std::vector<std::size_t> order = finderOrder(paths);
+  result.files.reserve(files.size());
+  for (std::size_t index : order) result.files.push_back(std::move(files[index]));
   return result;
 }
 
