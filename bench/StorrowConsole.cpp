@@ -105,7 +105,7 @@ class InterruptCancels {
 
 // Writes the job's report set the way the job runner does, from the same ReportInput builder.
 void writeReports(const std::filesystem::path& directory, const CopyConfiguration& configuration, Date workerStart,
-                  const std::vector<CopyRecord>& records, std::int64_t expectedFileCopies,
+                  const std::vector<CopyRecord>& records, std::optional<std::int64_t> expectedFileCopies,
                   std::variant<CopyReport, Quillmere::RunFailure> ending) {
   Quillmere::ReportRun run;
   run.historyID = newUuidText();
@@ -153,7 +153,9 @@ int run(const std::vector<std::string>& allArgs) {
   auto lastPhaseLine = std::chrono::steady_clock::time_point{};
   std::string lastPhase;
   std::vector<CopyRecord> records;
-  std::int64_t expectedFileCopies = 0;
+  // The total of the last progress snapshot; none while no progress arrived (a job that fails
+  // before its first snapshot has no planned count, not a count of 0).
+  std::optional<std::int64_t> expectedFileCopies;
   const Date workerStart = std::chrono::system_clock::now();
   auto onRecord = [&records](const CopyRecord& record) {
     records.push_back(record);

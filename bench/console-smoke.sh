@@ -39,6 +39,17 @@ printf '{"source":"file://%s/card","destinations":[],"relativeFolder":"","mediaO
 status=0; "$console" run "$work/bad.json" 2>"$work/bad.err" || status=$?
 [ "$status" -eq 1 ] && grep -q "请至少选择一个目标目录" "$work/bad.err" || fail "engine error gave $status: $(cat "$work/bad.err")"
 
+# A job that fails before its first progress snapshot planned nothing: no expected count.
+mkdir "$work/bad-reports"
+status=0; "$console" run "$work/bad.json" --reports "$work/bad-reports" 2>/dev/null || status=$?
+[ "$status" -eq 1 ] || fail "failed run with reports gave $status"
+bad_report=$(find "$work/bad-reports" -name report.json)
+[ -n "$bad_report" ] || fail "no report.json for the failed run"
+grep -q '"status": *"failed"' "$bad_report" || fail "failed run not reported as failed"
+! grep -q expectedFileCopies "$bad_report" || fail "failed run claims an expected count"
+grep -qx "预计文件副本：未提供；未完成副本：未知" "$(dirname "$bad_report")/report.txt" ||
+  fail "report.txt of the failed run does not say the count is not provided"
+
 "$console" devices "$work/card" >"$work/devices.txt" || fail "devices failed"
 [ "$(wc -l <"$work/devices.txt")" -ge 2 ] || fail "devices printed too little"
 echo "console smoke run passed"

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test twice: a normal build in
-# build/ and an AddressSanitizer + UBSan build in build-sanitize/; then runs the fuzz targets
-# for a few minutes (Tests/Fuzz/run-fuzzers.sh, clang build in build-fuzz/).
-# TARNWICK_SKIP_SANITIZE=1 runs the normal build only (for quick local runs);
-# TARNWICK_SKIP_FUZZ=1 leaves out the fuzz run.
+# build/ and an AddressSanitizer + UBSan build in build-sanitize/; builds (without running
+# the tests) the Release type with gcc and with clang in build-release/ and
+# build-release-clang/, so that a packager's optimised build cannot break unnoticed; then
+# runs the fuzz targets for a few minutes (Tests/Fuzz/run-fuzzers.sh, clang build in
+# build-fuzz/). Every build here treats warnings as errors (TARNWICK_WERROR=ON).
+# TARNWICK_SKIP_SANITIZE=1 leaves out the sanitizer build, TARNWICK_SKIP_RELEASE=1 the two
+# Release builds, TARNWICK_SKIP_FUZZ=1 the fuzz run (the quick loop sets all three).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,10 +14,15 @@ cd "$(dirname "$0")/.."
 
 jobs=$(nproc)
 
-run_build() {
+configure_and_build() {
   local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  cmake -S . -B "$dir" -G Ninja -DTARNWICK_WERROR=ON "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
+}
+
+run_build() {
+  local dir=$1
+  configure_and_build "$@"
   ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600
 }
 
@@ -26,6 +34,13 @@ if [ "${TARNWICK_SKIP_SANITIZE:-0}" != "1" ]; then
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   run_build build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_SANITIZE=ON
+fi
+
+if [ "${TARNWICK_SKIP_RELEASE:-0}" != "1" ]; then
+  echo "== Release builds (gcc, clang; built, not tested)"
+  configure_and_build build-release -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++
+  configure_and_build build-release-clang -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang \
+    -DCMAKE_CXX_COMPILER=clang++
 fi
 
 if [ "${TARNWICK_SKIP_FUZZ:-0}" != "1" ]; then

@@ -17,6 +17,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "FuzzCheck.h"
 #include "ReportDocument.h"
@@ -58,6 +59,25 @@ class ScratchFile {
   std::filesystem::path path_;
 };
 
+// Whether some object of the JSON text names a key twice. The stored-report reader refuses
+// such a file (the writer never makes one), where a whole-document parse keeps the last value.
+bool repeatsAKey(std::string_view text) {
+  std::vector<std::set<std::string>> open;
+  bool repeated = false;
+  try {
+    [[maybe_unused]] const auto document = nlohmann::json::parse(text, [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+      using Event = nlohmann::json::parse_event_t;
+      if (event == Event::object_start) open.emplace_back();
+      if (event == Event::object_end && !open.empty()) open.pop_back();
+      if (event == Event::key && !open.empty() && !open.back().insert(parsed.get<std::string>()).second)
+        repeated = true;
+      return true;
+    });
+  } catch (const nlohmann::json::exception&) {
+  }
+  return repeated;
+}
+
 // The summary as the reader promises it: distinct sources, the bytes of each one's first row,
 // nothing when the total leaves the 64-bit range.
 std::optional<SourceSummary> expectedSummary(const ReportInput& input) {
@@ -95,6 +115,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const StorrowCore::Json document = json::parse(text);
     input = reportInputFromJson(json::require(json::requireObject(document, "document"), "report"));
   } catch (const StorrowCore::JsonDecodeError&) {
+    return 0;
+  }
+  if (repeatsAKey(text)) {
+    fuzz::require(!summary, "a report that repeats a key is refused", text);
     return 0;
   }
   // A report whose rows all decode is one the summary reader must be able to count.

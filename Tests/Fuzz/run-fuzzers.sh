@@ -19,7 +19,7 @@ fuzz_dir=Tests/Fuzz
 # so that every assert() in the code is one more check.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
   -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" -DTARNWICK_FUZZ=ON >/dev/null
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" -DTARNWICK_FUZZ=ON -DTARNWICK_WERROR=ON >/dev/null
 cmake --build "$build" --target fuzzers -j "${TARNWICK_BUILD_JOBS:-$processors}"
 
 # One target per *Fuzzer.cpp; each must have been built and must have a seed corpus.

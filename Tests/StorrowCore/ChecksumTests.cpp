@@ -40,7 +40,7 @@ std::string firstWordOf(const std::string& command) {
 
 // The system's tool for a mode: the reference the engine's result must equal.
 std::string toolChecksum(VerificationMode mode, const std::filesystem::path& file) {
-  const std::string quoted = "'" + file.string() + "' 2>/dev/null";
+  const std::string quoted = std::string("'").append(file.string()).append("' 2>/dev/null");
   switch (mode) {
     case VerificationMode::sha256: return firstWordOf("sha256sum " + quoted);
     case VerificationMode::md5: return firstWordOf("md5sum " + quoted);

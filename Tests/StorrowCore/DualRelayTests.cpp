@@ -203,4 +203,45 @@ TEST_F(DualRelay, CancelDuringBackupsKeepsWhatWasPublished) {
   for (const CopyRecord& record : log.records) EXPECT_TRUE(sameBytes(record.destination, record.source));
 }
 
+TEST_F(DualRelay, DestinationReplacedAfterTheBackupsFailsTheJob) {
+  // Another disk mounted where a destination was, once every backup is made and checked.
+  for (const fs::path* replaced : {&disk1, &disk2, &disk3}) {
+    SCOPED_TRACE(replaced->string());
+    for (const fs::path* disk : {&disk1, &disk2, &disk3}) {
+      fs::remove_all(*disk);
+      fs::create_directories(*disk);
+    }
+    RunLog log;
+    log.onProgress = [&](const CopyProgress& progress) {
+      if (progress.phase == std::string(texts::relayBackupPhasePrefix) + std::string(texts::phaseFinished)) {
+        fs::rename(*replaced, replaced->string() + ".old");
+        fs::create_directory(*replaced);
+      }
+    };
+    const StorrowError error = errorOf([&] { runJob(dual(), log); });
+    EXPECT_EQ(error, StorrowError::changed(replaced->string()));
+    EXPECT_EQ(log.records.size(), 6u) << "every copy was made and recorded before the check";
+    fs::remove_all(replaced->string() + ".old");
+  }
+}
+
+TEST_F(DualRelay, FileNameTemplateNamesThePrimaryCopiesOnlyOnce) {
+  CopyConfiguration job = dual();
+  job.filenameTemplate = "{original}_{sequence}";
+  RunLog log;
+  runJob(job, log);
+  ASSERT_EQ(log.records.size(), 6u);
+  std::map<std::string, std::vector<std::string>> targets;  // card file -> relative targets, primary first
+  for (const CopyRecord& record : log.records) {
+    const fs::path destination = record.destination;
+    for (const fs::path* disk : {&disk1, &disk2, &disk3})
+      if (destination.string().starts_with(disk->string() + "/"))
+        targets[record.source].push_back(fs::relative(destination, *disk).string());
+  }
+  const std::vector<std::string> clipTargets(3, "Job/视频/A001_0001.MOV");
+  const std::vector<std::string> stillTargets(3, "Job/JPG/IMG_0001_0002.JPG");
+  EXPECT_EQ(targets[(card / clip).string()], clipTargets) << "the backups keep the primary's names";
+  EXPECT_EQ(targets[(card / still).string()], stillTargets);
+}
+
 }  // namespace

@@ -12,7 +12,13 @@ std::string byteCountText(std::int64_t bytes) {
   if (bytes == 0) return "0 B";
   auto magnitude = static_cast<double>(bytes < 0 ? -(bytes + 1) + 1.0 : static_cast<double>(bytes));
   const char* sign = bytes < 0 ? "-" : "";
-  if (magnitude < 1000) return sign + std::to_string(static_cast<std::int64_t>(magnitude)) + " " + ModelTexts::bytesUnit;
+  if (magnitude < 1000) {
+    std::string text = sign;
+    text += std::to_string(static_cast<std::int64_t>(magnitude));
+    text += ' ';
+    text += ModelTexts::bytesUnit;
+    return text;
+  }
   // Kilobytes without decimals, megabytes with one, larger units with two (the file style).
   static constexpr std::array<const char*, 6> units{"KB", "MB", "GB", "TB", "PB", "EB"};
   static constexpr std::array<int, 6> decimals{0, 1, 2, 2, 2, 2};

@@ -8,38 +8,14 @@
 #include "Model/CardCheckCache.h"
 #include "Model/CardSignature.h"
 #include "Model/MountLayout.h"
-#include "Model/RegularFileRead.h"
 #include "Model/Sha256.h"
-#include "Reports/ReportJson.h"
+#include "Reports/StoredReport.h"
 #include "StorrowCore/Enumerations.h"
-#include "StorrowCore/JsonCoding.h"
 
 namespace Quillmere {
 namespace {
 
 using StorrowCore::MediaFile;
-
-// The path comes from history.json; a report larger than this is not one the writer made.
-constexpr std::uint64_t kMaxReportBytes = 64ull * 1024 * 1024;
-
-// What the check reads of report.json.
-struct Document {
-  ReportInput report;
-  bool completedScopeVerified = false;
-};
-
-std::optional<Document> decodeDocument(const std::string& bytes) {
-  try {
-    auto json = StorrowCore::json::parse(bytes);
-    const auto& object = StorrowCore::json::requireObject(json, "document");
-    Document document;
-    document.report = reportInputFromJson(StorrowCore::json::require(object, "report"));
-    document.completedScopeVerified = StorrowCore::json::requireBool(object, "completedScopeVerified");
-    return document;
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
-}
 
 // The files a check compares and the two scan settings that produced them; every rescan of
 // the check repeats them.
@@ -135,10 +111,11 @@ std::optional<CardCopyMatch> matchesCard(const std::filesystem::path& root, cons
   if (whole.empty()) return std::nullopt;
 
   for (const auto& candidate : reports) {
-    auto bytes = readRegularFile(candidate.path, kMaxReportBytes);
-    if (!bytes) continue;
-    auto document = decodeDocument(*bytes);
+    // Read piece by piece (a long job's report is large), hashed as it is read.
+    Sha256 reportHash;
+    auto document = readStoredReport(candidate.path, [&](std::string_view bytes) { reportHash.update(bytes); });
     if (!document || !document->completedScopeVerified) continue;
+    const std::string digest = reportHash.finish();
     const ReportInput& report = document->report;
     if (report.finishedAt < cutoff) continue;
     // The card may be mounted under another name than at copy time, but in the same place;
@@ -162,7 +139,6 @@ std::optional<CardCopyMatch> matchesCard(const std::filesystem::path& root, cons
     // From here on this candidate decides, unless its hashes turn out not to fit.
     auto dates = modificationDates(cardRoot, scope.files);
     if (!dates) return std::nullopt;
-    auto digest = Sha256::digest(*bytes);
     auto signature = signatureOrNone(cardRoot, scope.files, *dates);
 
     if (cache && signature && cache->reportDigest == digest && cache->sourceSignature == *signature) {

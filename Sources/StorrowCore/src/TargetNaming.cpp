@@ -59,7 +59,10 @@ std::string keepBothCandidate(const std::string& planned, std::int64_t n) {
   const std::string_view extension = pathExtension(planned);
   std::string candidate = folder + std::string(deletingPathExtension(planned)) + std::string(texts::keepBothInfix) +
                           std::to_string(n);
-  if (!extension.empty()) candidate += "." + std::string(extension);
+  if (!extension.empty()) {
+    candidate += '.';
+    candidate += extension;
+  }
   return candidate;
 }
 

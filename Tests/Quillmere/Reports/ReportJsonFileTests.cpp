@@ -9,6 +9,7 @@
 #include "Reports/ReportExporter.h"
 #include "Reports/ReportJson.h"
 #include "Reports/ReportTexts.h"
+#include "Reports/StoredReport.h"
 #include "TempDir.h"
 
 using namespace Quillmere;
@@ -126,6 +127,11 @@ TEST(RecordedSourceSummary, RefusesTruncatedAndMistypedReports) {
       {"total beyond 64 bits",
        R"({"report":{"records":[{"source":"a","bytes":9223372036854775807},{"source":"b","bytes":1}]}})"},
       {"invalid UTF-8", "{\"report\":{\"records\":[{\"source\":\"\xff\",\"bytes\":1}]}}"},
+      {"report repeated", R"({"report":{"records":[]},"report":{"records":[{"source":"a","bytes":1}]}})"},
+      {"records repeated", R"({"report":{"records":[{"source":"a","bytes":1}],"records":[]}})"},
+      {"row key repeated", R"({"report":{"records":[{"source":"a","bytes":1,"bytes":2}]}})"},
+      {"row not an object", R"({"report":{"records":[7]}})"},
+      {"content after the document", R"({"report":{"records":[]}} {})"},
   };
   for (const auto& [name, text] : cases) {
     writeFile(temp / "case.json", text);
@@ -148,7 +154,8 @@ TEST(RecordedSourceSummary, RefusesLinksFifosFoldersAndHugeFiles) {
 
   EXPECT_EQ(ReportExporter::recordedSourceSummary(real.parent_path()), std::nullopt);
 
-  // Valid JSON that trailing white space makes larger than any report the writer makes.
-  writeFile(temp / "huge.json", readFile(real) + std::string(64u * 1024 * 1024, ' '));
+  // Larger than any report the writer makes (the tail is a hole of NUL bytes, never read).
+  writeFile(temp / "huge.json", readFile(real));
+  std::filesystem::resize_file(temp / "huge.json", kMaxStoredReportBytes + 1);
   EXPECT_EQ(ReportExporter::recordedSourceSummary(temp / "huge.json"), std::nullopt);
 }

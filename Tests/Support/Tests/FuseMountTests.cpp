@@ -118,14 +118,15 @@ TEST_F(FuseMountTest, ChangesThroughTheMountLandInTheBackingFolder) {
 }
 
 TEST_F(FuseMountTest, ServesReadersOnSeveralThreadsAtOnce) {
-  for (int i = 0; i < 8; ++i) writePatternFile(backing_ / ("f" + std::to_string(i)), 512 * 1024, i + 1);
+  const auto name = [](int i) { return std::string("f").append(std::to_string(i)); };
+  for (int i = 0; i < 8; ++i) writePatternFile(backing_ / name(i), 512 * 1024, i + 1);
   FuseMount mount(backing_.path(), {.inodeNumbers = FuseInodeNumbers::NewAfterForget});
   std::vector<std::string> contents(8);
   std::vector<std::thread> readers;
   for (int i = 0; i < 8; ++i)
-    readers.emplace_back([&, i] { contents[i] = readFileThrough(mount / ("f" + std::to_string(i)), 7000).data; });
+    readers.emplace_back([&, i] { contents[i] = readFileThrough(mount / name(i), 7000).data; });
   for (std::thread& reader : readers) reader.join();
-  for (int i = 0; i < 8; ++i) EXPECT_EQ(contents[i], readFile(backing_ / ("f" + std::to_string(i)))) << i;
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(contents[i], readFile(backing_ / name(i))) << i;
 }
 
 // --- inode numbers --------------------------------------------------------------------------

@@ -113,8 +113,12 @@ bool exists(const std::filesystem::path& path) {
 
 void writeAtomically(const std::filesystem::path& target, std::string_view content) {
   const std::filesystem::path folder = target.parent_path();
-  const std::filesystem::path temporary =
-      folder / ("." + target.filename().string() + "." + StorrowCore::newUuidText() + ".tmp");
+  std::string temporaryName = ".";
+  temporaryName += target.filename().string();
+  temporaryName += '.';
+  temporaryName += StorrowCore::newUuidText();
+  temporaryName += ".tmp";
+  const std::filesystem::path temporary = folder / temporaryName;
   struct RemoveTemporary {
     const std::filesystem::path& path;
     bool armed = true;
@@ -134,30 +138,24 @@ void writeAtomically(const std::filesystem::path& target, std::string_view conte
   syncFolder(folder);
 }
 
-std::optional<std::string> readRegularFile(const std::filesystem::path& path, std::uint64_t maxBytes) noexcept {
-  try {
-    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
-    Descriptor file{retryOpen(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK)};
-    if (file.fd < 0) return std::nullopt;
-    struct stat status;
-    if (::fstat(file.fd, &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
-    if (static_cast<std::uint64_t>(status.st_size) > maxBytes) return std::nullopt;
-    std::string content;
-    content.reserve(static_cast<std::size_t>(status.st_size));
-    char buffer[65536];
-    for (;;) {
-      ssize_t got = ::read(file.fd, buffer, sizeof buffer);
-      if (got < 0) {
-        if (errno == EINTR) continue;
-        return std::nullopt;
-      }
-      if (got == 0) return content;
-      // The file may grow while it is read; the cap holds for what is read, not only the size.
-      if (content.size() + static_cast<std::size_t>(got) > maxBytes) return std::nullopt;
-      content.append(buffer, static_cast<std::size_t>(got));
-    }
-  } catch (...) {  // allocation failure
-    return std::nullopt;
+std::optional<InputFile> InputFile::open(const std::filesystem::path& path) noexcept {
+  // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
+  Descriptor file{retryOpen(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK)};
+  if (file.fd < 0) return std::nullopt;
+  struct stat status;
+  if (::fstat(file.fd, &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+  return InputFile(file.release(), static_cast<std::uint64_t>(status.st_size));
+}
+
+InputFile::~InputFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::int64_t InputFile::read(char* buffer, std::size_t length) noexcept {
+  for (;;) {
+    ssize_t got = ::read(fd_, buffer, length);
+    if (got >= 0) return got;
+    if (errno != EINTR) return -1;
   }
 }
 

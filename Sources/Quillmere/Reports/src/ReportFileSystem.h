@@ -1,5 +1,5 @@
 // The report library's only contact with the operating system: folders, listings, atomic
-// replacement of report files, capped reading of a stored report, a destination's status.
+// replacement of report files, reading a stored report piece by piece, a destination's status.
 // Every descriptor is opened with O_CLOEXEC; loops handle short transfers and EINTR.
 // Failures throw FileSystemError ("path：system text") with errno read at once.
 // Any thread; nothing is shared between calls.
@@ -36,10 +36,29 @@ bool exists(const std::filesystem::path& path);
 // `target` keeps its old content unless the rename happened.
 void writeAtomically(const std::filesystem::path& target, std::string_view content);
 
-// The whole content of the regular file at `path`, opened without following a link and
-// without waiting on a FIFO; no value when it cannot be read, is not a regular file or holds
-// more than `maxBytes` bytes. Never throws.
-std::optional<std::string> readRegularFile(const std::filesystem::path& path, std::uint64_t maxBytes) noexcept;
+// A regular file opened for reading piece by piece (a stored report.json, whose path comes
+// from history.json): opened without following a link and without waiting on a FIFO.
+class InputFile {
+ public:
+  // No value when `path` cannot be opened or is not a regular file. Never throws.
+  static std::optional<InputFile> open(const std::filesystem::path& path) noexcept;
+  ~InputFile();
+  InputFile(InputFile&& other) noexcept : fd_(other.fd_), size_(other.size_) { other.fd_ = -1; }
+  InputFile& operator=(InputFile&&) = delete;
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  // The size when the file was opened; it may still grow while it is read.
+  std::uint64_t sizeAtOpen() const noexcept { return size_; }
+  // Up to `length` bytes into `buffer`: the number read, 0 at the end, -1 on a read error
+  // (EINTR is retried).
+  std::int64_t read(char* buffer, std::size_t length) noexcept;
+
+ private:
+  InputFile(int fd, std::uint64_t size) : fd_(fd), size_(size) {}
+  int fd_ = -1;
+  std::uint64_t size_ = 0;
+};
 
 struct FileStatus {
   std::int64_t size = 0;

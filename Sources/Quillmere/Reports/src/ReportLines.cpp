@@ -3,6 +3,7 @@
 #include <charconv>
 #include <chrono>
 
+#include "BackslashEscape.h"
 #include "HashAlgorithmText.h"
 #include "Reports/ReportTexts.h"
 
@@ -13,6 +14,11 @@ namespace T = ReportTexts;
 
 std::string str(std::string_view text) { return std::string(text); }
 std::string number(std::int64_t value) { return std::to_string(value); }
+
+// Every text that comes from the job (paths above all: a card file may name itself with line
+// feeds) is shown escaped, so that it stays on its own line and cannot pose as a counter or a
+// verdict line of the report; transfer.log and the manifest escape the same way.
+std::string shown(std::string_view text) { return backslashEscaped(text, DoubleQuotes::kept); }
 
 // "%.1f" with "." whatever the process locale (the application sets the user's locale).
 std::string durationSeconds(StorrowCore::Date from, StorrowCore::Date to) {
@@ -35,25 +41,26 @@ std::vector<std::string> reportLines(const ReportInput& input, const ReportLineC
   const auto rows = static_cast<std::int64_t>(input.records.size());
   std::vector<std::string> lines;
   lines.push_back(str(T::title));
-  lines.push_back(str(T::taskIdentifier) + input.id);
-  lines.push_back(str(T::taskStatus) + input.status);
+  lines.push_back(str(T::taskIdentifier) + shown(input.id));
+  lines.push_back(str(T::taskStatus) + shown(input.status));
   lines.push_back(str(T::startedAt) + iso8601(input.startedAt));
   lines.push_back(str(T::finishedAt) + iso8601(input.finishedAt));
   lines.push_back(str(T::duration) + durationSeconds(input.startedAt, input.finishedAt) + str(T::seconds));
-  lines.push_back(str(T::source) + input.source);
+  lines.push_back(str(T::source) + shown(input.source));
   for (std::size_t n = 0; n < input.destinations.size(); ++n)
-    lines.push_back(str(T::destinationNumber) + std::to_string(n + 1) + str(T::fullWidthColon) + input.destinations[n]);
-  lines.push_back(str(T::relativeFolder) + input.relativeFolder);
+    lines.push_back(str(T::destinationNumber) + std::to_string(n + 1) + str(T::fullWidthColon) +
+                    shown(input.destinations[n]));
+  lines.push_back(str(T::relativeFolder) + shown(input.relativeFolder));
   lines.push_back(str(T::scope) + str(input.mediaOnly ? T::scopeMediaOnly : T::scopeWholeFolder) +
                   str(T::categorized) + str(input.categorize ? T::yes : T::no));
-  lines.push_back(str(T::verificationMode) + asciiUppercase(input.verification));
+  lines.push_back(str(T::verificationMode) + shown(asciiUppercase(input.verification)));
   lines.push_back(str(T::copiedCopies) + number(counts.copied) + str(T::skippedAfterCheck) + number(counts.skipped) +
                   str(T::skippedAsConflict) + number(counts.conflicts));
   lines.push_back(str(T::contentVerifiedCopies) + number(counts.verified) + " / " + number(rows));
   lines.push_back(str(T::expectedCopies) +
                   (input.expectedFileCopies ? number(*input.expectedFileCopies) : str(T::notProvided)) +
                   str(T::uncompletedCopies) + (counts.missing ? number(*counts.missing) : str(T::unknown)));
-  if (input.error) lines.push_back(str(T::error) + *input.error);
+  if (input.error) lines.push_back(str(T::error) + shown(*input.error));
   lines.push_back(str(T::checksumNote));
   lines.push_back(str(T::mhlNote));
   lines.push_back(str(T::mhlCoverage) + number(counts.mhlIncluded) + " / " + number(rows) + str(T::mhlCoverageTail));
@@ -61,12 +68,12 @@ std::vector<std::string> reportLines(const ReportInput& input, const ReportLineC
   lines.push_back(str(T::fileDetails));
   std::int64_t n = 0;
   for (const auto& row : input.records) {
-    lines.push_back(number(++n) + ". " + row.action + " · " + number(row.bytes) + " bytes · " +
+    lines.push_back(number(++n) + ". " + shown(row.action) + " · " + number(row.bytes) + " bytes · " +
                     str(verdict(input, row)));
-    lines.push_back(str(T::rowSource) + row.source);
-    lines.push_back(str(T::rowDestination) + row.destination);
-    lines.push_back(asciiUppercase(row.algorithm) + str(T::fullWidthColon) +
-                    row.computedHash.value_or(str(T::noContentHash)));
+    lines.push_back(str(T::rowSource) + shown(row.source));
+    lines.push_back(str(T::rowDestination) + shown(row.destination));
+    lines.push_back(shown(asciiUppercase(row.algorithm)) + str(T::fullWidthColon) +
+                    (row.computedHash ? shown(*row.computedHash) : str(T::noContentHash)));
     lines.emplace_back();
   }
   bool relayed = false;
@@ -74,12 +81,12 @@ std::vector<std::string> reportLines(const ReportInput& input, const ReportLineC
     if (!row.readSource) continue;
     if (!relayed) lines.push_back(str(T::relayHeading));
     relayed = true;
-    lines.push_back(str(T::relayOriginalSource) + row.source);
-    lines.push_back(str(T::relayActuallyRead) + *row.readSource);
-    lines.push_back(str(T::relayBackupTarget) + row.destination);
+    lines.push_back(str(T::relayOriginalSource) + shown(row.source));
+    lines.push_back(str(T::relayActuallyRead) + shown(*row.readSource));
+    lines.push_back(str(T::relayBackupTarget) + shown(row.destination));
     lines.emplace_back();
   }
-  lines.push_back(str(T::reportEnd) + input.id + str(T::reportEndTotal) + number(rows) + str(T::reportEndTail));
+  lines.push_back(str(T::reportEnd) + shown(input.id) + str(T::reportEndTotal) + number(rows) + str(T::reportEndTail));
   return lines;
 }
 

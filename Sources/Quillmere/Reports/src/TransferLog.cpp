@@ -6,7 +6,10 @@
 namespace Quillmere {
 
 std::string escapedLog(std::string_view value) {
-  return "\"" + backslashEscaped(value, DoubleQuotes::escaped) + "\"";
+  std::string quoted = "\"";
+  quoted += backslashEscaped(value, DoubleQuotes::escaped);
+  quoted += '"';
+  return quoted;
 }
 
 std::string transferLog(const ReportInput& input) {

@@ -22,9 +22,10 @@ namespace Quillmere::ReportExporter {
 ReportArtifacts write(const ReportInput& input, const std::filesystem::path& reportsDirectory);
 
 // The number of distinct `source` values among the rows of the report.json at `path` and the
-// sum of each source's first row's `bytes`. No value when the file cannot be read (also when
-// it is a link, not a regular file, or larger than 64 MiB), does not decode, or the total
-// leaves the 64-bit range. Never throws.
+// sum of each source's first row's `bytes`, read piece by piece (see StoredReport.h). No
+// value when the file cannot be read (also when it is a link, not a regular file, or larger
+// than kMaxStoredReportBytes), does not decode, or the total leaves the 64-bit range.
+// Never throws.
 std::optional<SourceSummary> recordedSourceSummary(const std::filesystem::path& path) noexcept;
 
 }  // namespace Quillmere::ReportExporter
