@@ -5,7 +5,7 @@
 #include <sys/sysmacros.h>
 
 #include "Platform/KernelTextFile.h"
-#include "Platform/MountInfo.h"
+#include "LinuxMounts/MountInfo.h"
 #include "Platform/VolumeFlags.h"
 
 namespace Quillmere {
@@ -16,7 +16,7 @@ namespace {
 std::optional<bool> localByDevice(dev_t device) {
   auto table = readKernelTextFile("/proc/self/mountinfo");
   if (!table) return std::nullopt;
-  for (const auto& entry : parseMountInfo(*table))
+  for (const auto& entry : LinuxMounts::parseMountInfo(*table))
     if (entry.major == major(device) && entry.minor == minor(device)) return !isNetworkFileSystem(entry.fsType);
   return std::nullopt;
 }
