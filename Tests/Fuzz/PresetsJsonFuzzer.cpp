@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "JsonRoundTrip.h"
-#include "Runner/WorkflowPreset.h"
+#include "Model/WorkflowPreset.h"
 
 using namespace Quillmere;
 

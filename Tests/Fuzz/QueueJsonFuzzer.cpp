@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "JsonRoundTrip.h"
-#include "Runner/QueueJob.h"
+#include "Model/QueueJob.h"
 
 using namespace Quillmere;
 

@@ -22,6 +22,14 @@ EngineCalls defaultEngineCalls() {
     return RecordedSourceSummary{summary->count, summary->bytes};
   };
   calls.detectDevices = &DeviceDetector::detect;
+  calls.run = [](const StorrowCore::CopyConfiguration& configuration, StorrowCore::CopyControl& control,
+                 const std::function<void(const StorrowCore::CopyRecord&)>& onRecord,
+                 const std::function<void(const StorrowCore::CopyProgress&)>& progress) {
+    return StorrowCore::StorrowEngine::run(configuration, control, onRecord, progress);
+  };
+  calls.writeReport = [](const ReportInput& input, const std::filesystem::path& reportsDirectory) {
+    return ReportExporter::write(input, reportsDirectory).json;
+  };
   return calls;
 }
 

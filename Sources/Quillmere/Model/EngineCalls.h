@@ -14,7 +14,10 @@
 #include <vector>
 
 #include "QuillmereDevices/DeviceRecognition.h"
+#include "Reports/ReportTypes.h"
+#include "StorrowCore/CopyConfiguration.h"
 #include "StorrowCore/CopyControl.h"
+#include "StorrowCore/CopyTypes.h"
 #include "StorrowCore/Date.h"
 #include "StorrowCore/Enumerations.h"
 #include "StorrowCore/ScanTypes.h"
@@ -51,6 +54,16 @@ struct EngineCalls {
   std::function<DeviceRecognition(const std::filesystem::path& source, const std::vector<std::string>& paths,
                                   std::stop_token stop)>
       detectDevices;
+  // StorrowEngine::run: one whole job on the caller's thread, both callbacks on that thread.
+  // Throws StorrowError (cancelled after the control is) or a file-system error.
+  std::function<StorrowCore::CopyReport(const StorrowCore::CopyConfiguration& configuration,
+                                        StorrowCore::CopyControl& control,
+                                        const std::function<void(const StorrowCore::CopyRecord&)>& onRecord,
+                                        const std::function<void(const StorrowCore::CopyProgress&)>& progress)>
+      run;
+  // ReportExporter::write: the job's report set; gives the path of its report.json. Throws.
+  std::function<std::filesystem::path(const ReportInput& input, const std::filesystem::path& reportsDirectory)>
+      writeReport;
 };
 
 }  // namespace Quillmere

@@ -87,7 +87,7 @@ void StorrowModel::startCardCheck(const std::filesystem::path& volume, const std
                                   std::vector<CardReport> reports, StorrowCore::Date cutoff,
                                   std::optional<std::filesystem::path> cacheFile,
                                   std::shared_ptr<StorrowCore::CopyControl> control) {
-  pool_.start([this, volume, uuid, reports = std::move(reports), cutoff, cacheFile = std::move(cacheFile), control,
+  cardCheckPool_.start([this, volume, uuid, reports = std::move(reports), cutoff, cacheFile = std::move(cacheFile), control,
                engine = services_.engine] {
     std::optional<CardCopyMatch> result;
     try {

@@ -9,7 +9,6 @@
 #include "Model/Identifiers.h"
 #include "Model/ModelTexts.h"
 #include "Model/PathText.h"
-#include "Runner/RunnerTexts.h"
 
 namespace Quillmere {
 
@@ -75,10 +74,10 @@ bool StorrowModel::writeQueue() {
   std::string error;
   auto bytes = encode(queueToJson(queue_), error);
   if (!bytes) {
-    setMessage(QString::fromUtf8(RunnerTexts::queueSaveFailed) + QString::fromStdString(error));
+    setMessage(QString::fromUtf8(ModelTexts::queueSaveFailed) + QString::fromStdString(error));
     return false;
   }
-  return reportWrite(queueFile_.write(*bytes), queueFile_, RunnerTexts::queueSaveFailed);
+  return reportWrite(queueFile_.write(*bytes), queueFile_, ModelTexts::queueSaveFailed);
 }
 
 void StorrowModel::saveQueue() { writeQueue(); }
@@ -87,10 +86,10 @@ void StorrowModel::savePresets() {
   std::string error;
   auto bytes = encode(presetsToJson(presets_), error);
   if (!bytes) {
-    setMessage(QString::fromUtf8(RunnerTexts::presetsSaveFailed) + QString::fromStdString(error));
+    setMessage(QString::fromUtf8(ModelTexts::presetsSaveFailed) + QString::fromStdString(error));
     return;
   }
-  reportWrite(presetsFile_.write(*bytes), presetsFile_, RunnerTexts::presetsSaveFailed);
+  reportWrite(presetsFile_.write(*bytes), presetsFile_, ModelTexts::presetsSaveFailed);
 }
 
 namespace {

@@ -68,6 +68,11 @@ inline constexpr const char* seconds = "秒";
 // Byte counts below one kilobyte.
 inline constexpr const char* bytesUnit = "字节";
 
+// Queue and presets.
+inline constexpr const char* queueSaveFailed = "队列保存失败：";
+inline constexpr const char* presetsSaveFailed = "预设保存失败：";
+inline constexpr const char* interruptedJobDetail = "上次退出时未完成；恢复会复核已完成文件。";
+
 // Initial values of the transfer status.
 inline constexpr const char* noValue = "—";
 inline constexpr const char* phaseWaiting = "等待开始";

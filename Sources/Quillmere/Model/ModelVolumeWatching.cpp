@@ -34,7 +34,7 @@ void StorrowModel::handleVolumeChange(const std::optional<std::string>& unmounte
   }
   refreshVolumes(false);
   refreshDiskImageExclusions();
-  mediaReconnected();
+  emit volumesChanged();
 }
 
 void StorrowModel::refreshDiskImageExclusions() {

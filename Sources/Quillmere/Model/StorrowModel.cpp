@@ -8,7 +8,6 @@
 #include "Model/ModelTexts.h"
 #include "Model/PathText.h"
 #include "QuillmereDevices/MetadataLibraries.h"
-#include "Runner/TransferSound.h"
 
 namespace Quillmere {
 
@@ -26,9 +25,8 @@ StorrowModel::StorrowModel(ModelServices services, std::optional<std::filesystem
       metadata_(QString::fromUtf8(ModelTexts::chooseFileForInfo)),
       scanToken_(QUuid::createUuid()),
       visibleFiles_(this) {
-  notifyTransferOutcome_ = [defaults = services_.defaults, sounds = services_.sounds](TransferOutcome outcome) {
-    TransferSound::notify(outcome, *defaults, *sounds);
-  };
+  // Card checks re-hash whole cards: two at a time at most, beside the user's own work.
+  cardCheckPool_.setMaxThreadCount(2);
   connectComputedMembers();
   // Before any background work reads media metadata; a second call changes nothing.
   initializeMetadataLibraries();
@@ -51,6 +49,7 @@ StorrowModel::~StorrowModel() {
   if (scanControl_) scanControl_->cancel();
   cancelDeviceRecognition();
   pool_.waitForDone();
+  cardCheckPool_.waitForDone();
 }
 
 void StorrowModel::connectComputedMembers() {
@@ -133,7 +132,9 @@ void StorrowModel::setMetadata(const QString& value) { assign(metadata_, value, 
 void StorrowModel::setQuitWhenFinished(bool value) {
   assign(quitWhenFinished_, value, &StorrowModel::quitWhenFinishedChanged);
 }
-void StorrowModel::setActiveJobID(const QString& value) { activeJobID_ = value; }
+void StorrowModel::setActiveJobID(const QString& value) {
+  assign(activeJobID_, value, &StorrowModel::activeJobIDChanged);
+}
 void StorrowModel::setLastAttemptHistoryID(const QString& value) {
   assign(lastAttemptHistoryID_, value, &StorrowModel::lastAttemptHistoryIDChanged);
 }

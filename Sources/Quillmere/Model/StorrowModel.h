@@ -31,9 +31,8 @@
 #include "Model/SourceItem.h"
 #include "Model/SourceListModel.h"
 #include "Model/StateFile.h"
-#include "Runner/QueueJob.h"
-#include "Runner/TransferOutcome.h"
-#include "Runner/WorkflowPreset.h"
+#include "Model/QueueJob.h"
+#include "Model/WorkflowPreset.h"
 #include "StorrowCore/CopyConfiguration.h"
 #include "StorrowCore/CopyControl.h"
 
@@ -63,24 +62,24 @@ class StorrowModel : public QObject {
   Q_PROPERTY(QVariantList history READ historyVariant NOTIFY historyChanged)
   Q_PROPERTY(QVariantList queue READ queueVariant NOTIFY queueChanged)
   Q_PROPERTY(QVariantList presets READ presetsVariant NOTIFY presetsChanged)
-  Q_PROPERTY(QString eta READ eta WRITE setEta NOTIFY etaChanged)
+  Q_PROPERTY(QString eta READ eta NOTIFY etaChanged)
   Q_PROPERTY(bool queueEnabled READ queueEnabled WRITE setQueueEnabled NOTIFY queueEnabledChanged)
   Q_PROPERTY(bool scanning READ scanning NOTIFY scanningChanged)
   Q_PROPERTY(bool scanCompleted READ scanCompleted NOTIFY scanCompletedChanged)
-  Q_PROPERTY(bool busy READ busy WRITE setBusy NOTIFY busyChanged)
-  Q_PROPERTY(bool paused READ paused WRITE setPaused NOTIFY pausedChanged)
-  Q_PROPERTY(bool stopping READ stopping WRITE setStopping NOTIFY stoppingChanged)
-  Q_PROPERTY(double progress READ progress WRITE setProgress NOTIFY progressChanged)
-  Q_PROPERTY(double stageProgress READ stageProgress WRITE setStageProgress NOTIFY stageProgressChanged)
-  Q_PROPERTY(QString transferStage READ transferStage WRITE setTransferStage NOTIFY transferStageChanged)
-  Q_PROPERTY(int completedCount READ completedCount WRITE setCompletedCount NOTIFY completedCountChanged)
-  Q_PROPERTY(int plannedCount READ plannedCount WRITE setPlannedCount NOTIFY plannedCountChanged)
-  Q_PROPERTY(qint64 writtenBytes READ writtenBytes WRITE setWrittenBytes NOTIFY writtenBytesChanged)
-  Q_PROPERTY(QString speed READ speed WRITE setSpeed NOTIFY speedChanged)
-  Q_PROPERTY(QString phase READ phase WRITE setPhase NOTIFY phaseChanged)
-  Q_PROPERTY(QString currentFile READ currentFile WRITE setCurrentFile NOTIFY currentFileChanged)
+  Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+  Q_PROPERTY(bool paused READ paused NOTIFY pausedChanged)
+  Q_PROPERTY(bool stopping READ stopping NOTIFY stoppingChanged)
+  Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
+  Q_PROPERTY(double stageProgress READ stageProgress NOTIFY stageProgressChanged)
+  Q_PROPERTY(QString transferStage READ transferStage NOTIFY transferStageChanged)
+  Q_PROPERTY(int completedCount READ completedCount NOTIFY completedCountChanged)
+  Q_PROPERTY(int plannedCount READ plannedCount NOTIFY plannedCountChanged)
+  Q_PROPERTY(qint64 writtenBytes READ writtenBytes NOTIFY writtenBytesChanged)
+  Q_PROPERTY(QString speed READ speed NOTIFY speedChanged)
+  Q_PROPERTY(QString phase READ phase NOTIFY phaseChanged)
+  Q_PROPERTY(QString currentFile READ currentFile NOTIFY currentFileChanged)
   Q_PROPERTY(QString message READ message WRITE setMessage NOTIFY messageChanged)
-  Q_PROPERTY(bool success READ success WRITE setSuccess NOTIFY successChanged)
+  Q_PROPERTY(bool success READ success NOTIFY successChanged)
   Q_PROPERTY(QString metadata READ metadata NOTIFY metadataChanged)
   Q_PROPERTY(bool quitWhenFinished READ quitWhenFinished WRITE setQuitWhenFinished NOTIFY quitWhenFinishedChanged)
   Q_PROPERTY(QString lastAttemptHistoryID READ lastAttemptHistoryID NOTIFY lastAttemptHistoryIDChanged)
@@ -186,8 +185,12 @@ class StorrowModel : public QObject {
   QString metadata() const { return metadata_; }
   bool quitWhenFinished() const { return quitWhenFinished_; }
   void setQuitWhenFinished(bool value);
+  // The history identifier of the job being run or awaited; empty when none. Every launch of
+  // a job's engine run takes a new serial, so that what an earlier run posts back is dropped.
   QString activeJobID() const { return activeJobID_; }
   void setActiveJobID(const QString& value);
+  quint64 launchSerial() const { return launchSerial_; }
+  quint64 nextLaunchSerial() { return ++launchSerial_; }
   QString lastAttemptHistoryID() const { return lastAttemptHistoryID_; }
   void setLastAttemptHistoryID(const QString& value);
 
@@ -205,8 +208,6 @@ class StorrowModel : public QObject {
 
   const std::filesystem::path& stateURL() const { return stateURL_; }
   QString stateFolder() const;
-  // The end-of-job hook; by default the end-of-job sound.
-  const std::function<void(TransferOutcome)>& notifyTransferOutcome() const { return notifyTransferOutcome_; }
 
   // ---- Computed.
   std::optional<SourceItem> source() const;
@@ -264,15 +265,18 @@ class StorrowModel : public QObject {
   void loadWorkflowState();
   void saveQueue();
   void savePresets();
+  // Withdraws and restarts already-copied card checks (with force, also of checked volumes).
+  void verifyMountedCards(bool force);
   StorrowCore::CopyConfiguration makeConfiguration(const std::filesystem::path& sourceURL, const std::string& folder,
                                                    const std::optional<SavedSettings>& snapshot,
                                                    const std::optional<std::string>& deviceName) const;
-  void mediaReconnected();
-  // Whether a volume the job needs (its source, then its destinations) is not mounted.
-  bool missingMedia(const StorrowCore::CopyConfiguration& configuration) const;
+  // The services the model was built with (the job runner shares the volumes and the engine).
+  const ModelServices& services() const { return services_; }
 
-  // Background work of this model (scans, recognition, media information).
+  // Background work of this model (scans, recognition, media information) and, apart from
+  // it, the already-copied card checks (a whole-card re-hash must not hold up a scan).
   QThreadPool& threadPool() { return pool_; }
+  QThreadPool& cardCheckPool() { return cardCheckPool_; }
 
  signals:
   void dropActiveChanged();
@@ -314,6 +318,10 @@ class StorrowModel : public QObject {
   void completedCardChanged();
   void ejectingCardChanged();
   void cardCopyMatchesChanged();
+  void activeJobIDChanged();
+  // After a mount or unmount notification has rebuilt the source list: a waiting job's
+  // volumes may be back.
+  void volumesChanged();
 
   void sourceChanged();
   void visibleFilesChanged();
@@ -349,8 +357,6 @@ class StorrowModel : public QObject {
   void setMetadata(const QString& value);
   // Cancels the running scan and forgets the selected source and its preview.
   void dropSelectedScan();
-  // Withdraws and restarts already-copied card checks (hook for the card check).
-  void verifyMountedCards(bool force);
   // Mount and unmount notifications, disk-image exclusions (hook for volume watching).
   void startVolumeWatching();
   // The "device" template value of a source's recognition; empty when it has none.
@@ -427,9 +433,9 @@ class StorrowModel : public QObject {
   QString message_;
   bool success_ = false;
   QString metadata_;
-  std::function<void(TransferOutcome)> notifyTransferOutcome_;
   bool quitWhenFinished_ = false;
   QString activeJobID_;
+  quint64 launchSerial_ = 0;
   QString lastAttemptHistoryID_;
   std::filesystem::path stateURL_;
   QUuid scanToken_;
@@ -451,8 +457,9 @@ class StorrowModel : public QObject {
   StateFile queueFile_;
   StateFile presetsFile_;
 
-  // Last member: destroyed first, after the destructor has waited for its work.
+  // Last members: destroyed first, after the destructor has waited for their work.
   QThreadPool pool_;
+  QThreadPool cardCheckPool_;
 };
 
 }  // namespace Quillmere

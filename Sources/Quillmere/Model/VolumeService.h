@@ -55,6 +55,13 @@ class VolumeService {
   // exist or its mount cannot be found.
   virtual std::optional<MountedVolume> volumeHolding(const std::filesystem::path& path) = 0;
 
+  // Whether the volume mounted at this mount point has lost its device: a pulled card can stay
+  // in the mount table for a moment after its reads fail. False when it cannot be told.
+  virtual bool deviceGone(const std::filesystem::path& mountPoint) {
+    (void)mountPoint;
+    return false;
+  }
+
   virtual const MountLayout& layout() const = 0;
 };
 

@@ -4,6 +4,7 @@
 #include "Model/DefaultEngineCalls.h"
 #include "Platform/CanberraSoundPlayer.h"
 #include "Platform/LinuxVolumeService.h"
+#include "Platform/LogindSleepInhibitor.h"
 #include "Platform/LoopDeviceImages.h"
 #include "Platform/MetadataMediaProbe.h"
 #include "Platform/MountWatcher.h"
@@ -27,6 +28,12 @@ ModelServices linuxModelServices() {
   services.volumeEvents = std::make_shared<MountWatcher>(services.volumes->layout());
   services.ejector = std::make_shared<UdisksEjector>();
   services.diskImages = std::make_shared<LoopDeviceImages>();
+  return services;
+}
+
+RunnerServices linuxRunnerServices(StorrowModel& model) {
+  auto services = defaultRunnerServices(model);
+  services.inhibitor = std::make_shared<LogindSleepInhibitor>();
   return services;
 }
 

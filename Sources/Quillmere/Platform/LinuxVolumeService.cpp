@@ -130,8 +130,24 @@ bool isWithin(const std::filesystem::path& path, const std::filesystem::path& fo
 
 }  // namespace
 
-LinuxVolumeService::LinuxVolumeService(MountLayout layout, std::filesystem::path mountTable)
-    : layout_(std::move(layout)), mountTable_(std::move(mountTable)) {}
+LinuxVolumeService::LinuxVolumeService(MountLayout layout, std::filesystem::path mountTable,
+                                       std::filesystem::path blockDevices)
+    : layout_(std::move(layout)), mountTable_(std::move(mountTable)), blockDevices_(std::move(blockDevices)) {}
+
+bool LinuxVolumeService::deviceGone(const std::filesystem::path& mountPoint) {
+  auto text = readKernelTextFile(mountTable_);
+  if (!text) return false;
+  auto wanted = standardizedPath(mountPoint);
+  const MountEntry* newest = nullptr;
+  auto entries = parseMountInfo(*text);
+  for (const auto& entry : entries)
+    if (standardizedPath(entry.mountPoint) == wanted) newest = &entry;
+  // Only mounts of a block device can lose it; tmpfs, network and FUSE mounts have none.
+  if (!newest || newest->source.rfind("/dev/", 0) != 0 || newest->major == 0) return false;
+  std::error_code ec;
+  auto node = blockDevices_ / (std::to_string(newest->major) + ":" + std::to_string(newest->minor));
+  return !std::filesystem::exists(node, ec) && !ec;
+}
 
 std::vector<std::filesystem::path> LinuxVolumeService::mountPoints() {
   std::vector<std::filesystem::path> out;

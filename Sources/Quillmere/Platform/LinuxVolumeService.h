@@ -12,17 +12,21 @@ namespace Quillmere {
 class LinuxVolumeService : public VolumeService {
  public:
   explicit LinuxVolumeService(MountLayout layout,
-                              std::filesystem::path mountTable = "/proc/self/mountinfo");
+                              std::filesystem::path mountTable = "/proc/self/mountinfo",
+                              std::filesystem::path blockDevices = "/sys/dev/block");
 
   std::vector<MountedVolume> visibleVolumes() override;
   std::vector<std::filesystem::path> mountPoints() override;
   std::optional<Capacity> capacity(const std::filesystem::path& path) override;
   std::optional<MountedVolume> volumeHolding(const std::filesystem::path& path) override;
+  // A block-device mount whose device number no longer appears under /sys/dev/block.
+  bool deviceGone(const std::filesystem::path& mountPoint) override;
   const MountLayout& layout() const override { return layout_; }
 
  private:
   MountLayout layout_;
   std::filesystem::path mountTable_;
+  std::filesystem::path blockDevices_;
 };
 
 }  // namespace Quillmere

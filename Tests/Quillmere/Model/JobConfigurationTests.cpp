@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ModelHarness.h"
-#include "Runner/JobConfiguration.h"
+#include "Model/JobConfiguration.h"
 
 using namespace Quillmere;
 using StorrowCore::MediaCategory;

@@ -60,6 +60,11 @@ class FakeVolumeService : public Quillmere::VolumeService {
     for (const auto& volume : volumes) consider(volume);
     return best;
   }
+  // Mount points whose device has gone while they are still listed.
+  std::vector<std::filesystem::path> goneDevices;
+  bool deviceGone(const std::filesystem::path& mountPoint) override {
+    return std::find(goneDevices.begin(), goneDevices.end(), mountPoint) != goneDevices.end();
+  }
   const Quillmere::MountLayout& layout() const override { return layout_; }
   void setLayout(Quillmere::MountLayout layout) { layout_ = std::move(layout); }
 

@@ -48,6 +48,7 @@ struct ModelHarness {
 inline void drain(Quillmere::StorrowModel& model) {
   for (int round = 0; round < 5; ++round) {
     model.threadPool().waitForDone();
+    model.cardCheckPool().waitForDone();
     QCoreApplication::sendPostedEvents();
   }
 }

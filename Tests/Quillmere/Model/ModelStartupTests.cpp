@@ -5,7 +5,6 @@
 #include "ModelHarness.h"
 #include "RecordSamples.h"
 #include "ReportSamples.h"
-#include "Runner/RunnerTexts.h"
 #include "StorrowCore/JsonCoding.h"
 
 using namespace Quillmere;

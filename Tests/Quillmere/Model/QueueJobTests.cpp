@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "RecordSamples.h"
-#include "Runner/QueueJob.h"
+#include "Model/QueueJob.h"
 #include "StorrowCore/JsonCoding.h"
 
 using namespace Quillmere;
@@ -27,7 +27,8 @@ TEST(QueueJobCoding, StatusesAreStoredAsTheirCaseNames) {
 TEST(QueueJobCoding, AFileWithoutTheVolumeFieldsLoadsWithThemAbsent) {
   auto job = ModelTesting::sampleJob("H", QueueJob::Status::queued);
   Json value = toJson(job);
-  for (const char* key : {"sourceVolumePath", "sourceVolumeUUID", "targetVolumeUUIDs"}) value.erase(key);
+  for (const char* key : {"sourceVolumePath", "sourceVolumeUUID", "targetVolumeUUIDs", "targetVolumePaths"})
+    value.erase(key);
   auto read = queueJobFromJson(value);
   EXPECT_FALSE(read.sourceVolumePath);
   EXPECT_FALSE(read.sourceVolumeUUID);
@@ -35,6 +36,7 @@ TEST(QueueJobCoding, AFileWithoutTheVolumeFieldsLoadsWithThemAbsent) {
   job.sourceVolumePath.reset();
   job.sourceVolumeUUID.reset();
   job.targetVolumeUUIDs.reset();
+  job.targetVolumePaths.reset();
   EXPECT_EQ(read, job);
   EXPECT_EQ(toJson(read).count("targetVolumeUUIDs"), 0u);
 }
@@ -58,6 +60,19 @@ TEST(QueueJobCoding, EveryRequiredKeyIsRequiredAndTheStatusMustBeKnown) {
   // One bad job fails the whole list.
   Json file = Json::array({good, Json::object()});
   EXPECT_THROW(queueFromJson(file), StorrowCore::JsonDecodeError);
+}
+
+TEST(QueueJobCoding, AHistoryIdentifierThatCannotNameAJobFailsTheFile) {
+  // An empty one would read as "no job" while the job runs; the others cannot name a report folder.
+  Json good = toJson(ModelTesting::sampleJob("H", QueueJob::Status::queued));
+  for (std::string id : {std::string(""), std::string("."), std::string(".."), std::string("a/b"), std::string("a\\b"),
+                         std::string("a\0b", 3)}) {
+    Json bad = good;
+    bad["historyID"] = id;
+    EXPECT_THROW(queueFromJson(Json::array({bad})), StorrowCore::JsonDecodeError) << id;
+  }
+  good["historyID"] = "0F8FAD5B-D9CB-469F-A165-70867728950E";
+  EXPECT_EQ(queueFromJson(Json::array({good})).at(0).historyID, "0F8FAD5B-D9CB-469F-A165-70867728950E");
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "Model/HistoryEntry.h"
-#include "Runner/QueueJob.h"
-#include "Runner/WorkflowPreset.h"
+#include "Model/QueueJob.h"
+#include "Model/WorkflowPreset.h"
 
 namespace ModelTesting {
 
@@ -44,6 +44,7 @@ inline Quillmere::QueueJob sampleJob(const std::string& historyID, Quillmere::Qu
   job.sourceVolumePath = "/media/alice/CARD";
   job.sourceVolumeUUID = "3A5F-1B2C";
   job.targetVolumeUUIDs = std::map<std::string, std::string>{{"/mnt/primary", "U1"}};
+  job.targetVolumePaths = std::map<std::string, std::string>{{"/mnt/primary", "/mnt/primary"}};
   return job;
 }
 

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "CardFixture.h"
-#include "Runner/RunnerTexts.h"
 #include "ScanGate.h"
 
 using namespace Quillmere;
@@ -107,19 +106,19 @@ TEST_F(VolumeWatching, DiskImagesLeaveTheListWhenTheirListingArrives) {
   EXPECT_TRUE(listed(*model, image));
 }
 
-TEST_F(VolumeWatching, EveryNotificationTellsAWaitingJobItsMediaMayBeBack) {
+TEST_F(VolumeWatching, EveryNotificationIsAnnouncedAfterTheSourceListIsRebuilt) {
   auto model = f.model(true);
   drain(*model);
-  QueueJob job;
-  job.historyID = "H1";
-  job.status = QueueJob::Status::waitingForMedia;
-  job.configuration.source = f.card;
-  model->setQueue({job});
-  model->setBusy(true);
-  model->setActiveJobID("H1");
+  // The job runner listens for this to tell a waiting job that its media may be back; by then
+  // the source list must already show the new volume.
+  std::vector<bool> listedAtSignal;
+  QObject::connect(model.get(), &StorrowModel::volumesChanged, model.get(),
+                   [&] { listedAtSignal.push_back(listed(*model, f.card)); });
   f.events->mounted(f.card);
   drain(*model);
-  EXPECT_EQ(model->phase(), QString::fromUtf8(RunnerTexts::mediaReconnected));
+  f.events->mounted(f.media / "OTHER");
+  drain(*model);
+  EXPECT_EQ(listedAtSignal, (std::vector<bool>{true, true}));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The strict reader of "presets.json", whose settings use the tolerant settings reader.
 #include <gtest/gtest.h>
 
-#include "Runner/WorkflowPreset.h"
+#include "Model/WorkflowPreset.h"
 #include "StorrowCore/JsonCoding.h"
 
 using namespace Quillmere;

@@ -211,6 +211,7 @@ TEST(MountWatcherLive, KeepsAModelsSourcesAndCardChecksCurrent) {
     changed.notify_all();
   }
   model.threadPool().waitForDone();
+  model.cardCheckPool().waitForDone();
   QCoreApplication::sendPostedEvents();
   std::lock_guard lock(mutex);
   EXPECT_EQ(cancelled, std::vector<bool>{true});

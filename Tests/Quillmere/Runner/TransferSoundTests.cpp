@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "ModelHarness.h"
+#include "Model/StorrowModel.h"
+#include "Runner/RunnerServices.h"
 #include "Runner/TransferSound.h"
 
 using namespace Quillmere;
@@ -44,11 +46,12 @@ TEST(TransferSound, ANameWithoutASoundBeepsUnlessSwitchedOff) {
   EXPECT_TRUE(play(TransferOutcome::completed, d).empty());
 }
 
-TEST(TransferSound, IsTheModelsEndOfJobHook) {
+TEST(TransferSound, IsTheRunnersDefaultEndOfJobHook) {
   ModelTesting::ModelHarness h;
   auto model = h.make();
-  model->notifyTransferOutcome()(TransferOutcome::completed);
-  model->notifyTransferOutcome()(TransferOutcome::warning);
+  auto services = defaultRunnerServices(*model);
+  services.notifyTransferOutcome(TransferOutcome::completed);
+  services.notifyTransferOutcome(TransferOutcome::warning);
   EXPECT_EQ(h.sounds->played, (std::vector<std::string>{"Glass", "Basso"}));
 }
 

@@ -1,7 +1,8 @@
 // Loading the job runner's state at start-up: "queue.json" and "presets.json".
 #include "Model/StorrowModel.h"
 
-#include "Runner/RunnerTexts.h"
+#include "Model/ModelTexts.h"
+
 #include "StorrowCore/JsonCoding.h"
 
 namespace Quillmere {
@@ -15,7 +16,7 @@ void StorrowModel::loadWorkflowState() {
       if (job.status == QueueJob::Status::running || job.status == QueueJob::Status::paused ||
           job.status == QueueJob::Status::waitingForMedia) {
         job.status = QueueJob::Status::interrupted;
-        job.detail = RunnerTexts::interruptedJobDetail;
+        job.detail = ModelTexts::interruptedJobDetail;
       }
     }
     setQueue(std::move(jobs));

@@ -1,6 +1,8 @@
 // One job of the queue ("queue.json"): a source, its destinations, the frozen engine input and
 // the queue's bookkeeping. The reader is strict: a missing required key, a wrong type or an
-// unknown status fails the job and with it the whole file. Plain value; any thread.
+// unknown status fails the job and with it the whole file, and so does a history identifier
+// that cannot name a job (empty, "." or "..", or holding "/", "\" or NUL): such a job could
+// never be told apart from "no job" or get its report folder. Plain value; any thread.
 #pragma once
 
 #include <array>
@@ -34,6 +36,9 @@ struct QueueJob {
   std::optional<std::string> sourceVolumePath;
   std::optional<std::string> sourceVolumeUUID;
   std::optional<std::map<std::string, std::string>> targetVolumeUUIDs;
+  // Destination path -> mount point of the volume that held it when the job was queued.
+  // Absent in files of earlier versions.
+  std::optional<std::map<std::string, std::string>> targetVolumePaths;
 
   friend bool operator==(const QueueJob&, const QueueJob&) = default;
 };
@@ -49,6 +54,9 @@ std::optional<QueueJob::Status> queueJobStatusFromRaw(std::string_view text);
 StorrowCore::Json toJson(const QueueJob& job);
 // Throws StorrowCore::JsonDecodeError.
 QueueJob queueJobFromJson(const StorrowCore::Json& value);
+
+// Whether a text can be a job's history identifier (see above).
+bool isUsableHistoryID(std::string_view text);
 
 StorrowCore::Json queueToJson(const std::vector<QueueJob>& jobs);
 // Throws StorrowCore::JsonDecodeError.

@@ -1,4 +1,4 @@
-#include "Runner/QueueJob.h"
+#include "Model/QueueJob.h"
 
 #include "Model/StoredDates.h"
 #include "StorrowCore/CopyJson.h"
@@ -45,6 +45,7 @@ Json toJson(const QueueJob& job) {
   if (job.sourceVolumePath) out["sourceVolumePath"] = *job.sourceVolumePath;
   if (job.sourceVolumeUUID) out["sourceVolumeUUID"] = *job.sourceVolumeUUID;
   if (job.targetVolumeUUIDs) out["targetVolumeUUIDs"] = *job.targetVolumeUUIDs;
+  if (job.targetVolumePaths) out["targetVolumePaths"] = *job.targetVolumePaths;
   return out;
 }
 
@@ -65,11 +66,19 @@ QueueJob queueJobFromJson(const Json& value) {
   job.project = json::requireString(value, "project");
   job.createdAt = readStoredDate(json::require(value, "createdAt"), "createdAt");
   job.historyID = json::requireString(value, "historyID");
+  if (!isUsableHistoryID(job.historyID)) throw JsonDecodeError("unusable QueueJob.historyID");
   job.sourceVolumePath = json::optionalString(value, "sourceVolumePath");
   job.sourceVolumeUUID = json::optionalString(value, "sourceVolumeUUID");
   if (json::has(value, "targetVolumeUUIDs"))
     job.targetVolumeUUIDs = json::asStringMap(value.at("targetVolumeUUIDs"), "targetVolumeUUIDs");
+  if (json::has(value, "targetVolumePaths"))
+    job.targetVolumePaths = json::asStringMap(value.at("targetVolumePaths"), "targetVolumePaths");
   return job;
+}
+
+bool isUsableHistoryID(std::string_view text) {
+  if (text.empty() || text == "." || text == "..") return false;
+  return text.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
 
 Json queueToJson(const std::vector<QueueJob>& jobs) {

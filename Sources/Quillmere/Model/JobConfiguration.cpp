@@ -1,4 +1,4 @@
-#include "Runner/JobConfiguration.h"
+#include "Model/JobConfiguration.h"
 
 #include <QRegularExpression>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "Runner/WorkflowPreset.h"
+#include "Model/WorkflowPreset.h"
 
 namespace Quillmere {
 

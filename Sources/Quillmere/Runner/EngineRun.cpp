@@ -1,0 +1,49 @@
+#include "Runner/EngineRun.h"
+
+#include <vector>
+
+#include "Runner/RunnerTexts.h"
+
+namespace Quillmere {
+
+EngineRunOutcome runEngineJob(const EngineRunInput& input, StorrowCore::CopyControl& control,
+                              const EngineCalls& engine,
+                              const std::function<std::chrono::steady_clock::time_point()>& steadyNow,
+                              const std::function<StorrowCore::Date()>& now,
+                              const std::function<void(const ProgressReading&)>& publish) {
+  const QueueJob& job = input.job;
+  ReportRun run;
+  run.historyID = job.historyID;
+  run.source = job.source;
+  run.targets = job.targets;
+  run.relativeFolder = job.namespace_;
+  run.configuration = job.configuration;
+  run.workerStart = now();
+  ProgressMeter meter;
+  EngineRunOutcome outcome{RunFailure{}, std::nullopt, std::nullopt};
+  if (input.missingPath) {
+    outcome.ending = RunFailure{now(), false, *input.missingPath + "：" + RunnerTexts::volumeNotMounted};
+  } else {
+    try {
+      outcome.ending = engine.run(
+          job.configuration, control, [&](const StorrowCore::CopyRecord& record) { run.deliveredRecords.push_back(record); },
+          [&](const StorrowCore::CopyProgress& progress) {
+            if (auto reading = meter.accept(progress, steadyNow())) publish(*reading);
+          });
+    } catch (const std::exception& error) {
+      outcome.ending = RunFailure::fromError(error, now());
+    } catch (...) {
+      outcome.ending = RunFailure{now(), false, "unknown error"};
+    }
+  }
+  run.expectedFileCopies = meter.expectedFileCopies();
+  run.ending = outcome.ending;
+  try {
+    outcome.reportPath = engine.writeReport(makeReportInput(run), input.reportsDirectory).string();
+  } catch (const std::exception& error) {
+    outcome.reportError = error.what();
+  }
+  return outcome;
+}
+
+}  // namespace Quillmere

@@ -1,0 +1,115 @@
+// Whether a job's volumes are there and the same, and the wait for them to come back.
+#include <QPointer>
+
+#include "Model/StorrowModel.h"
+#include "Runner/JobRunner.h"
+#include "Runner/RunnerTexts.h"
+
+namespace Quillmere {
+namespace {
+
+bool mounted(const std::filesystem::path& mountPoint, const std::vector<std::filesystem::path>& mountPoints) {
+  auto wanted = standardizedPath(mountPoint);
+  for (const auto& point : mountPoints)
+    if (standardizedPath(point) == wanted) return true;
+  return false;
+}
+
+}  // namespace
+
+std::optional<std::string> JobRunner::firstMissingPath(const QueueJob& job) const {
+  auto& volumes = *model_.services().volumes;
+  auto mountPoints = volumes.mountPoints();
+  auto isMissing = [&](const std::filesystem::path& path, const std::optional<std::string>& recordedVolume) {
+    if (recordedVolume) {
+      // On the root file system when queued: that disk cannot go away, and a folder there is
+      // never waited for.
+      if (standardizedPath(*recordedVolume) == "/") return false;
+      return !mounted(*recordedVolume, mountPoints) || volumes.deviceGone(*recordedVolume);
+    }
+    // Nothing recorded (a job queued again from the history, or a volume that could not be
+    // read): only a path below a removable-media root can be told missing.
+    if (volumes.layout().isMissing(path, mountPoints)) return true;
+    auto root = volumes.layout().volumeRoot(path);
+    return root && volumes.deviceGone(*root);
+  };
+  const auto& c = job.configuration;
+  if (isMissing(c.source, job.sourceVolumePath)) return c.source.string();
+  for (const auto& destination : c.destinations) {
+    std::optional<std::string> recorded;
+    if (job.targetVolumePaths)
+      if (auto it = job.targetVolumePaths->find(destination.string()); it != job.targetVolumePaths->end())
+        recorded = it->second;
+    if (isMissing(destination, recorded)) return destination.string();
+  }
+  return std::nullopt;
+}
+
+bool JobRunner::missingMedia(const QueueJob& job) const { return firstMissingPath(job).has_value(); }
+
+bool JobRunner::sourceIdentityMatches(const QueueJob& job) const {
+  auto& volumes = *model_.services().volumes;
+  auto uuidOf = [&](const std::string& path) -> std::optional<std::string> {
+    auto volume = volumes.volumeHolding(path);
+    if (!volume) return std::nullopt;
+    return volume->uuid;
+  };
+  if (job.sourceVolumeUUID && uuidOf(job.source) != job.sourceVolumeUUID) return false;
+  if (job.targetVolumeUUIDs)
+    for (const auto& [path, uuid] : *job.targetVolumeUUIDs)
+      if (uuidOf(path) != uuid) return false;
+  return true;
+}
+
+void JobRunner::waitForMedia(const QueueJob& job) {
+  auto generation = ++waitGeneration_;
+  waitPass(job, generation);
+}
+
+void JobRunner::waitPass(const QueueJob& job, quint64 generation) {
+  if (generation != waitGeneration_) return;
+  if (model_.activeJobID().isEmpty() || model_.activeJobID().toStdString() != job.historyID) return;
+  if (model_.stopping()) return;
+  if (model_.paused() || missingMedia(job)) {
+    QPointer<JobRunner> self(this);
+    services_.afterOneSecond([self, job, generation] {
+      if (self) self->waitPass(job, generation);
+    });
+    return;
+  }
+  if (sourceIdentityMatches(job)) {
+    updateQueue(job.historyID, QueueJob::Status::running, RunnerTexts::reconnectedResuming);
+    control_ = std::make_shared<StorrowCore::CopyControl>();
+    launchWorker(job, control_);
+    return;
+  }
+  QString text = QString::fromUtf8(RunnerTexts::reconnectMismatch);
+  model_.setMessage(text);
+  model_.setPhase(text);
+  updateQueue(job.historyID, QueueJob::Status::failed, RunnerTexts::reconnectMismatch);
+  auto history = model_.history();
+  for (auto& entry : history)
+    if (entry.id == job.historyID) {
+      entry.status = RunnerTexts::statusFailed;
+      entry.detail = RunnerTexts::reconnectMismatch;
+      entry.reportPath.reset();
+      break;
+    }
+  model_.setHistory(std::move(history));
+  model_.saveHistory();
+  notify(TransferOutcome::warning);
+  finishTask();
+}
+
+void JobRunner::mediaReconnected() {
+  if (!model_.busy() || model_.activeJobID().isEmpty()) return;
+  auto active = model_.activeJobID().toStdString();
+  for (const auto& job : model_.queue()) {
+    if (job.historyID != active || job.status != QueueJob::Status::waitingForMedia) continue;
+    // The relaunch itself is left to the next pass of the wait loop.
+    if (!missingMedia(job)) model_.setPhase(QString::fromUtf8(RunnerTexts::mediaReconnected));
+    return;
+  }
+}
+
+}  // namespace Quillmere

@@ -1,0 +1,46 @@
+// Named copies of the job settings.
+#include "Model/Identifiers.h"
+#include "Model/StorrowModel.h"
+#include "Runner/JobRunner.h"
+#include "Runner/RunnerTexts.h"
+
+namespace Quillmere {
+
+void JobRunner::savePreset(const QString& name) {
+  auto trimmed = name.trimmed().toStdString();
+  if (trimmed.empty()) {
+    model_.setMessage(QString::fromUtf8(RunnerTexts::presetNameMissing));
+    return;
+  }
+  auto presets = model_.presets();
+  auto it = std::find_if(presets.begin(), presets.end(), [&](const WorkflowPreset& p) { return p.name == trimmed; });
+  if (it != presets.end())
+    it->settings = model_.settings();
+  else
+    presets.push_back(WorkflowPreset{newIdentifier(), trimmed, model_.settings()});
+  model_.setPresets(std::move(presets));
+  model_.savePresets();
+}
+
+void JobRunner::loadPreset(const QString& id) {
+  auto wanted = id.toStdString();
+  for (const auto& preset : model_.presets()) {
+    if (preset.id != wanted) continue;
+    auto settings = preset.settings;
+    // setSettings stores the value, clears the resume folder and writes "settings.json".
+    model_.setSettings(std::move(settings));
+    model_.setResumeFolder({});
+    model_.scan();
+    return;
+  }
+}
+
+void JobRunner::deletePreset(const QString& id) {
+  auto wanted = id.toStdString();
+  auto presets = model_.presets();
+  std::erase_if(presets, [&](const WorkflowPreset& p) { return p.id == wanted; });
+  model_.setPresets(std::move(presets));
+  model_.savePresets();
+}
+
+}  // namespace Quillmere

@@ -1,0 +1,257 @@
+// Whole jobs through the real engine and report writer, on tmpfs cards and disks mounted in a
+// private mount namespace (as root; skipped with the reason elsewhere). A card's UUID is read
+// from a marker file at its root, through a thin wrapper of the Linux volume service.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QTimer>
+
+#include <sys/mount.h>
+
+#include <fstream>
+
+#include "Model/DefaultEngineCalls.h"
+#include "Platform/LinuxVolumeService.h"
+#include "PrivateMountNamespace.h"
+#include "RunnerHarness.h"
+#include "StorrowCore/JsonCoding.h"
+
+using namespace Quillmere;
+using namespace RunnerTesting;
+using Status = QueueJob::Status;
+
+namespace {
+
+// The Linux volume service, with each tmpfs volume's UUID taken from its ".uuid" file.
+class MarkedVolumes : public VolumeService {
+ public:
+  MarkedVolumes() : linux_(MountLayout({"/media", "/mnt"})) {}
+  std::vector<MountedVolume> visibleVolumes() override {
+    auto out = linux_.visibleVolumes();
+    for (auto& v : out) v.uuid = marker(v.path);
+    return out;
+  }
+  std::vector<std::filesystem::path> mountPoints() override { return linux_.mountPoints(); }
+  std::optional<Capacity> capacity(const std::filesystem::path& path) override { return linux_.capacity(path); }
+  std::optional<MountedVolume> volumeHolding(const std::filesystem::path& path) override {
+    auto volume = linux_.volumeHolding(path);
+    if (volume) volume->uuid = marker(volume->path);
+    return volume;
+  }
+  bool deviceGone(const std::filesystem::path& mountPoint) override { return linux_.deviceGone(mountPoint); }
+  const MountLayout& layout() const override { return linux_.layout(); }
+
+ private:
+  static std::optional<std::string> marker(const std::filesystem::path& root) {
+    std::ifstream in(root / ".uuid");
+    std::string text;
+    if (!(in >> text)) return std::nullopt;
+    return text;
+  }
+  LinuxVolumeService linux_;
+};
+
+void mountTmpfs(const std::filesystem::path& at, const std::string& uuid) {
+  std::filesystem::create_directories(at);
+  ASSERT_EQ(::mount("none", at.c_str(), "tmpfs", 0, "size=64m"), 0) << at;
+  if (!uuid.empty()) std::ofstream(at / ".uuid") << uuid;
+}
+
+void writeFile(const std::filesystem::path& path, std::size_t size, char fill) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << std::string(size, fill);
+}
+
+std::string reportStatus(const std::string& reportJson) {
+  std::ifstream in(reportJson, std::ios::binary);
+  auto value = StorrowCore::json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+  return value.at("report").at("status").get<std::string>();
+}
+
+std::string contents(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Where the engine put a file of the given name below a destination root.
+std::filesystem::path find(const std::filesystem::path& root, const std::string& name) {
+  for (const auto& item : std::filesystem::recursive_directory_iterator(root))
+    if (item.path().filename() == name) return item.path();
+  return {};
+}
+
+bool hasPartial(const std::filesystem::path& root) {
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(root, ec); it != std::filesystem::recursive_directory_iterator(); ++it)
+    if (it->path().filename().string().rfind(".Fennoway-", 0) == 0) return true;
+  return false;
+}
+
+struct EndToEnd {
+  RunnerHarness r;
+  std::filesystem::path card{"/media/CARD"};
+  std::filesystem::path disk1{"/mnt/disk1"};
+  std::filesystem::path disk2{"/mnt/disk2"};
+
+  void make() {
+    r.h.engine = defaultEngineCalls();
+    auto realRun = r.h.engine.run;
+    r.script = [realRun](const auto& c, auto& control, auto& onRecord, auto& progress) {
+      return realRun(c, control, onRecord, progress);
+    };
+    // Build with the marked volumes in place of the fake.
+    auto services = r.h.services();
+    services.volumes = std::make_shared<MarkedVolumes>();
+    services.ejector = r.ejector;
+    services.engine.run = [this](const auto& c, auto& control, auto& onRecord, auto& progress) {
+      ++r.engineCalls;
+      return r.script(c, control, onRecord, progress);
+    };
+    r.model = std::make_unique<StorrowModel>(services, r.h.state(), false);
+    RunnerServices s;
+    s.worker = std::make_unique<ThreadJobWorker>();
+    s.steadyNow = [] { return std::chrono::steady_clock::now(); };
+    s.now = [] { return std::chrono::system_clock::now(); };
+    s.afterOneSecond = [this](std::function<void()> call) { QTimer::singleShot(1000, r.model.get(), std::move(call)); };
+    s.inhibitor = r.inhibitor;
+    s.terminate = [this] { ++r.terminated; };
+    s.notifyTransferOutcome = [this](TransferOutcome o) { r.outcomes.push_back(o); };
+    r.runner = std::make_unique<JobRunner>(*r.model, std::move(s));
+  }
+
+  void queueCard(std::vector<std::filesystem::path> destinations) {
+    SavedSettings settings;
+    for (const auto& d : destinations) settings.targets.push_back(TargetItem{d.string()});
+    settings.directoryTemplate = "{card}";
+    settings.cardLabel = "A001";
+    r.model->setSettings(settings);
+    r.runner->enqueueSelectedSources(std::vector<std::string>{card.string()});
+    ASSERT_EQ(r.model->queue().size(), 1u) << r.model->message().toStdString();
+  }
+
+  bool waitUntilIdle() {
+    return QTest::qWaitFor([&] { return !r.model->busy(); }, 60000);
+  }
+};
+
+TEST(EndToEnd, OneCardToTwoDisksIsCopiedVerifiedRecordedAndOffered) {
+  RUN_IN_PRIVATE_MOUNT_NAMESPACE();
+  EndToEnd e;
+  mountTmpfs(e.card, "CARD-1");
+  mountTmpfs(e.disk1, "D-1");
+  mountTmpfs(e.disk2, "D-2");
+  for (int i = 0; i < 5; ++i) writeFile(e.card / "DCIM/100CANON" / ("IMG_000" + std::to_string(i) + ".JPG"), 300000 + i, char('a' + i));
+  e.make();
+  e.queueCard({e.disk1, e.disk2});
+  const auto job = e.r.model->queue().at(0);
+  EXPECT_EQ(job.sourceVolumePath, e.card.string());
+  EXPECT_EQ(job.sourceVolumeUUID, "CARD-1");
+  EXPECT_EQ(job.targetVolumeUUIDs->at(e.disk1.string()), "D-1");
+  e.r.model->refreshVolumes(false);
+  e.r.model->setQueueEnabled(true);
+  e.r.runner->runNextQueuedJob();
+  ASSERT_TRUE(e.waitUntilIdle());
+
+  for (const auto& disk : {e.disk1, e.disk2}) {
+    for (int i = 0; i < 5; ++i) {
+      auto name = "IMG_000" + std::to_string(i) + ".JPG";
+      auto copy = find(disk, name);
+      EXPECT_EQ(copy.lexically_relative(disk).begin()->string(), "A001") << copy;
+      EXPECT_TRUE(contents(copy) == contents(e.card / "DCIM/100CANON" / name)) << copy;
+    }
+    EXPECT_FALSE(hasPartial(disk));
+  }
+  const auto& done = e.r.model->queue().at(0);
+  EXPECT_EQ(done.detail, "所选范围的全部副本已通过 SHA256 校验");
+  EXPECT_EQ(done.status, Status::completed);
+  const auto& entry = e.r.model->history().at(0);
+  EXPECT_EQ(entry.status, "已完成");
+  EXPECT_EQ(entry.count, 5);
+  EXPECT_EQ(entry.bytes, 5 * 300000 + 10);
+  ASSERT_TRUE(entry.reportPath);
+  EXPECT_EQ(reportStatus(*entry.reportPath), "completed");
+  EXPECT_TRUE(e.r.model->success());
+  EXPECT_EQ(e.r.outcomes, std::vector<TransferOutcome>{TransferOutcome::completed});
+  EXPECT_EQ(e.r.inhibitor->held, 0);
+  EXPECT_EQ(e.r.inhibitor->reasons.size(), 1u);
+  // The card is a tmpfs, not removable media: the source list does not hold it, so no offer.
+}
+
+TEST(EndToEnd, StopMidCopyCancelsLeavesNoTemporariesAndQuitsOnce) {
+  RUN_IN_PRIVATE_MOUNT_NAMESPACE();
+  EndToEnd e;
+  mountTmpfs(e.card, "CARD-1");
+  mountTmpfs(e.disk1, "D-1");
+  for (int i = 0; i < 4; ++i) writeFile(e.card / "DCIM" / ("CLIP" + std::to_string(i) + ".MP4"), 8'000'000, char('k' + i));
+  e.make();
+  e.queueCard({e.disk1});
+  auto second = e.r.job("second");
+  auto jobs = e.r.model->queue();
+  jobs.push_back(second);
+  e.r.model->setQueue(jobs);
+  // The quit confirmation: stop the job when its first file is done.
+  QObject::connect(e.r.model.get(), &StorrowModel::completedCountChanged, e.r.model.get(), [&] {
+    if (e.r.model->completedCount() >= 1 && !e.r.model->stopping() && e.r.model->busy()) {
+      e.r.model->setQuitWhenFinished(true);
+      e.r.runner->stop();
+    }
+  });
+  e.r.model->setQueueEnabled(true);
+  e.r.runner->runNextQueuedJob();
+  ASSERT_TRUE(e.waitUntilIdle());
+  EXPECT_EQ(e.r.model->queue().at(0).status, Status::cancelled);
+  EXPECT_EQ(e.r.model->queue().at(1).status, Status::queued);
+  EXPECT_EQ(e.r.model->history().at(0).status, "已终止");
+  ASSERT_TRUE(e.r.model->history().at(0).reportPath);
+  EXPECT_EQ(reportStatus(*e.r.model->history().at(0).reportPath), "cancelled");
+  EXPECT_FALSE(hasPartial(e.disk1));
+  EXPECT_EQ(e.r.terminated, 1);
+  EXPECT_EQ(e.r.engineCalls, 1);
+  EXPECT_EQ(e.r.outcomes, std::vector<TransferOutcome>{TransferOutcome::cancelled});
+}
+
+TEST(EndToEnd, NothingIsWrittenIntoTheFolderUnderAnUnmountedDisk) {
+  RUN_IN_PRIVATE_MOUNT_NAMESPACE();
+  EndToEnd e;
+  mountTmpfs(e.card, "CARD-1");
+  mountTmpfs(e.disk1, "D-1");
+  writeFile(e.card / "DCIM/IMG_0001.JPG", 1000, 'x');
+  e.make();
+  e.queueCard({e.disk1});
+  ASSERT_EQ(::umount2(e.disk1.c_str(), MNT_DETACH), 0);
+  e.r.model->setQueueEnabled(true);
+  e.r.runner->runNextQueuedJob();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return e.r.model->queue().at(0).status == Status::waitingForMedia; }, 20000));
+  EXPECT_EQ(e.r.engineCalls, 0);
+  EXPECT_TRUE(std::filesystem::is_empty(e.disk1));  // the mount folder on the system disk
+  EXPECT_EQ(e.r.model->history().at(0).status, "等待设备重连");
+  // The same disk comes back: the job resumes and completes.
+  mountTmpfs(e.disk1, "D-1");
+  ASSERT_TRUE(e.waitUntilIdle());
+  EXPECT_EQ(e.r.model->queue().at(0).status, Status::completed);
+  EXPECT_TRUE(contents(find(e.disk1, "IMG_0001.JPG")) == std::string(1000, 'x'));
+  e.r.model->setQueueEnabled(false);
+}
+
+TEST(EndToEnd, ADiskBackUnderAnotherIdentityFailsTheJob) {
+  RUN_IN_PRIVATE_MOUNT_NAMESPACE();
+  EndToEnd e;
+  mountTmpfs(e.card, "CARD-1");
+  mountTmpfs(e.disk1, "D-1");
+  writeFile(e.card / "DCIM/IMG_0001.JPG", 1000, 'x');
+  e.make();
+  e.queueCard({e.disk1});
+  ASSERT_EQ(::umount2(e.disk1.c_str(), MNT_DETACH), 0);
+  e.r.model->setQueueEnabled(true);
+  e.r.runner->runNextQueuedJob();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return e.r.model->queue().at(0).status == Status::waitingForMedia; }, 20000));
+  mountTmpfs(e.disk1, "D-OTHER");
+  ASSERT_TRUE(e.waitUntilIdle());
+  EXPECT_EQ(e.r.model->queue().at(0).status, Status::failed);
+  EXPECT_EQ(e.r.model->history().at(0).status, "失败");
+  EXPECT_FALSE(e.r.model->history().at(0).reportPath);
+  EXPECT_EQ(e.r.outcomes, std::vector<TransferOutcome>{TransferOutcome::warning});
+  EXPECT_EQ(e.r.engineCalls, 0);
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+// The progress meter: which snapshots are published, the speed and remaining-time texts and
+// the overall fraction, on a clock the test moves.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "Runner/ProgressMeter.h"
+
+using namespace Quillmere;
+using namespace std::chrono_literals;
+using StorrowCore::CopyProgress;
+
+namespace {
+
+CopyProgress snapshot(std::int64_t completed, std::int64_t processed, std::int64_t copied, std::string stage = "copy",
+                      std::string phase = "拷贝阶段") {
+  CopyProgress p;
+  p.phase = std::move(phase);
+  p.completedFiles = completed;
+  p.totalFiles = 10;
+  p.processedBytes = processed;
+  p.totalBytes = 400'000'000;
+  p.copiedBytes = copied;
+  p.stage = std::move(stage);
+  return p;
+}
+
+const ProgressMeter::Clock::time_point t0{std::chrono::hours(5)};
+
+TEST(ProgressMeter, ThrottlesOnlyRepeatsOfTheSameFileAndStage) {
+  struct Step {
+    std::chrono::milliseconds at;
+    CopyProgress progress;
+    bool published;
+  };
+  std::vector<Step> steps{
+      {0ms, snapshot(0, 0, 0), true},                          // the first always goes through
+      {50ms, snapshot(0, 10, 10), false},                      // same file, same stage, too soon
+      {100ms, snapshot(0, 20, 20), false},
+      {110ms, snapshot(1, 30, 30), true},                      // a finished file
+      {120ms, snapshot(1, 40, 40, "verify"), true},            // a stage change
+      {130ms, snapshot(1, 50, 50, "verify"), false},
+      {280ms, snapshot(1, 60, 60, "verify"), true},            // 0.15 s after the last published
+      {290ms, snapshot(1, 70, 70, "verify", "已完成"), true},  // the final one, even 0.01 s later
+  };
+  ProgressMeter meter;
+  for (std::size_t i = 0; i < steps.size(); ++i)
+    EXPECT_EQ(meter.accept(steps[i].progress, t0 + steps[i].at).has_value(), steps[i].published) << "step " << i;
+  EXPECT_EQ(meter.expectedFileCopies(), 10);
+}
+
+TEST(ProgressMeter, SpeedAndRemainingTimeComeFromTheWindow) {
+  ProgressMeter meter;
+  auto first = meter.accept(snapshot(0, 0, 0), t0);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->speed, "计算中…");  // the first second of a job
+  EXPECT_EQ(first->eta, "—");
+  auto young = meter.accept(snapshot(1, 10'000'000, 10'000'000), t0 + 500ms);
+  EXPECT_EQ(young->speed, "计算中…");
+  EXPECT_EQ(young->eta, "—");
+  // 80 MB written in 2 s; 160 MB processed of 400 MB: 240 MB left at 80 MB/s.
+  auto later = meter.accept(snapshot(2, 160'000'000, 80'000'000), t0 + 2s);
+  EXPECT_EQ(later->speed, "40.0 MB/s");
+  EXPECT_EQ(later->eta, "约 0 分 3 秒（含校验）");
+
+  auto verify = meter.accept(snapshot(3, 200'000'000, 80'000'000, "verify"), t0 + 3s);
+  EXPECT_EQ(verify->speed, "校验中");
+  auto compatible = meter.accept(snapshot(4, 220'000'000, 80'000'000, "verify", "校验阶段 · 兼容存储卷保存"), t0 + 4s);
+  EXPECT_EQ(compatible->speed, "20.0 MB/s");  // 80 MB in the 4 s window
+}
+
+TEST(ProgressMeter, OldSamplesLeaveTheWindowAndStillBytesGiveNoTime) {
+  ProgressMeter meter;
+  meter.accept(snapshot(0, 0, 0), t0);
+  meter.accept(snapshot(1, 100'000'000, 100'000'000), t0 + 1s);
+  // At 10 s the first two samples are older than 8 s; only bytes since 9 s... none moved.
+  auto stalled = meter.accept(snapshot(2, 100'000'000, 100'000'000), t0 + 10s);
+  ASSERT_TRUE(stalled);
+  EXPECT_EQ(stalled->eta, "—");
+  auto moving = meter.accept(snapshot(3, 150'000'000, 150'000'000), t0 + 11s);
+  EXPECT_EQ(moving->speed, "50.0 MB/s");  // window from 10 s: 50 MB in 1 s
+}
+
+TEST(ProgressMeter, TheWindowRunsOnTheGivenClockOnly) {
+  // A wall-clock step cannot reach the meter: it sees only the steady times it is given.
+  ProgressMeter meter;
+  meter.accept(snapshot(0, 0, 0), t0);
+  auto reading = meter.accept(snapshot(1, 40'000'000, 40'000'000), t0 + 1s);
+  EXPECT_EQ(reading->speed, "40.0 MB/s");
+}
+
+TEST(OverallFraction, IsCappedBeforeTheFinalSnapshotOnly) {
+  struct Case {
+    std::int64_t processed, total;
+    const char* phase;
+    double expected;
+  };
+  std::vector<Case> cases{
+      {0, 0, "拷贝阶段", 0.0},      {50, 100, "拷贝阶段", 0.5},  {100, 100, "拷贝阶段", 0.99},
+      {150, 100, "拷贝阶段", 0.99}, {100, 100, "已完成", 1.0},   {0, 0, "已完成", 1.0},
+  };
+  for (const auto& c : cases) {
+    CopyProgress p;
+    p.processedBytes = c.processed;
+    p.totalBytes = c.total;
+    p.phase = c.phase;
+    EXPECT_DOUBLE_EQ(overallFraction(p), c.expected) << c.processed << "/" << c.total << " " << c.phase;
+  }
+}
+
+TEST(RemainingTime, FormatsMinutesAndSecondsAndRefusesWhatCannotBeATime) {
+  struct Case {
+    double seconds;
+    const char* text;
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  std::vector<Case> cases{
+      {0, "0 分 0 秒"},          {-0.0, "0 分 0 秒"},          {125.2, "2 分 6 秒"},
+      {59.01, "1 分 0 秒"},      {3600, "60 分 0 秒"},         {0.001, "0 分 1 秒"},
+      {inf, "—"},                {-inf, "—"},                  {std::nan(""), "—"},
+      {-5, "—"},                 {4611686018427387904.0, "—"}, {1e300, "—"},
+      {4611686018427387904.0 / 2, "38430716820228232 分 32 秒"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(remainingTime(c.seconds), c.text) << c.seconds;
+}
+
+}  // namespace
