@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "Model/SavedSettings.h"
-#include "Runner/WorkflowPreset.h"
+#include "Model/WorkflowPreset.h"
 
 namespace Quillmere {
 

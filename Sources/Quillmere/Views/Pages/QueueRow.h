@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "Model/HistoryEntry.h"
-#include "Runner/QueueJob.h"
+#include "Model/QueueJob.h"
 
 namespace Quillmere {
 
