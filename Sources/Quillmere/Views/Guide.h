@@ -20,6 +20,8 @@ class Guide : public QObject {
   Q_PROPERTY(QVariantList helpCards READ helpCards CONSTANT)
   Q_PROPERTY(QVariantList featureCards READ featureCards CONSTANT)
   Q_PROPERTY(QStringList shortcutLines READ shortcutLines CONSTANT)
+  // The shortcut lines as one paragraph.
+  Q_PROPERTY(QString shortcutText READ shortcutText CONSTANT)
   Q_PROPERTY(QString shortcutCardTitle READ shortcutCardTitle CONSTANT)
   Q_PROPERTY(QString shortcutCardSymbol READ shortcutCardSymbol CONSTANT)
   Q_PROPERTY(QString currentVersionSymbol READ currentVersionSymbol CONSTANT)
@@ -33,6 +35,7 @@ class Guide : public QObject {
   static QVariantList helpCards();
   static QVariantList featureCards();
   static QStringList shortcutLines();
+  static QString shortcutText() { return shortcutLines().join(QLatin1Char('\n')); }
   static QString shortcutCardTitle();
   static QString shortcutCardSymbol();
   static QString currentVersionSymbol();

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Quillmere.Views
 
@@ -9,15 +8,15 @@ PageScroll {
     readonly property var texts: Shell.texts
 
     PageHeader {
-        caption: page.texts.helpCaption
-        title: page.texts.helpTitle
-        subtitle: page.texts.helpSubtitle
+        caption: page.texts["helpCaption"]
+        title: page.texts["helpTitle"]
+        subtitle: page.texts["helpSubtitle"]
         ActionButton {
-            text: page.texts.helpToUpdates
+            text: page.texts["helpToUpdates"]
             onClicked: Store.page = Store.Updates
         }
         ActionButton {
-            text: page.texts.helpToIngest
+            text: page.texts["helpToIngest"]
             onClicked: Store.page = Store.Ingest
         }
     }
@@ -35,12 +34,12 @@ PageScroll {
     GuideCard {
         title: Guide.shortcutCardTitle
         symbol: Guide.shortcutCardSymbol
-        paragraphs: [Guide.shortcutLines.join("\n"),
-                     page.texts.stateFolderIntro + Shell.stateFolder + "\n" + page.texts.reportsBelow]
+        paragraphs: [Guide.shortcutText,
+                     page.texts["stateFolderIntro"] + Shell.stateFolder + "\n" + page.texts["reportsBelow"]]
         extraContent: Component {
             RowLayout {
                 ActionButton {
-                    text: page.texts.revealRecords
+                    text: Shell.texts["revealRecords"]
                     onClicked: Shell.revealStateFolder()
                 }
                 Item { Layout.fillWidth: true }

@@ -6,7 +6,7 @@ import Quillmere.Views
 ApplicationWindow {
     id: window
     objectName: "workspace"
-    title: Shell.texts.windowTitle
+    title: Shell.texts["windowTitle"]
     width: 1440
     height: 900
     minimumWidth: 1180

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Quillmere.Views
 
 // The scrolling column every information page sits in.
 ScrollView {

@@ -1,5 +1,7 @@
 #include "Views/Preferences.h"
 
+#include <QGuiApplication>
+
 #include "Model/SoundPlayer.h"
 #include "Model/UserDefaults.h"
 #include "Runner/TransferSound.h"
@@ -8,7 +10,12 @@
 namespace Quillmere {
 
 Preferences::Preferences(UserDefaults& defaults, SoundPlayer& sounds, LoginItem& loginItem, QObject* parent)
-    : QObject(parent), defaults_(defaults), sounds_(sounds), loginItem_(loginItem) {}
+    : QObject(parent), defaults_(defaults), sounds_(sounds), loginItem_(loginItem) {
+  // The user may have changed the autostart folder while the application was in the background.
+  connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+    if (state == Qt::ApplicationActive) refreshCardLaunch();
+  });
+}
 
 Preferences* Preferences::create(QQmlEngine*, QJSEngine*) {
   return WindowPresenters::expose(&WindowPresenters::current().preferences());

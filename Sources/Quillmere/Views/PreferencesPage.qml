@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Quillmere.Views
 
@@ -9,27 +8,21 @@ PageScroll {
     columnSpacing: 25
     readonly property var texts: Shell.texts
 
+    // Also each time the application becomes active (Preferences follows that itself).
     Component.onCompleted: Preferences.refreshCardLaunch()
-    Connections {
-        target: Qt.application
-        function onStateChanged() {
-            if (Qt.application.state === Qt.ApplicationActive)
-                Preferences.refreshCardLaunch()
-        }
-    }
 
     ColumnLayout {
         Layout.topMargin: 29
         spacing: 10
-        Eyebrow { text: page.texts.preferencesCaption }
+        Eyebrow { text: page.texts["preferencesCaption"] }
         StaticText {
-            text: page.texts.preferencesTitle
+            text: page.texts["preferencesTitle"]
             font.pixelSize: 28
             font.weight: Font.DemiBold
             Accessible.role: Accessible.Heading
         }
         StaticText {
-            text: page.texts.preferencesSubtitle
+            text: page.texts["preferencesSubtitle"]
             color: Theme.muted
         }
     }
@@ -39,13 +32,13 @@ PageScroll {
         ColumnLayout {
             width: parent.width
             spacing: 14
-            SymbolLabel { symbol: "circle.lefthalf.filled"; title: page.texts.appearanceLabel }
+            SymbolLabel { symbol: "circle.lefthalf.filled"; title: page.texts["appearanceLabel"] }
             RowLayout {
                 id: appearancePicker
                 Layout.maximumWidth: 420
                 spacing: 0
                 Accessible.role: Accessible.PageTabList
-                Accessible.name: page.texts.appearancePicker
+                Accessible.name: page.texts["appearancePicker"]
                 Repeater {
                     model: Theme.appearances
                     ActionButton {
@@ -60,7 +53,7 @@ PageScroll {
             }
             SelectableText {
                 Layout.fillWidth: true
-                text: page.texts.appearanceNote
+                text: page.texts["appearanceNote"]
             }
         }
     }
@@ -70,52 +63,52 @@ PageScroll {
         ColumnLayout {
             width: parent.width
             spacing: 15
-            SymbolLabel { symbol: "speaker.wave.2"; title: page.texts.soundLabel }
+            SymbolLabel { symbol: "speaker.wave.2"; title: page.texts["soundLabel"] }
             ToggleSwitch {
-                text: page.texts.completionToggle
+                text: page.texts["completionToggle"]
                 checked: Preferences.completionSoundEnabled
                 onToggled: Preferences.completionSoundEnabled = checked
             }
             RowLayout {
                 spacing: 12
-                StaticText { text: page.texts.completionPicker }
+                StaticText { text: page.texts["completionPicker"] }
                 NamePicker {
                     Layout.maximumWidth: 300
                     Layout.preferredWidth: 200
-                    title: page.texts.completionPicker
+                    title: page.texts["completionPicker"]
                     model: Preferences.completionSounds
                     current: Preferences.completionSoundName
                     onChosen: name => Preferences.completionSoundName = name
                 }
                 ActionButton {
-                    text: page.texts.completionPreview
+                    text: page.texts["completionPreview"]
                     onClicked: Preferences.previewCompletion()
                 }
             }
             ToggleSwitch {
-                text: page.texts.warningToggle
+                text: page.texts["warningToggle"]
                 checked: Preferences.warningSoundEnabled
                 onToggled: Preferences.warningSoundEnabled = checked
             }
             RowLayout {
                 spacing: 12
-                StaticText { text: page.texts.warningPicker }
+                StaticText { text: page.texts["warningPicker"] }
                 NamePicker {
                     Layout.maximumWidth: 300
                     Layout.preferredWidth: 200
-                    title: page.texts.warningPicker
+                    title: page.texts["warningPicker"]
                     model: Preferences.warningSounds
                     current: Preferences.warningSoundName
                     onChosen: name => Preferences.warningSoundName = name
                 }
                 ActionButton {
-                    text: page.texts.warningPreview
+                    text: page.texts["warningPreview"]
                     onClicked: Preferences.previewWarning()
                 }
             }
             SelectableText {
                 Layout.fillWidth: true
-                text: page.texts.soundNote
+                text: page.texts["soundNote"]
             }
         }
     }
@@ -125,10 +118,10 @@ PageScroll {
         ColumnLayout {
             width: parent.width
             spacing: 12
-            SymbolLabel { symbol: "sdcard"; title: page.texts.cardLabel }
+            SymbolLabel { symbol: "sdcard"; title: page.texts["cardLabel"] }
             ToggleSwitch {
                 objectName: "cardLaunchSwitch"
-                text: page.texts.cardLaunchToggle
+                text: page.texts["cardLaunchToggle"]
                 // The switch shows the status read back, not the click.
                 checkable: false
                 checked: Preferences.cardLaunchOn
@@ -136,7 +129,7 @@ PageScroll {
             }
             SelectableText {
                 Layout.fillWidth: true
-                text: page.texts.cardLaunchNote
+                text: page.texts["cardLaunchNote"]
             }
             SelectableText {
                 objectName: "cardLaunchError"
@@ -149,7 +142,7 @@ PageScroll {
     }
 
     ActionButton {
-        text: page.texts.openFullHelp
+        text: page.texts["openFullHelp"]
         font.pixelSize: 14
         padding: 10
         onClicked: Store.page = Store.Help
@@ -158,6 +151,7 @@ PageScroll {
     Repeater {
         model: Guide.preferencesBlocks
         RowLayout {
+            id: block
             required property var modelData
             Layout.fillWidth: true
             spacing: 17
@@ -165,7 +159,7 @@ PageScroll {
                 Layout.alignment: Qt.AlignTop
                 Layout.topMargin: 3
                 Layout.preferredWidth: 30
-                symbol: modelData.symbol
+                symbol: block.modelData.symbol
                 font.pixelSize: 26
                 color: Theme.accent
             }
@@ -173,13 +167,13 @@ PageScroll {
                 Layout.fillWidth: true
                 spacing: 12
                 StaticText {
-                    text: modelData.title
+                    text: block.modelData.title
                     font.pixelSize: 14
                     font.weight: Font.DemiBold
                     Accessible.role: Accessible.Heading
                 }
                 Repeater {
-                    model: modelData.paragraphs
+                    model: block.modelData.paragraphs
                     SelectableText {
                         required property string modelData
                         Layout.fillWidth: true
@@ -198,7 +192,7 @@ PageScroll {
                 Layout.fillWidth: true
                 spacing: 6
                 StaticText {
-                    text: page.texts.stateFolderTitle
+                    text: page.texts["stateFolderTitle"]
                     font.pixelSize: 13
                     font.weight: Font.DemiBold
                 }
@@ -210,7 +204,7 @@ PageScroll {
                 }
             }
             ActionButton {
-                text: page.texts.revealStateFolder
+                text: page.texts["revealStateFolder"]
                 onClicked: Shell.revealStateFolder()
             }
         }
@@ -219,6 +213,6 @@ PageScroll {
     SelectableText {
         Layout.fillWidth: true
         font.pixelSize: 11
-        text: page.texts.preferencesFootnote
+        text: page.texts["preferencesFootnote"]
     }
 }

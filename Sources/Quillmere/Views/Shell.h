@@ -23,7 +23,8 @@ class Shell : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON
-  Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
+  // By key (a map: the names are many and only read).
+  Q_PROPERTY(QVariant texts READ textsVariant CONSTANT)
   Q_PROPERTY(QVariantList menus READ menus CONSTANT)
   Q_PROPERTY(QVariantList commands READ commands CONSTANT)
   Q_PROPERTY(QVariantList navigationRows READ navigationRows CONSTANT)
@@ -50,6 +51,7 @@ class Shell : public QObject {
   static QString releaseVersion();
 
   QVariantMap texts() const;
+  QVariant textsVariant() const { return texts(); }
   QVariantList menus() const;
   QVariantList commands() const;
   QVariantList navigationRows() const;

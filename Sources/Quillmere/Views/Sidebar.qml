@@ -13,7 +13,7 @@ Rectangle {
             Layout.rightMargin: 22
             Layout.topMargin: 26
             Layout.bottomMargin: 13
-            text: Shell.texts.workspaceCaption
+            text: Shell.texts["workspaceCaption"]
         }
         Repeater {
             model: Shell.navigationRows

@@ -1,6 +1,4 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Layouts
 import Quillmere.Views
 
 // The version and feature notes.
@@ -9,23 +7,23 @@ PageScroll {
     readonly property var texts: Shell.texts
 
     PageHeader {
-        caption: page.texts.updatesCaption
-        title: page.texts.updatesTitle
-        subtitle: page.texts.updatesSubtitle
+        caption: page.texts["updatesCaption"]
+        title: page.texts["updatesTitle"]
+        subtitle: page.texts["updatesSubtitle"]
         ActionButton {
-            text: page.texts.updatesToHelp
+            text: page.texts["updatesToHelp"]
             onClicked: Store.page = Store.Help
         }
     }
 
     GuideCard {
-        title: page.texts.currentVersionTitle
+        title: page.texts["currentVersionTitle"]
         symbol: Guide.currentVersionSymbol
         paragraphs: Guide.currentVersionParagraphs
     }
 
     StaticText {
-        text: page.texts.featuresHeading
+        text: page.texts["featuresHeading"]
         font.pixelSize: 20
         font.weight: Font.DemiBold
         Accessible.role: Accessible.Heading

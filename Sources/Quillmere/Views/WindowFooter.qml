@@ -12,11 +12,11 @@ Rectangle {
         anchors.rightMargin: 22
         spacing: 7
         SymbolText { symbol: "internaldrive"; font.pixelSize: 12 }
-        StaticText { text: Shell.texts.maker; font.pixelSize: 10; color: Theme.muted }
+        StaticText { text: Shell.texts["maker"]; font.pixelSize: 10; color: Theme.muted }
         StaticText { text: "·"; font.pixelSize: 10; color: Theme.muted }
         TextButton {
             text: Shell.versionLink
-            help: Shell.texts.versionLinkHelp
+            help: Shell.texts["versionLinkHelp"]
             pixelSize: 10
             onClicked: Store.page = Store.Updates
         }
@@ -41,7 +41,7 @@ Rectangle {
         StaticText {
             objectName: "keepAwake"
             visible: Store.busy
-            text: Shell.texts.keepAwake
+            text: Shell.texts["keepAwake"]
             font.pixelSize: 10
             color: Theme.accent
         }

@@ -17,11 +17,12 @@ Item {
             Layout.preferredWidth: 46
             Layout.preferredHeight: 46
             source: Shell.brandImage
-            sourceSize: Qt.size(92, 92)
+            sourceSize.width: 92
+            sourceSize.height: 92
             smooth: true
             mipmap: true
             Accessible.role: Accessible.Graphic
-            Accessible.name: Shell.texts.logoName
+            Accessible.name: Shell.texts["logoName"]
         }
         ColumnLayout {
             spacing: 5
@@ -29,20 +30,20 @@ Item {
                 spacing: 12
                 StaticText {
                     Layout.alignment: Qt.AlignBaseline
-                    text: Shell.texts.productLatin
+                    text: Shell.texts["productLatin"]
                     font.pixelSize: 23
                     font.weight: Font.Bold
                 }
                 StaticText {
                     Layout.alignment: Qt.AlignBaseline
-                    text: Shell.texts.productChinese
+                    text: Shell.texts["productChinese"]
                     font.pixelSize: 17
                     font.weight: Font.DemiBold
                     font.letterSpacing: 1
                 }
             }
             StaticText {
-                text: Shell.texts.productCaption
+                text: Shell.texts["productCaption"]
                 font.pixelSize: 9
                 font.weight: Font.Medium
                 font.letterSpacing: 2.2
