@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and starts the application.
+# Installs what is missing, builds the application and starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
