@@ -1,5 +1,6 @@
 #include "WindowHarness.h"
 
+#include <QCoreApplication>
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -40,7 +41,11 @@ WindowHarness::WindowHarness() {
 }
 
 WindowHarness::~WindowHarness() {
+  if (window) window->close();
   engine.reset();
+  // The scene graph frees its textures and images through deferred deletes.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents();
   presenters.reset();
 }
 
