@@ -157,7 +157,7 @@ void StorrowModel::retry(const HistoryEntry& entry) {
   jobs.push_back(std::move(job));
   setQueue(std::move(jobs));
   bool saved = writeQueue();
-  setPage(WorkspacePage::queue);
+  setPage(WorkspacePage::Queue);
   // A failed save keeps its message: the job is queued in memory only.
   if (saved) setMessage(QString::fromUtf8(ModelTexts::retryQueued));
 }

@@ -42,7 +42,8 @@ class StorrowModel : public QObject {
   Q_OBJECT
 
  public:
-  enum class WorkspacePage { ingest, history, settings, queue, workflow, updates, help };
+  // Upper-camel keys: QML reads enumerators only by names that start with a capital.
+  enum class WorkspacePage { Ingest, History, Settings, Queue, Workflow, Updates, Help };
   Q_ENUM(WorkspacePage)
 
  private:
@@ -397,7 +398,7 @@ class StorrowModel : public QObject {
   ModelServices services_;
 
   bool dropActive_ = false;
-  WorkspacePage page_ = WorkspacePage::ingest;
+  WorkspacePage page_ = WorkspacePage::Ingest;
   SourceListModel sources_;
   std::map<std::string, DeviceRecognition> deviceRecognitions_;
   QString recognizingSource_;

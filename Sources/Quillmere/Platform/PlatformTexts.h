@@ -14,4 +14,13 @@ inline constexpr const char* noSystemBus = "无法连接系统总线：";
 inline constexpr const char* udisksNotRunning = "udisks2 服务未运行：";
 inline constexpr const char* unknownToUdisks = "udisks2 中找不到该存储卷：";
 
+// The quit question while a job runs or waits for media.
+inline constexpr const char* quitTitle = "拷贝仍在进行";
+inline constexpr const char* quitText = "结束任务后才能退出。已完成文件会保留，未完成文件下次从头拷贝。";
+inline constexpr const char* quitContinue = "继续拷贝";
+inline constexpr const char* quitStop = "终止任务并退出";
+
+// The card-mount watcher's autostart entry.
+inline constexpr const char* watcherEntryName = "Fennoway 插卡监视";
+
 }  // namespace Quillmere::PlatformTexts

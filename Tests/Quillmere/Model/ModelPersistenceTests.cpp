@@ -174,7 +174,7 @@ TEST(HistoryRetry, QueuesARepeatWithItsOwnIdentifiersAndShowsTheQueue) {
   EXPECT_EQ(first.namespace_, entry.namespace_);
   EXPECT_EQ(first.cameraLabel + first.cardLabel + first.project, "");
   EXPECT_FALSE(first.sourceVolumePath || first.sourceVolumeUUID || first.targetVolumeUUIDs);
-  EXPECT_EQ(model->page(), StorrowModel::WorkspacePage::queue);
+  EXPECT_EQ(model->page(), StorrowModel::WorkspacePage::Queue);
   EXPECT_EQ(model->message(), "已按原任务规则加入队列。开始后会复核完整文件，未完成文件从头拷贝。");
   EXPECT_EQ(readJson(h.state() / "queue.json"), queueToJson(model->queue()));
   EXPECT_FALSE(model->queueEnabled());
@@ -204,7 +204,7 @@ TEST(HistoryRetry, AFailedQueueSaveKeepsItsMessage) {
   model->retry(ModelTesting::sampleEntry("H1", "失败"));
   EXPECT_EQ(model->queue().size(), 1u);
   EXPECT_TRUE(model->message().startsWith(QString::fromUtf8("队列保存失败："))) << model->message().toStdString();
-  EXPECT_EQ(model->page(), StorrowModel::WorkspacePage::queue);
+  EXPECT_EQ(model->page(), StorrowModel::WorkspacePage::Queue);
 }
 
 TEST(HistoryExport, CopiesTheReportWhereTheUserChoosesAndReportsFailures) {

@@ -1,0 +1,89 @@
+// The application's entry: one QApplication (dialogs and panels are widgets), the state
+// folder's lock or the hand-off to the copy that holds it, the model, the window's
+// presenters and the QML window.
+#include <QApplication>
+#include <QFont>
+#include <QIcon>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QtPlugin>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <cstdio>
+#include <memory>
+#include <variant>
+
+#include "Model/StorrowModel.h"
+#include "Platform/FileManagerReveal.h"
+#include "Platform/InstanceChannel.h"
+#include "Platform/LinuxServices.h"
+#include "Platform/PortalAppearance.h"
+#include "Platform/QtAlerts.h"
+#include "Platform/StateFolderLock.h"
+#include "Platform/XdgAutostartLoginItem.h"
+#include "Views/QuitRules.h"
+#include "Views/Theme.h"
+#include "Views/WindowPresenters.h"
+
+Q_IMPORT_QML_PLUGIN(Quillmere_ViewsPlugin)
+
+using namespace Quillmere;
+
+int main(int argc, char** argv) {
+  QQuickStyle::setStyle(QStringLiteral("Fusion"));
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Fennoway"));
+  QApplication::setDesktopFileName(QStringLiteral("com.keddrin.pellamore"));
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/qt/qml/Quillmere/Views/images/BrandIcon.png")));
+  QApplication::setFont(QFont(Theme::uiFont()));
+  // Closing the window leaves the application (and a running job) going.
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  ModelServices services = linuxModelServices();
+
+  // One copy per state folder; a second start hands "show the window" to the first.
+  std::unique_ptr<StateFolderLock> lock;
+  std::unique_ptr<InstanceChannel> channel;
+  if (auto folder = services.defaultStateDirectory ? services.defaultStateDirectory() : std::nullopt) {
+    auto acquired = StateFolderLock::acquire(*folder);
+    if (auto* refusal = std::get_if<std::string>(&acquired)) {
+      if (InstanceChannel::handOff(*folder)) return 0;
+      std::fprintf(stderr, "%s\n", refusal->c_str());
+      return 1;
+    }
+    lock = std::move(std::get<std::unique_ptr<StateFolderLock>>(acquired));
+    channel = std::make_unique<InstanceChannel>(*folder);
+  }
+
+  StorrowModel model(services, std::nullopt, true);
+  XdgAutostartLoginItem loginItem = XdgAutostartLoginItem::forCurrentUser();
+
+  // The job runner's stop is wired here once it exists; until then no job can be busy.
+  QuitRules quitRules(model, {[] { return QtAlerts::confirmStopAndQuit() ? QuitAnswer::stopAndQuit : QuitAnswer::keepCopying; },
+                              [] {},
+                              [] { QCoreApplication::quit(); }});
+
+  WindowPresenters presenters({&model, services.defaults.get(), services.sounds.get(), &loginItem,
+                               revealInFileManager, [&quitRules] { quitRules.requestQuit(); }});
+  PortalAppearance portal;
+  presenters.theme().setSystemScheme(portal.scheme());
+  QObject::connect(&portal, &PortalAppearance::schemeChanged, &presenters.theme(), &Theme::setSystemScheme);
+
+  QQmlApplicationEngine engine;
+  engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+  engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Quillmere/Views/Main.qml")));
+  if (engine.rootObjects().isEmpty()) return 1;
+  auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+  if (!window) return 1;
+  window->show();
+
+  if (channel)
+    QObject::connect(channel.get(), &InstanceChannel::showRequested, window, [window] {
+      window->show();
+      window->raise();
+      window->requestActivate();
+    });
+
+  return application.exec();
+}

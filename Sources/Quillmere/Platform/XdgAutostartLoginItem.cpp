@@ -1,0 +1,79 @@
+#include "Platform/XdgAutostartLoginItem.h"
+
+#include <QCoreApplication>
+#include <QStandardPaths>
+
+#include <cstring>
+#include <system_error>
+
+#include "Model/AtomicFile.h"
+#include "Model/PathText.h"
+#include "Platform/PlatformTexts.h"
+
+namespace Quillmere {
+
+XdgAutostartLoginItem::XdgAutostartLoginItem(std::filesystem::path autostartFolder, std::filesystem::path watcher)
+    : folder_(std::move(autostartFolder)), watcher_(std::move(watcher)) {}
+
+XdgAutostartLoginItem XdgAutostartLoginItem::forCurrentUser() {
+  auto config = fsPath(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+  auto watcher = fsPath(QCoreApplication::applicationDirPath()) / ".." / "libexec" / "dovecrest";
+  return XdgAutostartLoginItem(config / "autostart", watcher.lexically_normal());
+}
+
+LoginItem::Status XdgAutostartLoginItem::status() const {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(watcher_, ec)) return Status::notFound;
+  if (std::filesystem::exists(entryPath(), ec)) return Status::enabled;
+  return Status::notRegistered;
+}
+
+std::string XdgAutostartLoginItem::execArgument(const std::string& path) {
+  // Inside double quotes the characters ", `, $ and \ take a backslash; "%" stands for
+  // itself only when doubled.
+  std::string quoted = "\"";
+  for (char c : path) {
+    if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
+    if (c == '%') quoted += '%';
+    quoted += c;
+  }
+  quoted += '"';
+  // The Exec value is a string value as well: its own backslashes are escaped once more.
+  std::string value;
+  for (char c : quoted) {
+    if (c == '\\') value += '\\';
+    value += c;
+  }
+  return value;
+}
+
+std::string XdgAutostartLoginItem::entryText() const {
+  return std::string("[Desktop Entry]\n"
+                     "Type=Application\n"
+                     "Name=") +
+         PlatformTexts::watcherEntryName +
+         "\n"
+         "Exec=" +
+         execArgument(watcher_.string()) +
+         "\n"
+         "NoDisplay=true\n"
+         "Terminal=false\n"
+         "X-GNOME-Autostart-enabled=true\n";
+}
+
+std::optional<std::string> XdgAutostartLoginItem::setEnabled(bool on) {
+  std::error_code ec;
+  if (on) {
+    if (!std::filesystem::is_regular_file(watcher_, ec))
+      return watcher_.string() + "：" + std::strerror(ENOENT);
+    std::filesystem::create_directories(folder_, ec);
+    if (ec) return folder_.string() + "：" + ec.message();
+    if (auto failure = writeFileAtomically(entryPath(), entryText())) return failure->text;
+    return std::nullopt;
+  }
+  std::filesystem::remove(entryPath(), ec);
+  if (ec) return entryPath().string() + "：" + ec.message();
+  return std::nullopt;
+}
+
+}  // namespace Quillmere

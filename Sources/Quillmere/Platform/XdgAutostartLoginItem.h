@@ -1,0 +1,37 @@
+// The card-mount watcher as a login item: an XDG autostart entry
+// "com.keddrin.pellamore.brimlock.desktop" in the user's autostart folder. Present means
+// enabled, absent not registered; a missing watcher program is "not found". Main thread.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "Views/LoginItem.h"
+
+namespace Quillmere {
+
+class XdgAutostartLoginItem : public LoginItem {
+ public:
+  static constexpr const char* entryFileName = "com.keddrin.pellamore.brimlock.desktop";
+
+  XdgAutostartLoginItem(std::filesystem::path autostartFolder, std::filesystem::path watcher);
+  // $XDG_CONFIG_HOME/autostart (by default ~/.config/autostart) and the watcher beside the
+  // running application: <app dir>/../libexec/dovecrest.
+  static XdgAutostartLoginItem forCurrentUser();
+
+  Status status() const override;
+  std::optional<std::string> setEnabled(bool on) override;
+
+  std::filesystem::path entryPath() const { return folder_ / entryFileName; }
+  // The entry's whole text for this watcher.
+  std::string entryText() const;
+  // The program path as one argument of an Exec line, quoted and escaped by the
+  // desktop-entry rules ("%" doubled, then the string-value escapes).
+  static std::string execArgument(const std::string& path);
+
+ private:
+  std::filesystem::path folder_;
+  std::filesystem::path watcher_;
+};
+
+}  // namespace Quillmere

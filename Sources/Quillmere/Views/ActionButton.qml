@@ -1,0 +1,10 @@
+import QtQuick
+import QtQuick.Controls
+
+// An ordinary push button of the pages.
+Button {
+    id: control
+    Accessible.role: Accessible.Button
+    Accessible.name: text
+    Accessible.onPressAction: control.clicked()
+}

@@ -1,0 +1,46 @@
+#include "Views/Guide.h"
+
+#include <QVariantMap>
+
+#include "Views/ViewTexts.h"
+#include "Views/WindowPresenters.h"
+
+namespace Quillmere {
+
+namespace {
+
+template <std::size_t N>
+QVariantList cards(const ViewTexts::GuideText (&texts)[N]) {
+  QVariantList list;
+  for (const auto& card : texts) {
+    QStringList paragraphs;
+    for (const char* paragraph : card.paragraphs)
+      if (paragraph) paragraphs.append(QString::fromUtf8(paragraph));
+    list.append(QVariantMap{{"title", QString::fromUtf8(card.title)},
+                            {"symbol", QString::fromLatin1(card.symbol)},
+                            {"paragraphs", paragraphs}});
+  }
+  return list;
+}
+
+template <std::size_t N>
+QStringList lines(const char* const (&texts)[N]) {
+  QStringList list;
+  for (const char* line : texts) list.append(QString::fromUtf8(line));
+  return list;
+}
+
+}  // namespace
+
+Guide* Guide::create(QQmlEngine*, QJSEngine*) { return WindowPresenters::expose(&WindowPresenters::current().guide()); }
+
+QVariantList Guide::preferencesBlocks() { return cards(ViewTexts::preferencesBlocks); }
+QVariantList Guide::helpCards() { return cards(ViewTexts::helpCards); }
+QVariantList Guide::featureCards() { return cards(ViewTexts::featureCards); }
+QStringList Guide::shortcutLines() { return lines(ViewTexts::shortcutLines); }
+QString Guide::shortcutCardTitle() { return QString::fromUtf8(ViewTexts::shortcutCardTitle); }
+QString Guide::shortcutCardSymbol() { return QString::fromLatin1(ViewTexts::shortcutCardSymbol); }
+QString Guide::currentVersionSymbol() { return QString::fromLatin1(ViewTexts::currentVersionSymbol); }
+QStringList Guide::currentVersionParagraphs() { return lines(ViewTexts::currentVersionParagraphs); }
+
+}  // namespace Quillmere

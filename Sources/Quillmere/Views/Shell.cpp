@@ -1,0 +1,191 @@
+#include "Views/Shell.h"
+
+#include <QCoreApplication>
+
+#include "Model/PathText.h"
+#include "Model/StorrowModel.h"
+#include "Views/DropRules.h"
+#include "Views/ShellCommands.h"
+#include "Views/ViewTexts.h"
+#include "Views/WindowPresenters.h"
+
+namespace Quillmere {
+
+namespace T = ViewTexts;
+
+namespace {
+
+QString text(const char* value) { return QString::fromUtf8(value); }
+
+QVariantMap commandEntry(const ShellCommand& command) {
+  QStringList shortcuts;
+  for (const char* shortcut : command.shortcuts)
+    if (*shortcut) shortcuts.append(QString::fromLatin1(shortcut));
+  return {{"id", QString::fromLatin1(command.id)},
+          {"menu", text(command.menu)},
+          {"title", text(command.title)},
+          {"shortcuts", shortcuts},
+          {"shortcutLabel", shortcuts.isEmpty() ? QString() : shortcuts.first()}};
+}
+
+}  // namespace
+
+Shell::Shell(StorrowModel& model, Hooks hooks, QObject* parent)
+    : QObject(parent), model_(model), hooks_(std::move(hooks)) {
+  connect(&model_, &StorrowModel::sourcesChanged, this, &Shell::countsChanged);
+  connect(&model_, &StorrowModel::settingsChanged, this, &Shell::countsChanged);
+}
+
+Shell* Shell::create(QQmlEngine*, QJSEngine*) { return WindowPresenters::expose(&WindowPresenters::current().shell()); }
+
+QString Shell::releaseVersion() {
+  QString version = QCoreApplication::applicationVersion();
+  return version.isEmpty() ? text(T::defaultVersion) : version;
+}
+
+QVariantMap Shell::texts() const {
+  QString version = releaseVersion();
+  return {
+      {"windowTitle", text(T::windowTitle)},
+      {"logoName", text(T::logoName)},
+      {"productLatin", text(T::productLatin)},
+      {"productChinese", text(T::productChinese)},
+      {"productCaption", text(T::productCaption)},
+      {"workspaceCaption", text(T::workspaceCaption)},
+      {"sourcesCaption", text(T::sourcesCaption)},
+      {"maker", text(T::maker)},
+      {"versionLinkHelp", text(T::versionLinkHelp)},
+      {"keepAwake", text(T::keepAwake)},
+      {"preferencesCaption", text(T::preferencesCaption)},
+      {"preferencesTitle", text(T::preferencesTitle)},
+      {"preferencesSubtitle", text(T::productChinese) + " " + version + text(T::preferencesSubtitleSuffix)},
+      {"helpCaption", text(T::helpCaption)},
+      {"helpTitle", text(T::helpTitle)},
+      {"helpSubtitle", text(T::helpSubtitlePrefix) + version + text(T::helpSubtitleSuffix)},
+      {"helpToUpdates", text(T::helpToUpdates)},
+      {"helpToIngest", text(T::helpToIngest)},
+      {"updatesCaption", text(T::productCaption)},
+      {"updatesTitle", text(T::updatesTitle)},
+      {"updatesSubtitle", text(T::updatesSubtitle)},
+      {"updatesToHelp", text(T::updatesToHelp)},
+      {"currentVersionTitle", text(T::currentVersionPrefix) + version},
+      {"featuresHeading", text(T::featuresHeading)},
+      {"appearanceLabel", text(T::appearanceLabel)},
+      {"appearancePicker", text(T::appearancePicker)},
+      {"appearanceNote", text(T::appearanceNote)},
+      {"soundLabel", text(T::soundLabel)},
+      {"completionToggle", text(T::completionToggle)},
+      {"completionPicker", text(T::completionPicker)},
+      {"completionPreview", text(T::completionPreview)},
+      {"warningToggle", text(T::warningToggle)},
+      {"warningPicker", text(T::warningPicker)},
+      {"warningPreview", text(T::warningPreview)},
+      {"soundNote", text(T::soundNote)},
+      {"cardLabel", text(T::cardLabel)},
+      {"cardLaunchToggle", text(T::cardLaunchToggle)},
+      {"cardLaunchNote", text(T::cardLaunchNote)},
+      {"openFullHelp", text(T::openFullHelp)},
+      {"stateFolderTitle", text(T::stateFolderTitle)},
+      {"revealStateFolder", text(T::revealStateFolder)},
+      {"preferencesFootnote", text(T::preferencesFootnote)},
+      {"stateFolderIntro", text(T::stateFolderIntro)},
+      {"reportsBelow", text(T::reportsBelow)},
+      {"revealRecords", text(T::revealRecords)},
+  };
+}
+
+QVariantList Shell::menus() const {
+  QVariantList list;
+  for (const char* menu : shellMenus()) {
+    QVariantList items;
+    for (const ShellCommand& command : shellCommands())
+      if (command.menu == menu) items.append(commandEntry(command));
+    list.append(QVariantMap{{"title", text(menu)}, {"items", items}});
+  }
+  return list;
+}
+
+QVariantList Shell::commands() const {
+  QVariantList list;
+  for (const ShellCommand& command : shellCommands())
+    if (command.shortcuts[0][0]) list.append(commandEntry(command));
+  return list;
+}
+
+QVariantList Shell::navigationRows() const {
+  QVariantList list;
+  for (const NavigationRow& row : Quillmere::navigationRows())
+    list.append(QVariantMap{{"title", text(row.title)},
+                            {"symbol", QString::fromLatin1(row.symbol)},
+                            {"page", int(row.page)},
+                            {"shortcut", QString::fromLatin1(row.shortcutLabel)}});
+  return list;
+}
+
+QVariantList Shell::headerLinks() const {
+  QVariantList list;
+  for (const HeaderLink& link : Quillmere::headerLinks())
+    list.append(QVariantMap{{"title", text(link.title)}, {"page", int(link.page)}});
+  return list;
+}
+
+QString Shell::versionLink() const {
+  return text(T::versionLinkPrefix) + releaseVersion() + text(T::versionLinkSuffix);
+}
+
+QString Shell::sourceCount() const { return QString::number(model_.sources().size()) + text(T::sourceCountSuffix); }
+
+QString Shell::targetCount() const {
+  return QString::number(model_.settings().targets.size()) + text(T::targetCountSuffix);
+}
+
+QString Shell::stateFolder() const { return model_.stateFolder(); }
+
+QUrl Shell::brandImage() const { return QUrl(QStringLiteral("qrc:/qt/qml/Quillmere/Views/images/BrandIcon.png")); }
+
+bool Shell::perform(const QString& id) {
+  for (const ShellCommand& command : shellCommands()) {
+    if (id != QLatin1String(command.id)) continue;
+    if (const auto* page = std::get_if<WorkspacePage>(&command.target)) {
+      model_.setPage(*page);
+      return true;
+    }
+    switch (std::get<ShellAction>(command.target)) {
+      case ShellAction::chooseSource: model_.chooseSource(); break;
+      case ShellAction::chooseDestination: model_.chooseDestination(); break;
+      case ShellAction::refreshVolumes: model_.refreshVolumes(true); break;
+      case ShellAction::quit:
+        if (hooks_.quit) hooks_.quit();
+        break;
+    }
+    return true;
+  }
+  return false;
+}
+
+void Shell::showPage(int page) {
+  if (page < int(WorkspacePage::Ingest) || page > int(WorkspacePage::Help)) return;
+  model_.setPage(WorkspacePage(page));
+}
+
+QString Shell::pageTitle(int page) const {
+  for (const NavigationRow& row : Quillmere::navigationRows())
+    if (int(row.page) == page) return text(row.title);
+  return {};
+}
+
+void Shell::revealStateFolder() {
+  if (hooks_.reveal) hooks_.reveal(model_.stateURL());
+}
+
+bool Shell::acceptsDrop(const QList<QUrl>& urls) const { return Quillmere::acceptsDrop(urls); }
+
+bool Shell::drop(const QList<QUrl>& urls) {
+  auto paths = droppedLocalPaths(urls);
+  if (paths.empty()) return false;
+  for (const auto& path : paths) model_.addSource(path);
+  model_.setPage(WorkspacePage::Ingest);
+  return true;
+}
+
+}  // namespace Quillmere

@@ -1,0 +1,51 @@
+#include "Views/SymbolTable.h"
+
+#include <array>
+
+namespace Quillmere {
+
+namespace {
+
+constexpr std::array<SymbolGlyph, 29> glyphs{{
+    {"square.and.arrow.down", 0xe2c4},               // file_download
+    {"list.bullet.rectangle", 0xe0ee},               // list_alt
+    {"square.stack.3d.up", 0xe53b},                  // layers
+    {"clock.arrow.circlepath", 0xe889},              // history
+    {"slider.horizontal.3", 0xe429},                 // tune
+    {"questionmark.circle", 0xe8fd},                 // help_outline
+    {"arrow.clockwise", 0xe5d5},                     // refresh
+    {"plus", 0xe145},                                // add
+    {"checkmark.square.fill", 0xe834},               // check_box
+    {"square", 0xe835},                              // check_box_outline_blank
+    {"sdcard", 0xe623},                              // sd_card
+    {"folder", 0xe2c7},                              // folder
+    {"externaldrive", 0xe1db},                       // storage
+    {"internaldrive", 0xe1db},                       // storage
+    {"play.circle", 0xe039},                         // play_circle_outline
+    {"line.3.horizontal.decrease.circle", 0xe152},   // filter_list
+    {"folder.badge.gearshape", 0xe2cc},              // create_new_folder
+    {"timelapse", 0xe422},                           // timelapse
+    {"checkmark.shield", 0xe8e8},                    // verified_user
+    {"checkmark.seal", 0xe86c},                      // check_circle
+    {"doc.text", 0xe873},                            // description
+    {"keyboard", 0xe312},                            // keyboard
+    {"app.badge", 0xe5c3},                           // apps
+    {"pause.circle", 0xe036},                        // pause_circle_outline
+    {"circle.lefthalf.filled", 0xe1ae},              // brightness_medium
+    {"speaker.wave.2", 0xe050},                      // volume_up
+    {"network", 0xe8be},                             // settings_ethernet
+    {"arrow.down.to.line", 0xe258},                  // vertical_align_bottom
+    {"eject", 0xe8fb},                               // eject
+}};
+
+}  // namespace
+
+std::span<const SymbolGlyph> symbolTable() { return glyphs; }
+
+QString symbolGlyph(const QString& symbol) {
+  for (const SymbolGlyph& glyph : glyphs)
+    if (symbol == QLatin1String(glyph.symbol)) return QString(QChar(glyph.codepoint));
+  return {};
+}
+
+}  // namespace Quillmere

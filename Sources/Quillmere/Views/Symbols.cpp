@@ -1,0 +1,15 @@
+#include "Views/Symbols.h"
+
+#include <QtDebug>
+
+#include "Views/SymbolTable.h"
+
+namespace Quillmere {
+
+QString Symbols::glyph(const QString& symbol) const {
+  QString glyph = symbolGlyph(symbol);
+  if (glyph.isEmpty()) qWarning() << "No glyph for the symbol" << symbol;
+  return glyph;
+}
+
+}  // namespace Quillmere

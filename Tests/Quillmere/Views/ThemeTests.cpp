@@ -1,0 +1,125 @@
+// The palette's nine roles in both appearances, the stored choice and how it resolves
+// against the desktop's scheme, and the palette handed to the application's widgets.
+#include <QApplication>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include "ModelFakes.h"
+#include "Views/Theme.h"
+#include "Views/ThemePalette.h"
+
+using namespace Quillmere;
+
+namespace {
+
+struct RoleCase {
+  ThemeRole role;
+  const char* name;
+  ThemeRgb dark;
+  ThemeRgb light;
+};
+
+const RoleCase roleCases[] = {
+    {ThemeRole::background, "StorrowBackground", {0.09, 0.22, 0.169}, {0.965, 0.97, 0.965}},
+    {ThemeRole::sidebar, "StorrowSidebar", {0.11, 0.259, 0.196}, {0.925, 0.943, 0.933}},
+    {ThemeRole::panel, "StorrowPanel", {0.137, 0.302, 0.231}, {1, 1, 1}},
+    {ThemeRole::raised, "StorrowRaised", {0.176, 0.376, 0.294}, {0.9, 0.922, 0.91}},
+    {ThemeRole::line, "StorrowLine", {0.235, 0.416, 0.333}, {0.815, 0.842, 0.825}},
+    {ThemeRole::accent, "StorrowAccent", {0.725, 0.847, 0.667}, {0.145, 0.38, 0.255}},
+    {ThemeRole::muted, "StorrowMuted", {0.651, 0.78, 0.718}, {0.365, 0.41, 0.39}},
+    {ThemeRole::text, "StorrowText", {0.929, 0.965, 0.937}, {0.145, 0.153, 0.145}},
+    {ThemeRole::onAccent, "StorrowOnAccent", {0.09, 0.22, 0.169}, {1, 1, 1}},
+};
+
+// QColor keeps 16 bits a component: the decimals survive far better than 8-bit rounding.
+void expectColor(const QColor& color, const ThemeRgb& rgb, const char* name) {
+  constexpr double tolerance = 1.0 / 65535 + 1e-7;
+  EXPECT_NEAR(color.redF(), rgb.red, tolerance) << name;
+  EXPECT_NEAR(color.greenF(), rgb.green, tolerance) << name;
+  EXPECT_NEAR(color.blueF(), rgb.blue, tolerance) << name;
+  EXPECT_EQ(color.alphaF(), 1.0) << name;
+}
+
+TEST(ThemePalette, EveryRoleHasItsExactLightAndDarkValues) {
+  ASSERT_EQ(std::size(roleCases), themeRoles().size());
+  for (std::size_t i = 0; i < std::size(roleCases); ++i) {
+    const RoleCase& expected = roleCases[i];
+    EXPECT_EQ(themeRoles()[i].role, expected.role);
+    EXPECT_STREQ(themeRoles()[i].name, expected.name);
+    expectColor(themeColor(expected.role, true), expected.dark, expected.name);
+    expectColor(themeColor(expected.role, false), expected.light, expected.name);
+  }
+  EXPECT_EQ(themeColor(ThemeRole::onAccent, true), themeColor(ThemeRole::background, true));
+}
+
+TEST(ThemePalette, AppearanceTextsMatchExactly) {
+  struct Case {
+    const char* text;
+    std::optional<AppAppearance> expected;
+  } cases[] = {
+      {"system", AppAppearance::system}, {"light", AppAppearance::light}, {"dark", AppAppearance::dark},
+      {"Dark", std::nullopt},            {"DARK", std::nullopt},          {" dark", std::nullopt},
+      {"", std::nullopt},                {"auto", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(appAppearanceFromRaw(c.text), c.expected) << c.text;
+  EXPECT_STREQ(label(AppAppearance::system), "跟随系统");
+  EXPECT_STREQ(label(AppAppearance::light), "浅色");
+  EXPECT_STREQ(label(AppAppearance::dark), "深色");
+}
+
+TEST(ThemePalette, StoredChoiceAndDesktopSchemeResolveTheAppearance) {
+  struct Case {
+    const char* stored;
+    SystemScheme desktop;
+    bool dark;
+  } cases[] = {
+      {"light", SystemScheme::dark, false},   {"dark", SystemScheme::light, true},
+      {"dark", SystemScheme::unknown, true},  {"system", SystemScheme::dark, true},
+      {"system", SystemScheme::light, false}, {"system", SystemScheme::unknown, false},
+      {"Dark", SystemScheme::dark, true},     {"Dark", SystemScheme::light, false},
+      {"\x01garbage", SystemScheme::unknown, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(resolvesDark(c.stored, c.desktop), c.dark) << c.stored;
+}
+
+TEST(Theme, ChoosingAnAppearanceStoresItAndRecoloursAtOnce) {
+  ModelTesting::FakeUserDefaults defaults;
+  Theme theme(defaults);
+  EXPECT_EQ(theme.appearanceChoice(), "system");
+  EXPECT_FALSE(theme.dark());
+  QSignalSpy recoloured(&theme, &Theme::paletteChanged);
+
+  theme.setAppearance("dark");
+  EXPECT_EQ(defaults.stringValue(appAppearanceKey), "dark");
+  EXPECT_TRUE(theme.dark());
+  EXPECT_EQ(recoloured.count(), 1);
+  EXPECT_EQ(theme.accent(), themeColor(ThemeRole::accent, true));
+
+  theme.setAppearance("system");
+  EXPECT_EQ(defaults.stringValue(appAppearanceKey), "system");
+  EXPECT_FALSE(theme.dark());
+  theme.setSystemScheme(SystemScheme::dark);
+  EXPECT_TRUE(theme.dark());
+
+  // A damaged stored value follows the desktop and shows as "跟随系统".
+  defaults.setString(appAppearanceKey, "nonsense");
+  Theme reread(defaults);
+  EXPECT_EQ(reread.appearanceChoice(), "system");
+  reread.setSystemScheme(SystemScheme::dark);
+  EXPECT_TRUE(reread.dark());
+}
+
+TEST(Theme, PaletteGivesWidgetsTheRoles) {
+  ModelTesting::FakeUserDefaults defaults;
+  defaults.setString(appAppearanceKey, "dark");
+  Theme theme(defaults);
+  QPalette palette = theme.palette();
+  EXPECT_EQ(palette.color(QPalette::Window), theme.background());
+  EXPECT_EQ(palette.color(QPalette::WindowText), theme.text());
+  EXPECT_EQ(palette.color(QPalette::Highlight), theme.accent());
+  EXPECT_EQ(palette.color(QPalette::HighlightedText), theme.onAccent());
+  EXPECT_EQ(palette.color(QPalette::Base), theme.panel());
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+#include "WindowHarness.h"
+
+#include <QCoreApplication>
+#include <QMutex>
+#include <QMutexLocker>
+
+namespace ViewsTesting {
+
+namespace {
+QMutex mutex;
+QStringList collected;
+QtMessageHandler previous = nullptr;
+
+void collect(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg) {
+    QMutexLocker lock(&mutex);
+    collected.append(text);
+  }
+  if (previous) previous(type, context, text);
+}
+}  // namespace
+
+MessageCollector::MessageCollector() {
+  QMutexLocker lock(&mutex);
+  collected.clear();
+  previous = qInstallMessageHandler(collect);
+}
+
+MessageCollector::~MessageCollector() { qInstallMessageHandler(previous); }
+
+QStringList MessageCollector::messages() const {
+  QMutexLocker lock(&mutex);
+  return collected;
+}
+
+WindowHarness::WindowHarness() {
+  model = base.make();
+  presenters = std::make_unique<Quillmere::WindowPresenters>(Quillmere::ViewServices{
+      model.get(), base.defaults.get(), base.sounds.get(), &loginItem,
+      [this](const std::filesystem::path& path) { revealed.push_back(path); }, [this] { ++quitRequests; }});
+}
+
+WindowHarness::~WindowHarness() {
+  if (window) window->close();
+  engine.reset();
+  // The scene graph frees its textures and images through deferred deletes.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents();
+  presenters.reset();
+}
+
+bool WindowHarness::load() {
+  engine = std::make_unique<QQmlApplicationEngine>();
+  engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+  engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Quillmere/Views/Main.qml")));
+  if (engine->rootObjects().isEmpty()) return false;
+  window = qobject_cast<QQuickWindow*>(engine->rootObjects().first());
+  if (!window) return false;
+  window->show();
+  return true;
+}
+
+}  // namespace ViewsTesting

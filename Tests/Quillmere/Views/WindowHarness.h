@@ -1,0 +1,60 @@
+// The window over a model in a temporary state folder: the model's fakes at the platform
+// seams, a login item that answers as told, the presenters, and the QML window loaded
+// offscreen with every QML warning collected.
+#pragma once
+
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "ModelHarness.h"
+#include "Views/LoginItem.h"
+#include "Views/WindowPresenters.h"
+
+namespace ViewsTesting {
+
+class FakeLoginItem : public Quillmere::LoginItem {
+ public:
+  Status current = Status::notRegistered;
+  // The failure the next setEnabled reports (the status then stays as it is).
+  std::optional<std::string> failure;
+  int calls = 0;
+
+  Status status() const override { return current; }
+  std::optional<std::string> setEnabled(bool on) override {
+    ++calls;
+    if (failure) return failure;
+    current = on ? Status::enabled : Status::notRegistered;
+    return std::nullopt;
+  }
+};
+
+// Collects warnings, criticals and fatal messages while alive.
+class MessageCollector {
+ public:
+  MessageCollector();
+  ~MessageCollector();
+  QStringList messages() const;
+};
+
+struct WindowHarness {
+  ModelTesting::ModelHarness base;
+  std::unique_ptr<Quillmere::StorrowModel> model;
+  FakeLoginItem loginItem;
+  std::vector<std::filesystem::path> revealed;
+  int quitRequests = 0;
+  std::unique_ptr<Quillmere::WindowPresenters> presenters;
+  std::unique_ptr<QQmlApplicationEngine> engine;
+  QQuickWindow* window = nullptr;
+
+  WindowHarness();
+  ~WindowHarness();
+  // Loads Main.qml and shows the window; false when it did not load.
+  bool load();
+};
+
+}  // namespace ViewsTesting

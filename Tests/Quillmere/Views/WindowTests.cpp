@@ -1,0 +1,203 @@
+// The real window offscreen over a model in a temporary state folder: every page loads in
+// both appearances without a QML warning, the window keeps its size limits, the page
+// shortcuts work while a text field has focus, and every control has an accessible name
+// whose press action works.
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "Views/Theme.h"
+#include "Views/ThemePalette.h"
+#include "WindowHarness.h"
+
+using namespace Quillmere;
+using Page = StorrowModel::WorkspacePage;
+
+namespace {
+
+QStringList qmlProblems(const QStringList& messages) {
+  QStringList problems;
+  // The test machine's session has no runtime folder; that warning is not the window's.
+  for (const QString& message : messages)
+    if (!message.contains(QLatin1String("XDG_RUNTIME_DIR"))) problems.append(message);
+  return problems;
+}
+
+QQuickItem* findItem(QQuickItem* root, const std::function<bool(QQuickItem*)>& match) {
+  if (!root) return nullptr;
+  if (match(root)) return root;
+  for (QQuickItem* child : root->childItems())
+    if (QQuickItem* found = findItem(child, match)) return found;
+  return nullptr;
+}
+
+QQuickItem* byName(QQuickWindow* window, const QString& name) {
+  return findItem(window->contentItem(), [&](QQuickItem* item) { return item->objectName() == name; });
+}
+
+bool shownOnScreen(QQuickItem* item) {
+  for (QQuickItem* at = item; at; at = at->parentItem())
+    if (!at->isVisible() || at->opacity() == 0) return false;
+  return true;
+}
+
+void settle(QQuickWindow* window) {
+  QCoreApplication::processEvents();
+  QTest::qWait(0);
+  window->contentItem()->polish();
+  QCoreApplication::processEvents();
+}
+
+constexpr Page allPages[] = {Page::Ingest, Page::History, Page::Settings, Page::Queue,
+                             Page::Workflow, Page::Updates, Page::Help};
+
+TEST(Window, EveryPageLoadsInBothAppearancesWithoutAWarning) {
+  for (const char* appearance : {"light", "dark"}) {
+    SCOPED_TRACE(appearance);
+    ViewsTesting::MessageCollector messages;
+    ViewsTesting::WindowHarness harness;
+    harness.presenters->theme().setAppearance(appearance);
+    ASSERT_TRUE(harness.load()) << qmlProblems(messages.messages()).join("\n").toStdString();
+    QQuickItem* pageArea = byName(harness.window, "pageArea");
+    ASSERT_NE(pageArea, nullptr);
+    for (Page page : allPages) {
+      harness.model->setPage(page);
+      QTRY_VERIFY(pageArea->property("item").value<QQuickItem*>() != nullptr);
+      settle(harness.window);
+    }
+    EXPECT_EQ(harness.window->color(), themeColor(ThemeRole::background, std::string(appearance) == "dark"));
+    EXPECT_TRUE(qmlProblems(messages.messages()).isEmpty()) << qmlProblems(messages.messages()).join("\n").toStdString();
+  }
+}
+
+TEST(Window, TitleSizeAndMinimum) {
+  ViewsTesting::WindowHarness harness;
+  ASSERT_TRUE(harness.load());
+  EXPECT_EQ(harness.window->title(), "Fennoway");
+  EXPECT_EQ(harness.window->size(), QSize(1440, 900));
+  EXPECT_EQ(harness.window->minimumSize(), QSize(1180, 760));
+  harness.window->resize(800, 500);
+  QTRY_COMPARE(harness.window->size(), QSize(1180, 760));
+}
+
+TEST(Window, PageShortcutsWorkWhileATextFieldHasFocus) {
+  ViewsTesting::WindowHarness harness;
+  ASSERT_TRUE(harness.load());
+  harness.window->requestActivate();
+  QQmlComponent component(harness.engine.get());
+  component.setData("import QtQuick.Controls\nTextField { width: 200 }", QUrl());
+  auto* field = qobject_cast<QQuickItem*>(component.create());
+  ASSERT_NE(field, nullptr);
+  field->setParentItem(harness.window->contentItem());
+  field->forceActiveFocus();
+  QTRY_VERIFY(field->hasActiveFocus());
+
+  struct Case {
+    Qt::Key key;
+    Page page;
+  } cases[] = {{Qt::Key_2, Page::History}, {Qt::Key_3, Page::Queue}, {Qt::Key_4, Page::Workflow}, {Qt::Key_1, Page::Ingest}};
+  for (const auto& c : cases) {
+    QTest::keyClick(harness.window, c.key, Qt::ControlModifier);
+    QTRY_COMPARE(harness.model->page(), c.page);
+    EXPECT_TRUE(field->hasActiveFocus());
+  }
+  EXPECT_EQ(field->property("text").toString(), QString());
+  QTest::keyClick(harness.window, Qt::Key_Comma, Qt::ControlModifier);
+  QTRY_COMPARE(harness.model->page(), Page::Settings);
+  QTest::keyClick(harness.window, Qt::Key_Q, Qt::ControlModifier);
+  QTRY_COMPARE(harness.quitRequests, 1);
+  delete field;
+}
+
+// Every button, switch and picker on the page has a name; for the header links and the
+// footer's version link the accessible press switches the page.
+TEST(Window, ControlsHaveAccessibleNamesAndPressActions) {
+  ViewsTesting::WindowHarness harness;
+  ASSERT_TRUE(harness.load());
+  for (Page page : {Page::Settings, Page::Help, Page::Updates, Page::Ingest}) {
+    harness.model->setPage(page);
+    QQuickItem* pageArea = byName(harness.window, "pageArea");
+    QTRY_VERIFY(pageArea->property("item").value<QQuickItem*>() != nullptr);
+    settle(harness.window);
+    int controls = 0;
+    findItem(harness.window->contentItem(), [&](QQuickItem* item) {
+      if (!shownOnScreen(item)) return false;
+      QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(item);
+      if (!iface) return false;
+      auto role = iface->role();
+      if (role == QAccessible::Button || role == QAccessible::CheckBox || role == QAccessible::ComboBox) {
+        ++controls;
+        EXPECT_FALSE(iface->text(QAccessible::Name).isEmpty())
+            << "unnamed control " << item->metaObject()->className() << " on page " << int(page);
+      }
+      return false;
+    });
+    EXPECT_GT(controls, 8) << int(page);
+  }
+
+  struct Press {
+    const char* name;
+    Page expected;
+  } presses[] = {{"功能说明", Page::Updates}, {"使用说明", Page::Help}, {"返回工作台", Page::Ingest},
+                 {"外观与偏好", Page::Settings}, {"帮助与使用说明", Page::Help}};
+  harness.model->setPage(Page::Help);
+  for (const auto& press : presses) {
+    settle(harness.window);
+    QQuickItem* button = findItem(harness.window->contentItem(), [&](QQuickItem* item) {
+      if (!shownOnScreen(item)) return false;
+      QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(item);
+      return iface && iface->role() == QAccessible::Button && iface->text(QAccessible::Name) == QString::fromUtf8(press.name);
+    });
+    ASSERT_NE(button, nullptr) << press.name;
+    auto* actions = QAccessible::queryAccessibleInterface(button)->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(harness.model->page(), press.expected);
+  }
+}
+
+TEST(Window, FooterShowsTheKeepAwakeNoteOnlyWhileBusy) {
+  ViewsTesting::WindowHarness harness;
+  ASSERT_TRUE(harness.load());
+  QQuickItem* note = byName(harness.window, "keepAwake");
+  ASSERT_NE(note, nullptr);
+  EXPECT_FALSE(note->isVisible());
+  EXPECT_EQ(byName(harness.window, "sourceCount")->property("text").toString(), "0 个数据源");
+  EXPECT_EQ(byName(harness.window, "targetCount")->property("text").toString(), "0 个拷贝目标");
+  harness.model->setBusy(true);
+  QTRY_VERIFY(note->isVisible());
+  EXPECT_EQ(note->property("text").toString(), "防止自动休眠中");
+  harness.model->setBusy(false);
+  QTRY_VERIFY(!note->isVisible());
+}
+
+TEST(Window, CardLaunchSwitchShowsTheStatusReadBackAndTheError) {
+  ViewsTesting::WindowHarness harness;
+  harness.loginItem.current = LoginItem::Status::notFound;
+  harness.loginItem.failure = "/x/libexec/dovecrest：No such file or directory";
+  ASSERT_TRUE(harness.load());
+  harness.model->setPage(Page::Settings);
+  QTRY_VERIFY(byName(harness.window, "cardLaunchSwitch") != nullptr);
+  QQuickItem* toggle = byName(harness.window, "cardLaunchSwitch");
+  QQuickItem* error = byName(harness.window, "cardLaunchError");
+  EXPECT_FALSE(error->isVisible());
+  QAccessible::queryAccessibleInterface(toggle)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  QTRY_VERIFY(error->isVisible());
+  EXPECT_EQ(error->property("text").toString(), "/x/libexec/dovecrest：No such file or directory");
+  EXPECT_FALSE(toggle->property("checked").toBool());
+
+  harness.loginItem.failure.reset();
+  harness.loginItem.current = LoginItem::Status::notRegistered;
+  QAccessible::queryAccessibleInterface(toggle)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  QTRY_VERIFY(toggle->property("checked").toBool());
+  EXPECT_FALSE(error->isVisible());
+}
+
+}  // namespace
