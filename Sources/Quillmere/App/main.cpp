@@ -1,5 +1,5 @@
 // The application's entry: one QApplication (dialogs and panels are widgets), the state
-// folder's lock or the hand-off to the copy that holds it, the model, the window's
+// folder's lock or the hand-off to the copy that holds it, the model, the job runner, the window's
 // presenters and the QML window.
 #include <QApplication>
 #include <QFont>
@@ -22,6 +22,7 @@
 #include "Platform/QtAlerts.h"
 #include "Platform/StateFolderLock.h"
 #include "Platform/XdgAutostartLoginItem.h"
+#include "Runner/JobRunner.h"
 #include "Views/QuitRules.h"
 #include "Views/Theme.h"
 #include "Views/WindowPresenters.h"
@@ -59,9 +60,11 @@ int main(int argc, char** argv) {
   StorrowModel model(services, std::nullopt, true);
   XdgAutostartLoginItem loginItem = XdgAutostartLoginItem::forCurrentUser();
 
-  // The job runner's stop is wired here once it exists; until then no job can be busy.
+  // Destroyed before the model: cancels a running job and joins its worker.
+  JobRunner runner(model, linuxRunnerServices(model));
+
   QuitRules quitRules(model, {[] { return QtAlerts::confirmStopAndQuit() ? QuitAnswer::stopAndQuit : QuitAnswer::keepCopying; },
-                              [] {},
+                              [&runner] { runner.stopAll(); },
                               [] { QCoreApplication::quit(); }});
 
   WindowPresenters presenters({&model, services.defaults.get(), services.sounds.get(), &loginItem,

@@ -69,6 +69,6 @@ void HistoryPage::retry(const QString& historyID) {
   model_.retry(historyID);
 }
 
-void HistoryPage::goToIngest() { model_.setPage(StorrowModel::WorkspacePage::ingest); }
+void HistoryPage::goToIngest() { model_.setPage(StorrowModel::WorkspacePage::Ingest); }
 
 }  // namespace Quillmere

@@ -180,9 +180,9 @@ void WorkflowPage::clearFilters() {
 
 void WorkflowPage::applyFilters() {
   model_.scan();
-  model_.setPage(StorrowModel::WorkspacePage::ingest);
+  model_.setPage(StorrowModel::WorkspacePage::Ingest);
 }
 
-void WorkflowPage::goToIngest() { model_.setPage(StorrowModel::WorkspacePage::ingest); }
+void WorkflowPage::goToIngest() { model_.setPage(StorrowModel::WorkspacePage::Ingest); }
 
 }  // namespace Quillmere

@@ -155,7 +155,7 @@ QVariant WorkbenchPresenter::sourceCard(const QString& path, const QString& subt
 
 void WorkbenchPresenter::clickSource(const QString& path) {
   model_->selectSource(path);
-  model_->setPage(StorrowModel::WorkspacePage::ingest);
+  model_->setPage(StorrowModel::WorkspacePage::Ingest);
 }
 
 void WorkbenchPresenter::chooseLayout(int index) {
@@ -171,7 +171,7 @@ void WorkbenchPresenter::chooseLayout(int index) {
   }
 }
 
-void WorkbenchPresenter::chooseCustomLayout() { model_->setPage(StorrowModel::WorkspacePage::workflow); }
+void WorkbenchPresenter::chooseCustomLayout() { model_->setPage(StorrowModel::WorkspacePage::Workflow); }
 
 void WorkbenchPresenter::setToggle(const QString& key, bool value) {
   for (const auto& toggle : optionToggles(model_->settings())) {

@@ -39,9 +39,9 @@ TEST(HistoryPage, RowsFollowTheHistoryAndBusy) {
   p.model->setBusy(false);
   page.retry("E-2");
   EXPECT_EQ(p.model->queue().size(), 1u);
-  EXPECT_EQ(p.model->page(), StorrowModel::WorkspacePage::queue);
+  EXPECT_EQ(p.model->page(), StorrowModel::WorkspacePage::Queue);
   page.goToIngest();
-  EXPECT_EQ(p.model->page(), StorrowModel::WorkspacePage::ingest);
+  EXPECT_EQ(p.model->page(), StorrowModel::WorkspacePage::Ingest);
 }
 
 TEST(HistoryPage, OpeningTheReportFolderUsesTheFolderOfReportJson) {

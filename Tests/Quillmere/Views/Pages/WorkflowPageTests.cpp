@@ -154,14 +154,14 @@ TEST(WorkflowFilters, TheProxyWatcherRescansOnEveryChangeWhileThePageLives) {
 
 TEST(WorkflowFilters, ApplyRescansAndShowsTheIngestPage) {
   PageHarness p;
-  p.model->setPage(StorrowModel::WorkspacePage::workflow);
+  p.model->setPage(StorrowModel::WorkspacePage::Workflow);
   WorkflowPage page(*p.model, p.presetActions());
   page.applyFilters();
-  EXPECT_EQ(p.model->page(), StorrowModel::WorkspacePage::ingest);
+  EXPECT_EQ(p.model->page(), StorrowModel::WorkspacePage::Ingest);
   EXPECT_EQ(p.scanCount(), 1);
-  p.model->setPage(StorrowModel::WorkspacePage::workflow);
+  p.model->setPage(StorrowModel::WorkspacePage::Workflow);
   page.goToIngest();
-  EXPECT_EQ(p.model->page(), StorrowModel::WorkspacePage::ingest);
+  EXPECT_EQ(p.model->page(), StorrowModel::WorkspacePage::Ingest);
   EXPECT_EQ(p.scanCount(), 1);
 }
 

@@ -30,10 +30,10 @@ TEST_F(PresenterFixture, ClickingASourceSelectsScansAndShowsTheIngestPage) {
   TestSupport::writeFile(harness.temp / "shoot" / "DCIM" / "A.JPG", "jpeg");
   model->addSource(QString::fromStdString((harness.temp / "shoot").string()));
   ModelTesting::drain(*model);
-  model->setPage(StorrowModel::WorkspacePage::history);
+  model->setPage(StorrowModel::WorkspacePage::History);
   QSignalSpy changed(&presenter, &WorkbenchPresenter::changed);
   presenter.clickSource(QString::fromStdString((harness.temp / "shoot").string()));
-  EXPECT_EQ(model->page(), StorrowModel::WorkspacePage::ingest);
+  EXPECT_EQ(model->page(), StorrowModel::WorkspacePage::Ingest);
   EXPECT_TRUE(model->scanning());  // the current source is scanned again
   EXPECT_GT(changed.count(), 0);
   EXPECT_TRUE(presenter.header().toMap().value("showSpinner").toBool());
@@ -73,7 +73,7 @@ TEST_F(PresenterFixture, ChoosingALayoutAssignsBothFieldsAndSavesEvenWhenCurrent
 
   model->setResumeFolder(QStringLiteral("keep"));
   presenter.chooseCustomLayout();
-  EXPECT_EQ(model->page(), StorrowModel::WorkspacePage::workflow);
+  EXPECT_EQ(model->page(), StorrowModel::WorkspacePage::Workflow);
   EXPECT_EQ(model->resumeFolder(), QStringLiteral("keep"));
   EXPECT_EQ(model->settings().directoryTemplate, kDefaultDirectoryTemplate);
 }
