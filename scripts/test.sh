@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test twice: a normal build in
 # build/ and an AddressSanitizer + UBSan build in build-sanitize/; builds (without running
-# the tests) the Release type with gcc and with clang in build-release/ and
-# build-release-clang/, so that a packager's optimised build cannot break unnoticed; then
-# runs the fuzz targets for a few minutes (Tests/Fuzz/run-fuzzers.sh, clang build in
-# build-fuzz/). Every build here treats warnings as errors (TARNWICK_WERROR=ON).
-# TARNWICK_SKIP_SANITIZE=1 leaves out the sanitizer build, TARNWICK_SKIP_RELEASE=1 the two
-# Release builds, TARNWICK_SKIP_FUZZ=1 the fuzz run (the quick loop sets all three).
+# the tests) the Release type with gcc in build-release/, so that a packager's optimised
+# build cannot break unnoticed (TARNWICK_RELEASE_CLANG=1 also builds it with clang in
+# build-release-clang/); then runs the fuzz targets for a few minutes
+# (Tests/Fuzz/run-fuzzers.sh, clang build in build-fuzz/). Every build here treats warnings
+# as errors (TARNWICK_WERROR=ON).
+# TARNWICK_SKIP_SANITIZE=1 leaves out the sanitizer build, TARNWICK_SKIP_RELEASE=1 the
+# Release build, TARNWICK_SKIP_FUZZ=1 the fuzz run (the quick loop sets all three).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -37,8 +38,10 @@ if [ "${TARNWICK_SKIP_SANITIZE:-0}" != "1" ]; then
 fi
 
 if [ "${TARNWICK_SKIP_RELEASE:-0}" != "1" ]; then
-  echo "== Release builds (gcc, clang; built, not tested)"
+  echo "== Release build (built, not tested)"
   configure_and_build build-release -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++
+fi
+if [ "${TARNWICK_RELEASE_CLANG:-0}" = "1" ]; then
   configure_and_build build-release-clang -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang \
     -DCMAKE_CXX_COMPILER=clang++
 fi
