@@ -1,17 +1,10 @@
 // Which queued job runs next, and the user's actions on jobs.
 #include "Model/StorrowModel.h"
 #include "Runner/JobRunner.h"
+#include "Runner/QueueJobRules.h"
 #include "Runner/RunnerTexts.h"
 
 namespace Quillmere {
-namespace {
-
-bool busyStatus(QueueJob::Status status) {
-  return status == QueueJob::Status::running || status == QueueJob::Status::paused ||
-         status == QueueJob::Status::waitingForMedia;
-}
-
-}  // namespace
 
 void JobRunner::runNextQueuedJob() {
   // A loop, not a recursion: a job refused at its start (other volumes under the same names)
@@ -51,18 +44,7 @@ void JobRunner::stopAll() {
   model_.saveQueue();
 }
 
-bool JobRunner::canRetry(const QueueJob& job) const {
-  switch (job.status) {
-    case QueueJob::Status::failed:
-    case QueueJob::Status::cancelled:
-    case QueueJob::Status::interrupted: return true;
-    case QueueJob::Status::completed:
-      for (const auto& entry : model_.history())
-        if (entry.id == job.historyID && entry.status == RunnerTexts::statusCompletedWithSkips) return true;
-      return false;
-    default: return false;
-  }
-}
+bool JobRunner::canRetry(const QueueJob& job) const { return Quillmere::canRetry(job, model_.history()); }
 
 bool JobRunner::canRetry(const QString& id) const {
   const QueueJob* job = findByID(id);
@@ -110,8 +92,7 @@ void JobRunner::cancelQueuedJob(const QString& id) {
 }
 
 bool JobRunner::canDeleteQueuedJob(const QueueJob& job) const {
-  if (!model_.activeJobID().isEmpty() && model_.activeJobID().toStdString() == job.historyID) return false;
-  return !busyStatus(job.status);
+  return Quillmere::canDeleteQueuedJob(job, model_.activeJobID().toStdString());
 }
 
 bool JobRunner::canDeleteQueuedJob(const QString& id) const {

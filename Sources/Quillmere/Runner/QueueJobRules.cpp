@@ -19,7 +19,7 @@ bool canRetry(const QueueJob& job, const std::vector<HistoryEntry>& history) {
       return true;
     case QueueJob::Status::completed:
       for (const auto& entry : history)
-        if (entry.id == job.historyID && entry.status == RunnerTexts::historyCompletedWithSkips) return true;
+        if (entry.id == job.historyID && entry.status == RunnerTexts::statusCompletedWithSkips) return true;
       return false;
     default:
       return false;

@@ -88,7 +88,5 @@ namespace Quillmere::RunnerTexts {
 
 // A finished job's detail that begins with this skipped same-name files with other content.
 inline constexpr const char* warningDetailPrefix = "警告：";
-// The history status of a completed job that skipped files.
-inline constexpr const char* historyCompletedWithSkips = "完成（有跳过）";
 
 }  // namespace Quillmere::RunnerTexts
