@@ -15,7 +15,12 @@ namespace {
 const std::vector<InstallLayout> kDefault{{"../bin", "../share/applications"}};
 
 // An Exec program in double quotes (the trees' paths hold spaces).
-std::string quoted(const std::filesystem::path& program) { return "\"" + program.string() + "\""; }
+std::string quoted(const std::filesystem::path& program) {
+  std::string text = "\"";
+  text += program.string();
+  text += '"';
+  return text;
+}
 
 TEST(ApplicationLocator, FindsTheApplicationOnlyWhenItsDesktopFileNamesIt) {
   TestSupport::TempDir dir;

@@ -26,7 +26,11 @@ using Kind = MountChange::Kind;
 // The changes as "+/media/A" and "-/media/A" for compact tables.
 std::vector<std::string> brief(const std::vector<MountChange>& changes) {
   std::vector<std::string> out;
-  for (const auto& c : changes) out.push_back((c.kind == Kind::mounted ? "+" : "-") + c.entry.mountPoint.string());
+  for (const auto& c : changes) {
+    std::string line = c.kind == Kind::mounted ? "+" : "-";
+    line += c.entry.mountPoint.string();
+    out.push_back(std::move(line));
+  }
   return out;
 }
 
