@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <regex>
 
 #include "ReportFixtures.h"
 #include "Reports/ReportExporter.h"
@@ -21,21 +22,74 @@ constexpr int kRows = 200000;
 constexpr int kDisks = 3;
 
 // Row n copies source file n / 3 to disk n % 3; each disk's row gives the file another size,
-// so that only the first row's size may count.
-ReportFileInput generatedRow(int n) {
-  const int file = n / kDisks, disk = n % kDisks;
-  char name[32];
-  std::snprintf(name, sizeof name, "G%07d.JPG", file);
+// so that only the first row's size may count. The texts are parameters so that the writer can
+// lay out one row of markers (see rowText).
+ReportFileInput rowOf(std::string_view name, std::string_view disk, std::int64_t bytes, std::string hash) {
   ReportFileInput row;
-  row.source = std::string("/media/editor/A7S3_CARD_0042/DCIM/100MSDCF_TIMELAPSE/") + name;
-  row.destination = "/media/editor/Backup-RAID-" + std::to_string(disk) +
-                    "/Projects/2026.12.16 Coastline night/延时摄影图片序列/DCIM/100MSDCF_TIMELAPSE/JPG/" + name;
-  row.bytes = 5'000'000 + file + disk * 7;
+  row.source = std::string("/media/editor/A7S3_CARD_0042/DCIM/100MSDCF_TIMELAPSE/").append(name);
+  row.destination = std::string("/media/editor/Backup-RAID-")
+                        .append(disk)
+                        .append("/Projects/2026.12.16 Coastline night/延时摄影图片序列/DCIM/100MSDCF_TIMELAPSE/JPG/")
+                        .append(name);
+  row.bytes = bytes;
   row.action = "copied";
   row.algorithm = "sha256";
-  row.computedHash = std::string(64, "0123456789abcdef"[file % 16]);
+  row.computedHash = std::move(hash);
   return row;
 }
+
+std::string fileName(int file) {
+  char name[32];
+  std::snprintf(name, sizeof name, "G%07d.JPG", file);
+  return name;
+}
+
+ReportFileInput generatedRow(int n) {
+  const int file = n / kDisks, disk = n % kDisks;
+  return rowOf(fileName(file), std::to_string(disk), 5'000'000 + file + disk * 7,
+               std::string(64, "0123456789abcdef"[file % 16]));
+}
+
+// The writer's text of row n. The writer lays out one row of markers once; each row replaces
+// them (the test compares decoded rows with generatedRow, so a wrong expansion fails it). Two
+// hundred thousand rows through the JSON library take minutes in the sanitizer build.
+class RowText {
+ public:
+  RowText() {
+    const std::string text =
+        toJson(rowOf("@NAME@", "@DISK@", kBytesMarker, std::string(64, '@'))).dump(2);
+    const std::regex markers("@NAME@|@DISK@|" + std::to_string(kBytesMarker) + "|@{64}");
+    std::size_t at = 0;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), markers); it != std::sregex_iterator(); ++it) {
+      pieces_.push_back(text.substr(at, it->position() - at));
+      const std::string found = it->str();
+      fields_.push_back(found == "@NAME@" ? Field::name : found == "@DISK@" ? Field::disk
+                        : found[0] == '@' ? Field::hash : Field::bytes);
+      at = it->position() + it->length();
+    }
+    pieces_.push_back(text.substr(at));
+  }
+
+  void append(std::string& out, int n) const {
+    const int file = n / kDisks, disk = n % kDisks;
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+      out += pieces_[i];
+      switch (fields_[i]) {
+        case Field::name: out += fileName(file); break;
+        case Field::disk: out += std::to_string(disk); break;
+        case Field::bytes: out += std::to_string(5'000'000 + file + disk * 7); break;
+        case Field::hash: out.append(64, "0123456789abcdef"[file % 16]); break;
+      }
+    }
+    out += pieces_.back();
+  }
+
+ private:
+  static constexpr std::int64_t kBytesMarker = 987654321987;
+  enum class Field { name, disk, bytes, hash };
+  std::vector<std::string> pieces_;
+  std::vector<Field> fields_;
+};
 
 // A report.json of kRows generated rows in the writer's layout, written row by row so that the
 // test itself stays small.
@@ -50,7 +104,14 @@ std::filesystem::path writeLongReport(const TempDir& temp) {
       << ",\n  \"completedScopeVerified\": true,\n  \"report\": {\n";
   for (const auto& [key, value] : report.items()) out << "    \"" << key << "\": " << value.dump() << ",\n";
   out << "    \"records\": [\n";
-  for (int n = 0; n < kRows; ++n) out << (n ? ",\n" : "") << toJson(generatedRow(n)).dump(2);
+  const RowText rows;
+  std::string text;
+  for (int n = 0; n < kRows; ++n) {
+    text.clear();
+    if (n) text += ",\n";
+    rows.append(text, n);
+    out << text;
+  }
   out << "\n    ]\n  },\n  \"schemaVersion\": 2\n}\n";
   out.close();
   EXPECT_TRUE(out.good());
