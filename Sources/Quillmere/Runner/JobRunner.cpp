@@ -164,8 +164,12 @@ void JobRunner::launchWorker(const QueueJob& job, std::shared_ptr<StorrowCore::C
   });
 }
 
+bool JobRunner::isCurrentRun(const std::string& historyID, quint64 serial) const {
+  return !historyID.empty() && model_.activeJobID() == q(historyID) && model_.launchSerial() == serial;
+}
+
 void JobRunner::publishProgress(const std::string& historyID, quint64 serial, const ProgressReading& reading) {
-  if (model_.activeJobID() != q(historyID) || model_.launchSerial() != serial || !model_.busy()) return;
+  if (!isCurrentRun(historyID, serial) || !model_.busy()) return;
   const auto& p = reading.progress;
   if (model_.stopping())
     model_.setPhase(q(RunnerTexts::phaseStopping));
@@ -185,11 +189,11 @@ void JobRunner::publishProgress(const std::string& historyID, quint64 serial, co
 }
 
 void JobRunner::finishRun(const std::string& historyID, quint64 serial, const QueueJob& job, EngineRunOutcome outcome) {
-  if (model_.activeJobID().isEmpty() || model_.activeJobID() != q(historyID) || model_.launchSerial() != serial) return;
+  if (!isCurrentRun(historyID, serial)) return;
   if (const auto* report = std::get_if<StorrowCore::CopyReport>(&outcome.ending))
     completeJob(job, *report, outcome);
   else
-    failJob(job, std::get<RunFailure>(outcome.ending), outcome, 3);
+    failJob(job, serial, std::get<RunFailure>(outcome.ending), outcome, 3);
 }
 
 void JobRunner::completeJob(const QueueJob& job, const StorrowCore::CopyReport& report, const EngineRunOutcome& outcome) {
@@ -250,7 +254,8 @@ void JobRunner::completeJob(const QueueJob& job, const StorrowCore::CopyReport& 
   finishTask();
 }
 
-void JobRunner::failJob(const QueueJob& job, const RunFailure& failure, const EngineRunOutcome& outcome, int looksLeft) {
+void JobRunner::failJob(const QueueJob& job, quint64 serial, const RunFailure& failure, const EngineRunOutcome& outcome,
+                        int looksLeft) {
   if (!failure.cancelled && !model_.stopping()) {
     if (missingMedia(job)) {
       enterWait(job, failure, outcome);
@@ -261,10 +266,9 @@ void JobRunner::failJob(const QueueJob& job, const RunFailure& failure, const En
     if (looksLeft > 0) {
       auto generation = ++waitGeneration_;
       QPointer<JobRunner> self(this);
-      services_.afterOneSecond([self, job, failure, outcome, looksLeft, generation] {
-        if (!self || self->waitGeneration_ != generation) return;
-        if (self->model_.activeJobID() != q(job.historyID)) return;
-        self->failJob(job, failure, outcome, looksLeft - 1);
+      services_.afterOneSecond([self, job, serial, failure, outcome, looksLeft, generation] {
+        if (!self || self->waitGeneration_ != generation || !self->isCurrentRun(job.historyID, serial)) return;
+        self->failJob(job, serial, failure, outcome, looksLeft - 1);
       });
       return;
     }

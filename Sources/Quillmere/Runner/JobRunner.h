@@ -91,10 +91,14 @@ class JobRunner : public QObject {
 
  private:
   void launchWorker(const QueueJob& job, std::shared_ptr<StorrowCore::CopyControl> control);
+  // Whether what a run posts back still belongs to the job being run or awaited: the model's
+  // activeJobID names it and no later launch has taken a newer serial.
+  bool isCurrentRun(const std::string& historyID, quint64 serial) const;
   void publishProgress(const std::string& historyID, quint64 serial, const ProgressReading& reading);
   void finishRun(const std::string& historyID, quint64 serial, const QueueJob& job, EngineRunOutcome outcome);
   void completeJob(const QueueJob& job, const StorrowCore::CopyReport& report, const EngineRunOutcome& outcome);
-  void failJob(const QueueJob& job, const RunFailure& failure, const EngineRunOutcome& outcome, int looksLeft);
+  void failJob(const QueueJob& job, quint64 serial, const RunFailure& failure, const EngineRunOutcome& outcome,
+               int looksLeft);
   void concludeFailure(const QueueJob& job, const RunFailure& failure, const EngineRunOutcome& outcome);
   void enterWait(const QueueJob& job, const RunFailure& failure, const EngineRunOutcome& outcome);
   void finishHistory(const std::string& historyID, const std::string& status, const std::string& detail,

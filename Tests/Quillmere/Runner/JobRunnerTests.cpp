@@ -385,7 +385,7 @@ TEST(Pause, HoldsTheEngineAndKeepsThePausedTextAgainstProgress) {
   EXPECT_FALSE(r.model->paused());
 }
 
-TEST(Hops, WhatAnEndedOrEarlierRunPostsIsDropped) {
+TEST(Hops, WhatTheWorkerPostsAfterTheRunnerIsGoneIsDropped) {
   RunnerHarness r;
   r.make(true);  // a real worker thread
   std::mutex gate;
@@ -402,13 +402,45 @@ TEST(Hops, WhatAnEndedOrEarlierRunPostsIsDropped) {
   r.model->setQueueEnabled(true);
   r.runner->runNextQueuedJob();
   ASSERT_TRUE(r.model->busy());
-  // A newer launch of the same job (as after a wait for media) makes the first run's hops stale.
-  r.model->nextLaunchSerial();
   gate.unlock();
   r.runner.reset();  // joins the worker; its posts go with the runner
   r.deliver();
   EXPECT_EQ(r.model->completedCount(), 0);
   EXPECT_EQ(r.model->queue().at(0).status, Status::running);
+}
+
+TEST(Hops, WhatAnEarlierRunPostsIsDroppedOnceAnotherRunTookOver) {
+  struct Row {
+    const char* name;
+    std::function<void(RunnerHarness&)> takeOver;
+  };
+  const std::vector<Row> rows{
+      // As after a wait for media: the same job launched again.
+      {"a newer launch of the same job", [](RunnerHarness& r) { r.model->nextLaunchSerial(); }},
+      {"another job active", [](RunnerHarness& r) { r.model->setActiveJobID("H-other"); }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    RunnerHarness r;
+    r.make();
+    r.script = [&](const auto& c, StorrowCore::CopyControl& control, auto& onRecord, auto& progress) {
+      StorrowCore::CopyProgress p;
+      p.phase = "拷贝阶段";
+      p.completedFiles = 5;
+      progress(p);
+      // The inline worker's hops are posted; they arrive after the take-over.
+      row.takeOver(r);
+      return returning({record("a.jpg", "/d/a.jpg", 1)})(c, control, onRecord, progress);
+    };
+    r.startQueue({r.job("a")});
+    EXPECT_EQ(r.engineCalls, 1);
+    EXPECT_EQ(r.model->completedCount(), 0);
+    EXPECT_EQ(r.queued("a").status, Status::running);
+    EXPECT_TRUE(r.model->busy());
+    EXPECT_TRUE(r.outcomes.empty());
+    ASSERT_TRUE(r.entry("a"));
+    EXPECT_EQ(r.entry("a")->status, "进行中");
+  }
 }
 
 TEST(Hops, ProgressIsPublishedInOrderFromTheWorkerThread) {
