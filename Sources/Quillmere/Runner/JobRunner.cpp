@@ -74,7 +74,6 @@ void JobRunner::updateQueue(const std::string& historyID, QueueJob::Status statu
   auto it = std::find_if(jobs.begin(), jobs.end(), [&](const QueueJob& job) { return job.historyID == historyID; });
   if (it == jobs.end()) return;
   it->status = status;
-  model_.setQueue(jobs);
   it->detail = detail;
   model_.setQueue(std::move(jobs));
   model_.saveQueue();

@@ -385,6 +385,23 @@ TEST(Pause, HoldsTheEngineAndKeepsThePausedTextAgainstProgress) {
   EXPECT_FALSE(r.model->paused());
 }
 
+TEST(Pause, EachQueueChangeCarriesTheNewStatusWithItsDetail) {
+  RunnerHarness r;
+  r.make();
+  std::vector<std::pair<Status, std::string>> seen;
+  r.script = [&](const auto& c, StorrowCore::CopyControl& control, auto& onRecord, auto& progress) {
+    auto watch = QObject::connect(r.model.get(), &StorrowModel::queueChanged, r.model.get(),
+                                  [&] { seen.emplace_back(r.queued("a").status, r.queued("a").detail); });
+    r.runner->togglePause();
+    r.runner->togglePause();
+    QObject::disconnect(watch);
+    return returning({})(c, control, onRecord, progress);
+  };
+  r.startQueue({r.job("a")});
+  EXPECT_EQ(seen, (std::vector<std::pair<Status, std::string>>{{Status::paused, "已暂停 · 保持设备连接"},
+                                                               {Status::running, "继续拷贝与校验"}}));
+}
+
 TEST(Hops, WhatTheWorkerPostsAfterTheRunnerIsGoneIsDropped) {
   RunnerHarness r;
   r.make(true);  // a real worker thread
