@@ -69,14 +69,19 @@ JobRunner::~JobRunner() {
 
 QString JobRunner::activeJobID() const { return model_.activeJobID(); }
 
-void JobRunner::updateQueue(const std::string& historyID, QueueJob::Status status, const std::string& detail) {
+void JobRunner::setJobState(const std::function<bool(const QueueJob&)>& which, QueueJob::Status status,
+                            const std::string& detail) {
   auto jobs = model_.queue();
-  auto it = std::find_if(jobs.begin(), jobs.end(), [&](const QueueJob& job) { return job.historyID == historyID; });
+  auto it = std::find_if(jobs.begin(), jobs.end(), which);
   if (it == jobs.end()) return;
   it->status = status;
   it->detail = detail;
   model_.setQueue(std::move(jobs));
   model_.saveQueue();
+}
+
+void JobRunner::updateQueue(const std::string& historyID, QueueJob::Status status, const std::string& detail) {
+  setJobState([&](const QueueJob& job) { return job.historyID == historyID; }, status, detail);
 }
 
 void JobRunner::notify(TransferOutcome outcome) {

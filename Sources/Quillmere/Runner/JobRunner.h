@@ -12,6 +12,7 @@
 #include <QVariant>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -104,6 +105,11 @@ class JobRunner : public QObject {
   void finishHistory(const std::string& historyID, const std::string& status, const std::string& detail,
                      const std::optional<std::string>& reportPath);
   void finishTask();
+  // Gives the first job `which` names the status and detail in one queue change and saves the
+  // queue; nothing when no job matches.
+  void setJobState(const std::function<bool(const QueueJob&)>& which, QueueJob::Status status,
+                   const std::string& detail);
+  // setJobState for the job of a history identifier (the one being run or awaited).
   void updateQueue(const std::string& historyID, QueueJob::Status status, const std::string& detail);
   void notify(TransferOutcome outcome);
 
