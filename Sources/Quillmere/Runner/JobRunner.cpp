@@ -184,7 +184,7 @@ void JobRunner::publishProgress(const std::string& historyID, quint64 serial, co
   model_.setStageProgress(p.stageFraction);
   model_.setTransferStage(q(p.stage));
   model_.setCurrentFile(q(p.currentFile));
-  model_.setProgress(overallFraction(p));
+  model_.setProgress(reading.overall);
   model_.setCompletedCount(static_cast<int>(p.completedFiles));
   model_.setPlannedCount(static_cast<int>(p.totalFiles));
   model_.setWrittenBytes(p.copiedBytes);

@@ -367,9 +367,12 @@ TEST(Pause, HoldsTheEngineAndKeepsThePausedTextAgainstProgress) {
     p.completedFiles = 3;
     p.totalFiles = 9;
     p.copiedBytes = 77;
+    p.processedBytes = 30;
+    p.totalBytes = 120;
     progress(p);
     r.deliver();  // a snapshot arriving while paused
     EXPECT_EQ(r.model->phase(), "已暂停 · 保持设备连接");
+    EXPECT_DOUBLE_EQ(r.model->progress(), 0.25);
     EXPECT_EQ(r.model->completedCount(), 3);
     EXPECT_EQ(r.model->plannedCount(), 9);
     EXPECT_EQ(r.model->writtenBytes(), 77);
