@@ -134,7 +134,9 @@ TEST(Completion, EndsTheJobAsTheTableSays) {
        "警告：2 个同名不同内容文件被跳过，未完成备份，请处理冲突后重试。", TransferOutcome::warning, false, false},
       // No report set: not a clean end, whatever the copies (the status would claim a saved report).
       {"noReport", {copied("a.jpg", "/d1/a.jpg")}, VerificationMode::sha256, true, false, "已完成",
-       "所选范围的全部副本已通过 SHA256 校验", nullptr, TransferOutcome::warning, true, false},
+       "所选范围的全部副本已通过 SHA256 校验",
+       "1 个文件副本已拷贝，0 个已复核跳过。请核对拷贝范围和报告，再推出存储卡。报告保存失败：磁盘已满",
+       TransferOutcome::warning, true, false},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -165,11 +167,7 @@ TEST(Completion, EndsTheJobAsTheTableSays) {
     EXPECT_EQ(e->status, row.historyStatus);
     EXPECT_EQ(r.queued("a").status, Status::completed);
     EXPECT_EQ(r.queued("a").detail, row.phase);
-    if (row.message) {
-      EXPECT_EQ(e->detail, row.message);
-    } else {
-      EXPECT_EQ(e->detail, "1 个文件副本已拷贝，0 个已复核跳过。请核对拷贝范围和报告，再推出存储卡。报告保存失败：磁盘已满");
-    }
+    EXPECT_EQ(e->detail, row.message);
     EXPECT_EQ(e->reportPath.has_value(), row.reportPath);
     if (row.reportPath) {
       EXPECT_TRUE(std::filesystem::is_regular_file(*e->reportPath));
