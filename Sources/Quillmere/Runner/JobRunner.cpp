@@ -230,20 +230,18 @@ void JobRunner::completeJob(const QueueJob& job, const StorrowCore::CopyReport& 
     model_.setMessage(q(RunnerTexts::conflictMessagePrefix) + QString::number(conflicts) +
                       q(RunnerTexts::conflictMessageSuffix));
 
-  auto history = model_.history();
-  auto entry = std::find_if(history.begin(), history.end(), [&](const HistoryEntry& e) { return e.id == job.historyID; });
-  if (entry != history.end()) {
-    // A file copied to several destinations counts once.
+  // The written report's counts; without them, the report's records, a file copied to several
+  // destinations counting once.
+  auto summary = outcome.recordedSummary;
+  if (!summary) {
     std::set<std::string> seen;
     std::int64_t bytes = 0;
     for (const auto& record : report.records)
       if (seen.insert(record.source).second) bytes += record.bytes;
-    entry->count = static_cast<std::int64_t>(seen.size());
-    entry->bytes = bytes;
-    model_.setHistory(std::move(history));
+    summary = RecordedSourceSummary{static_cast<std::int64_t>(seen.size()), bytes};
   }
   finishHistory(job.historyID, conflicts == 0 ? RunnerTexts::statusCompleted : RunnerTexts::statusCompletedWithSkips,
-                model_.message().toStdString(), outcome.reportPath);
+                model_.message().toStdString(), outcome.reportPath, summary);
 
   if (verified && job.sourceVolumePath && job.sourceVolumeUUID) {
     for (const auto& item : model_.sources())
@@ -285,7 +283,8 @@ void JobRunner::enterWait(const QueueJob& job, const RunFailure& failure, const 
   model_.setSpeed(q(RunnerTexts::noValue));
   model_.setEta(q(RunnerTexts::noValue));
   updateQueue(job.historyID, QueueJob::Status::waitingForMedia, failure.errorText);
-  finishHistory(job.historyID, RunnerTexts::statusWaitingForDevice, failure.errorText, outcome.reportPath);
+  finishHistory(job.historyID, RunnerTexts::statusWaitingForDevice, failure.errorText, outcome.reportPath,
+                outcome.recordedSummary);
   waitForMedia(job);
 }
 
@@ -298,25 +297,24 @@ void JobRunner::concludeFailure(const QueueJob& job, const RunFailure& failure, 
   if (!outcome.reportPath) message += q(RunnerTexts::reportSaveFailed) + q(outcome.reportError.value_or(""));
   model_.setMessage(message);
   model_.setSuccess(false);
-  finishHistory(job.historyID, status, failure.errorText, outcome.reportPath);
+  finishHistory(job.historyID, status, failure.errorText, outcome.reportPath, outcome.recordedSummary);
   updateQueue(job.historyID, queueStatus, failure.errorText);
   notify(failure.cancelled ? TransferOutcome::cancelled : TransferOutcome::warning);
   finishTask();
 }
 
 void JobRunner::finishHistory(const std::string& historyID, const std::string& status, const std::string& detail,
-                              const std::optional<std::string>& reportPath) {
+                              const std::optional<std::string>& reportPath,
+                              const std::optional<RecordedSourceSummary>& summary) {
   auto history = model_.history();
   auto entry = std::find_if(history.begin(), history.end(), [&](const HistoryEntry& e) { return e.id == historyID; });
   if (entry != history.end()) {
     entry->status = status;
     entry->detail = detail;
     entry->reportPath = reportPath;
-    if (reportPath && model_.services().engine.recordedSourceSummary) {
-      if (auto summary = model_.services().engine.recordedSourceSummary(*reportPath)) {
-        entry->count = summary->count;
-        entry->bytes = summary->bytes;
-      }
+    if (summary) {
+      entry->count = summary->count;
+      entry->bytes = summary->bytes;
     }
     model_.setHistory(std::move(history));
   }
@@ -357,7 +355,8 @@ void JobRunner::stop() {
       reportPath = entry.reportPath;
       break;
     }
-  finishHistory(historyID, RunnerTexts::statusStopped, RunnerTexts::userCancelledWait, reportPath);
+  // The counts stay those of the failed run's report, recorded when the wait began.
+  finishHistory(historyID, RunnerTexts::statusStopped, RunnerTexts::userCancelledWait, reportPath, std::nullopt);
   notify(TransferOutcome::cancelled);
   finishTask();
 }

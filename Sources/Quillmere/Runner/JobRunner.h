@@ -102,8 +102,9 @@ class JobRunner : public QObject {
                int looksLeft);
   void concludeFailure(const QueueJob& job, const RunFailure& failure, const EngineRunOutcome& outcome);
   void enterWait(const QueueJob& job, const RunFailure& failure, const EngineRunOutcome& outcome);
+  // Closes the job's history entry; `summary` (when given) replaces its counts.
   void finishHistory(const std::string& historyID, const std::string& status, const std::string& detail,
-                     const std::optional<std::string>& reportPath);
+                     const std::optional<std::string>& reportPath, const std::optional<RecordedSourceSummary>& summary);
   void finishTask();
   // Gives the first job `which` names the status and detail in one queue change and saves the
   // queue; nothing when no job matches.

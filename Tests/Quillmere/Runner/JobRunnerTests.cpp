@@ -6,6 +6,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
+#include <thread>
+
 #include "RunnerHarness.h"
 
 using namespace Quillmere;
@@ -200,6 +203,26 @@ TEST(Completion, TheHistoryCountsComeFromTheWrittenReport) {
   EXPECT_EQ(r.entry("a")->count, 1);
   EXPECT_EQ(r.entry("a")->bytes, 1000);
   EXPECT_EQ(*r.entry("a")->reportPath, (r.h.state() / "Reports" / "H-a" / "report.json").string());
+}
+
+TEST(Completion, TheWrittenReportIsReadBackOffTheMainThread) {
+  RunnerHarness r;
+  std::vector<std::thread::id> readers;
+  auto read = r.h.engine.recordedSourceSummary;
+  r.h.engine.recordedSourceSummary = [&readers, read](const std::filesystem::path& report) {
+    readers.push_back(std::this_thread::get_id());
+    return read(report);
+  };
+  r.make(true);  // a real worker thread
+  r.script = returning({record("a.mov", "/1/a.mov", 1000), record("a.mov", "/2/a.mov", 1000)});
+  r.model->setQueue({r.job("a")});
+  r.model->setQueueEnabled(true);
+  r.runner->runNextQueuedJob();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !r.model->busy(); }, 20000));
+  EXPECT_EQ(r.entry("a")->count, 1);
+  EXPECT_EQ(r.entry("a")->bytes, 1000);
+  ASSERT_FALSE(readers.empty());
+  for (auto reader : readers) EXPECT_NE(reader, std::this_thread::get_id());
 }
 
 // ---- The end of a job whose engine threw.
