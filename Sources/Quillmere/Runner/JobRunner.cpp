@@ -220,15 +220,17 @@ void JobRunner::completeJob(const QueueJob& job, const StorrowCore::CopyReport& 
   } else {
     model_.setPhase(q(RunnerTexts::phaseQuickDone));
   }
-  QString message = QString::number(report.copiedCount()) + q(RunnerTexts::copiedMiddle) +
-                    QString::number(report.skippedCount()) + q(RunnerTexts::skippedSuffix) +
-                    q(verify == StorrowCore::VerificationMode::quick ? RunnerTexts::quickModeNote
-                                                                     : RunnerTexts::checkBeforeEject);
-  if (!reportWritten) message += q(RunnerTexts::reportSaveFailed) + q(outcome.reportError.value_or(""));
+  QString message;
+  if (conflicts > 0) {
+    message = q(RunnerTexts::conflictMessagePrefix) + QString::number(conflicts) + q(RunnerTexts::conflictMessageSuffix);
+  } else {
+    message = QString::number(report.copiedCount()) + q(RunnerTexts::copiedMiddle) +
+              QString::number(report.skippedCount()) + q(RunnerTexts::skippedSuffix) +
+              q(verify == StorrowCore::VerificationMode::quick ? RunnerTexts::quickModeNote
+                                                               : RunnerTexts::checkBeforeEject);
+    if (!reportWritten) message += q(RunnerTexts::reportSaveFailed) + q(outcome.reportError.value_or(""));
+  }
   model_.setMessage(message);
-  if (conflicts > 0)
-    model_.setMessage(q(RunnerTexts::conflictMessagePrefix) + QString::number(conflicts) +
-                      q(RunnerTexts::conflictMessageSuffix));
 
   // The written report's counts; without them, the report's records, a file copied to several
   // destinations counting once.
