@@ -9,6 +9,13 @@ using namespace RunnerTesting;
 
 namespace {
 
+// Settings that copy to one fresh destination folder of the harness.
+SavedSettings toOneDestination(RunnerHarness& r) {
+  SavedSettings settings;
+  settings.targets = {TargetItem{r.folder("dst").string()}};
+  return settings;
+}
+
 TEST(Enqueueing, AJobIsQueuedUnderTheFolderThePreviewShows) {
   struct Row {
     const char* name;
@@ -33,8 +40,7 @@ TEST(Enqueueing, AJobIsQueuedUnderTheFolderThePreviewShows) {
     SCOPED_TRACE(row.name);
     RunnerHarness r;
     r.make();
-    SavedSettings settings;
-    settings.targets = {TargetItem{r.folder("dst").string()}};
+    auto settings = toOneDestination(r);
     settings.project = "婚礼";
     settings.cameraLabel = "A";
     settings.cardLabel = "01";
@@ -60,25 +66,24 @@ TEST(Enqueueing, AJobIsQueuedUnderTheFolderThePreviewShows) {
 TEST(Enqueueing, RefusesWhatCannotBecomeAJob) {
   struct Row {
     const char* name;
-    std::function<void(SavedSettings&, RunnerHarness&)> change;
+    std::function<void(SavedSettings&)> change;
     std::string source;  // "" for a real folder
     std::string message;
   };
   const std::vector<Row> rows{
-      {"no destination", [](SavedSettings& s, RunnerHarness&) { s.targets.clear(); }, "", "请先添加目标目录。"},
-      {"dual backup with one destination", [](SavedSettings& s, RunnerHarness&) { s.mode = WorkflowMode::dual; }, "",
+      {"no destination", [](SavedSettings& s) { s.targets.clear(); }, "", "请先添加目标目录。"},
+      {"dual backup with one destination", [](SavedSettings& s) { s.mode = WorkflowMode::dual; }, "",
        "双盘备份至少需要两个目标目录。"},
-      {"a source that is gone", [](SavedSettings&, RunnerHarness&) {}, "/nowhere/DCIM", "数据源不可用：/nowhere/DCIM"},
-      {"an unknown placeholder", [](SavedSettings& s, RunnerHarness&) { s.directoryTemplate = "{date}/{lens}"; }, "",
+      {"a source that is gone", [](SavedSettings&) {}, "/nowhere/DCIM", "数据源不可用：/nowhere/DCIM"},
+      {"an unknown placeholder", [](SavedSettings& s) { s.directoryTemplate = "{date}/{lens}"; }, "",
        "目录模板无效："},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     RunnerHarness r;
     r.make();
-    SavedSettings settings;
-    settings.targets = {TargetItem{r.folder("dst").string()}};
-    row.change(settings, r);
+    auto settings = toOneDestination(r);
+    row.change(settings);
     r.model->setSettings(settings);
     const auto source = row.source.empty() ? r.folder("CARD").string() : row.source;
     r.runner->enqueueSources({QString::fromStdString(source)});
