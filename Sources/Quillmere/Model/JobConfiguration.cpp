@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QString>
 
+#include "Model/DestinationFolder.h"
 #include "Model/StorrowModel.h"
 
 namespace Quillmere {
@@ -39,6 +40,18 @@ StorrowCore::ScanOptions scanFilter(const SavedSettings& settings) {
   return filter;
 }
 
+std::map<std::string, std::string> templateValues(const SavedSettings& settings, const std::string& deviceValue) {
+  auto clean = [](const std::string& value) { return cleanTemplateValue(QString::fromStdString(value)).toStdString(); };
+  return {{"device", clean(deviceValue)},
+          {"project", clean(settings.project)},
+          {"camera", clean(settings.cameraLabel)},
+          {"card", clean(settings.cardLabel)}};
+}
+
+std::string folderTemplate(const SavedSettings& settings) {
+  return settings.dated ? settings.directoryTemplate : undatedTemplate(settings.directoryTemplate);
+}
+
 StorrowCore::CopyConfiguration jobConfiguration(const SavedSettings& settings, const std::filesystem::path& sourceURL,
                                                 const std::string& folder, const std::string& deviceValue) {
   using StorrowCore::VerificationMode;
@@ -57,11 +70,7 @@ StorrowCore::CopyConfiguration jobConfiguration(const SavedSettings& settings, c
   c.conflictPolicy = settings.conflictPolicy;
   c.filter = scanFilter(settings);
   if (!settings.filenameTemplate.empty()) c.filenameTemplate = settings.filenameTemplate;
-  auto clean = [](const std::string& value) { return StorrowModel::cleanName(QString::fromStdString(value)).toStdString(); };
-  c.templateValues = std::map<std::string, std::string>{{"device", clean(deviceValue)},
-                                                        {"project", clean(settings.project)},
-                                                        {"camera", clean(settings.cameraLabel)},
-                                                        {"card", clean(settings.cardLabel)}};
+  c.templateValues = templateValues(settings, deviceValue);
   if (settings.mode == WorkflowMode::dual) c.backupFromPrimary = true;
   c.compactTimelapseFolders = true;
   return c;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,13 @@ std::optional<std::vector<std::string>> extensionsFromFilterText(const std::stri
 
 // The scan filter of the settings (always present in a job's configuration).
 StorrowCore::ScanOptions scanFilter(const SavedSettings& settings);
+
+// The folder template's values ("device", "project", "camera", "card"), each cleaned by
+// cleanTemplateValue: what the preview renders, what a queued job renders and keeps.
+std::map<std::string, std::string> templateValues(const SavedSettings& settings, const std::string& deviceValue);
+
+// The folder template as the settings use it: without its date part when the folder is undated.
+std::string folderTemplate(const SavedSettings& settings);
 
 // The job's configuration for one source and its rendered folder, with the "device" template
 // value already chosen by the caller.

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "Model/DestinationFolder.h"
+#include "Model/JobConfiguration.h"
 #include "Model/ModelTexts.h"
 #include "Model/PathText.h"
 #include "Model/StoredDates.h"
@@ -123,16 +124,12 @@ qint64 StorrowModel::totalBytes() const {
 QString StorrowModel::jobNamespace() const {
   if (!resumeFolder_.isEmpty()) return resumeFolder_;
   if (selectedSource_.isEmpty()) return {};
-  auto clean = [](const std::string& value) { return cleanName(QString::fromStdString(value)).toStdString(); };
-  std::map<std::string, std::string> values{{"project", clean(settings_.project)},
-                                            {"device", clean(recognizedFolderDevice(fsPath(selectedSource_).string()))},
-                                            {"camera", clean(settings_.cameraLabel)},
-                                            {"card", clean(settings_.cardLabel)}};
-  auto templateText = settings_.dated ? settings_.directoryTemplate : undatedTemplate(settings_.directoryTemplate);
   if (!services_.engine.renderFolder) return QString::fromUtf8(ModelTexts::invalidTemplate);
+  const auto source = fsPath(selectedSource_);
   try {
-    return QString::fromStdString(services_.engine.renderFolder(templateText, std::move(values), fsPath(selectedSource_),
-                                                                std::chrono::system_clock::now()));
+    return QString::fromStdString(services_.engine.renderFolder(
+        folderTemplate(settings_), templateValues(settings_, recognizedFolderDevice(source.string())), source,
+        std::chrono::system_clock::now()));
   } catch (const std::exception&) {
     return QString::fromUtf8(ModelTexts::invalidTemplate);
   }

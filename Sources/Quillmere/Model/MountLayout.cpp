@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "LinuxMounts/MediaRoots.h"
 #include "StorrowCore/FileUrl.h"
 
 namespace Quillmere {
@@ -38,14 +39,7 @@ MountLayout::MountLayout(std::vector<std::filesystem::path> roots) {
 }
 
 MountLayout MountLayout::standard(const std::string& userName) {
-  std::vector<std::filesystem::path> roots;
-  if (!userName.empty() && userName.find('/') == std::string::npos && userName != "." && userName != "..") {
-    roots.push_back(std::filesystem::path("/media") / userName);
-    roots.push_back(std::filesystem::path("/run/media") / userName);
-  }
-  roots.emplace_back("/media");
-  roots.emplace_back("/mnt");
-  return MountLayout(std::move(roots));
+  return MountLayout(LinuxMounts::standardMediaRoots(userName));
 }
 
 std::optional<std::filesystem::path> MountLayout::volumeRoot(const std::filesystem::path& path) const {

@@ -16,7 +16,8 @@ class MountLayout {
   // Roots are absolute folders; the most specific root that holds a path decides.
   explicit MountLayout(std::vector<std::filesystem::path> roots);
 
-  // The usual roots for a user name ("" leaves out the per-user roots).
+  // The usual roots for a user name (LinuxMounts::standardMediaRoots; "" leaves out the
+  // per-user roots).
   static MountLayout standard(const std::string& userName);
 
   const std::vector<std::filesystem::path>& roots() const { return roots_; }

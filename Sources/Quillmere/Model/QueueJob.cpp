@@ -9,6 +9,11 @@ using StorrowCore::Json;
 using StorrowCore::JsonDecodeError;
 namespace json = StorrowCore::json;
 
+bool isBusyStatus(QueueJob::Status status) {
+  return status == QueueJob::Status::running || status == QueueJob::Status::paused ||
+         status == QueueJob::Status::waitingForMedia;
+}
+
 std::string_view rawValue(QueueJob::Status status) {
   switch (status) {
     case QueueJob::Status::queued: return "queued";

@@ -48,6 +48,9 @@ inline constexpr std::array<QueueJob::Status, 8> allQueueJobStatuses{
     QueueJob::Status::waitingForMedia, QueueJob::Status::interrupted, QueueJob::Status::completed,
     QueueJob::Status::failed,      QueueJob::Status::cancelled};
 
+// running, paused or waitingForMedia: the job is under way (or was, when the program ended).
+bool isBusyStatus(QueueJob::Status status);
+
 std::string_view rawValue(QueueJob::Status status);
 std::optional<QueueJob::Status> queueJobStatusFromRaw(std::string_view text);
 

@@ -13,8 +13,7 @@ void StorrowModel::loadWorkflowState() {
     // Jobs that were under way when the program ended resume as interrupted ones; the file
     // keeps the old statuses until the next save.
     for (auto& job : jobs) {
-      if (job.status == QueueJob::Status::running || job.status == QueueJob::Status::paused ||
-          job.status == QueueJob::Status::waitingForMedia) {
+      if (isBusyStatus(job.status)) {
         job.status = QueueJob::Status::interrupted;
         job.detail = ModelTexts::interruptedJobDetail;
       }

@@ -17,8 +17,7 @@ namespace Quillmere {
 
 ModelServices linuxModelServices() {
   ModelServices services;
-  services.volumes = std::make_shared<LinuxVolumeService>(
-      MountLayout(LinuxMounts::standardMediaRoots(LinuxMounts::currentUserName())));
+  services.volumes = std::make_shared<LinuxVolumeService>(MountLayout::standard(LinuxMounts::currentUserName()));
   services.panels = std::make_shared<QtFilePanels>();
   services.defaults = std::make_shared<SettingsUserDefaults>();
   services.sounds = std::make_shared<CanberraSoundPlayer>();

@@ -20,7 +20,7 @@ EngineRunOutcome runEngineJob(const EngineRunInput& input, StorrowCore::CopyCont
   run.configuration = job.configuration;
   run.workerStart = now();
   ProgressMeter meter;
-  EngineRunOutcome outcome{RunFailure{}, std::nullopt, std::nullopt};
+  EngineRunOutcome outcome{RunFailure{}, std::nullopt, std::nullopt, std::nullopt};
   if (input.missingPath) {
     outcome.ending = RunFailure{now(), false, *input.missingPath + "：" + RunnerTexts::volumeNotMounted};
   } else {
@@ -43,6 +43,8 @@ EngineRunOutcome runEngineJob(const EngineRunInput& input, StorrowCore::CopyCont
   } catch (const std::exception& error) {
     outcome.reportError = error.what();
   }
+  if (outcome.reportPath && engine.recordedSourceSummary)
+    outcome.recordedSummary = engine.recordedSourceSummary(*outcome.reportPath);
   return outcome;
 }
 

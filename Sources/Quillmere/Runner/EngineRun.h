@@ -21,6 +21,8 @@ struct EngineRunOutcome {
   std::variant<StorrowCore::CopyReport, RunFailure> ending;
   std::optional<std::string> reportPath;   // the written report.json
   std::optional<std::string> reportError;  // why the report set could not be written
+  // What the written report says of its source files, read back here, off the main thread.
+  std::optional<RecordedSourceSummary> recordedSummary;
 };
 
 struct EngineRunInput {

@@ -2,6 +2,7 @@
 #include <QPointer>
 
 #include "Model/Identifiers.h"
+#include "Model/JobConfiguration.h"
 #include "Model/StorrowModel.h"
 #include "Runner/JobRunner.h"
 #include "Runner/RunnerTexts.h"
@@ -87,7 +88,6 @@ void JobRunner::enqueueResolvedSources(const std::vector<std::string>& paths, co
                                        const std::optional<std::string>& resume,
                                        const std::map<std::string, DeviceRecognition>& recognized) {
   auto& volumes = *model_.services().volumes;
-  auto clean = [](const std::string& value) { return StorrowModel::cleanName(QString::fromStdString(value)).toStdString(); };
   auto jobs = model_.queue();
   for (const auto& path : paths) {
     std::filesystem::path url(path);
@@ -96,23 +96,15 @@ void JobRunner::enqueueResolvedSources(const std::vector<std::string>& paths, co
       model_.setMessage(QString::fromUtf8(RunnerTexts::sourceUnavailable) + QString::fromStdString(path));
       continue;
     }
-    auto card = clean(settings.cardLabel);
     auto found = recognized.find(path);
-    auto device = clean(found == recognized.end() ? std::string() : found->second.folderDevice());
+    const std::string device = found == recognized.end() ? std::string() : found->second.folderDevice();
+    auto values = templateValues(settings, device);
     std::string folder;
     if (resume) {
       folder = *resume;
     } else {
-      std::string templateText = settings.directoryTemplate;
-      if (!settings.dated)
-        for (auto at = templateText.find("{date}"); at != std::string::npos; at = templateText.find("{date}"))
-          templateText.erase(at, 6);
       try {
-        std::map<std::string, std::string> values{{"device", device},
-                                                  {"project", clean(settings.project)},
-                                                  {"camera", clean(settings.cameraLabel)},
-                                                  {"card", card}};
-        folder = model_.services().engine.renderFolder(templateText, values, url, services_.now());
+        folder = model_.services().engine.renderFolder(folderTemplate(settings), values, url, services_.now());
       } catch (const std::exception& error) {
         model_.setMessage(QString::fromUtf8(RunnerTexts::templateInvalid) + QString::fromUtf8(error.what()));
         continue;
@@ -127,7 +119,7 @@ void JobRunner::enqueueResolvedSources(const std::vector<std::string>& paths, co
     job.status = QueueJob::Status::queued;
     job.detail = RunnerTexts::waitingToStart;
     job.cameraLabel = settings.cameraLabel;
-    job.cardLabel = card;
+    job.cardLabel = values.at("card");
     job.project = settings.project;
     job.createdAt = services_.now();
     job.historyID = newIdentifier();

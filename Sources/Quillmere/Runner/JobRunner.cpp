@@ -69,15 +69,19 @@ JobRunner::~JobRunner() {
 
 QString JobRunner::activeJobID() const { return model_.activeJobID(); }
 
-void JobRunner::updateQueue(const std::string& historyID, QueueJob::Status status, const std::string& detail) {
+void JobRunner::setJobState(const std::function<bool(const QueueJob&)>& which, QueueJob::Status status,
+                            const std::string& detail) {
   auto jobs = model_.queue();
-  auto it = std::find_if(jobs.begin(), jobs.end(), [&](const QueueJob& job) { return job.historyID == historyID; });
+  auto it = std::find_if(jobs.begin(), jobs.end(), which);
   if (it == jobs.end()) return;
   it->status = status;
-  model_.setQueue(jobs);
   it->detail = detail;
   model_.setQueue(std::move(jobs));
   model_.saveQueue();
+}
+
+void JobRunner::updateQueue(const std::string& historyID, QueueJob::Status status, const std::string& detail) {
+  setJobState([&](const QueueJob& job) { return job.historyID == historyID; }, status, detail);
 }
 
 void JobRunner::notify(TransferOutcome outcome) {
@@ -164,8 +168,12 @@ void JobRunner::launchWorker(const QueueJob& job, std::shared_ptr<StorrowCore::C
   });
 }
 
+bool JobRunner::isCurrentRun(const std::string& historyID, quint64 serial) const {
+  return !historyID.empty() && model_.activeJobID() == q(historyID) && model_.launchSerial() == serial;
+}
+
 void JobRunner::publishProgress(const std::string& historyID, quint64 serial, const ProgressReading& reading) {
-  if (model_.activeJobID() != q(historyID) || model_.launchSerial() != serial || !model_.busy()) return;
+  if (!isCurrentRun(historyID, serial) || !model_.busy()) return;
   const auto& p = reading.progress;
   if (model_.stopping())
     model_.setPhase(q(RunnerTexts::phaseStopping));
@@ -176,7 +184,7 @@ void JobRunner::publishProgress(const std::string& historyID, quint64 serial, co
   model_.setStageProgress(p.stageFraction);
   model_.setTransferStage(q(p.stage));
   model_.setCurrentFile(q(p.currentFile));
-  model_.setProgress(overallFraction(p));
+  model_.setProgress(reading.overall);
   model_.setCompletedCount(static_cast<int>(p.completedFiles));
   model_.setPlannedCount(static_cast<int>(p.totalFiles));
   model_.setWrittenBytes(p.copiedBytes);
@@ -185,11 +193,11 @@ void JobRunner::publishProgress(const std::string& historyID, quint64 serial, co
 }
 
 void JobRunner::finishRun(const std::string& historyID, quint64 serial, const QueueJob& job, EngineRunOutcome outcome) {
-  if (model_.activeJobID().isEmpty() || model_.activeJobID() != q(historyID) || model_.launchSerial() != serial) return;
+  if (!isCurrentRun(historyID, serial)) return;
   if (const auto* report = std::get_if<StorrowCore::CopyReport>(&outcome.ending))
     completeJob(job, *report, outcome);
   else
-    failJob(job, std::get<RunFailure>(outcome.ending), outcome, 3);
+    failJob(job, serial, std::get<RunFailure>(outcome.ending), outcome, 3);
 }
 
 void JobRunner::completeJob(const QueueJob& job, const StorrowCore::CopyReport& report, const EngineRunOutcome& outcome) {
@@ -212,30 +220,30 @@ void JobRunner::completeJob(const QueueJob& job, const StorrowCore::CopyReport& 
   } else {
     model_.setPhase(q(RunnerTexts::phaseQuickDone));
   }
-  QString message = QString::number(report.copiedCount()) + q(RunnerTexts::copiedMiddle) +
-                    QString::number(report.skippedCount()) + q(RunnerTexts::skippedSuffix) +
-                    q(verify == StorrowCore::VerificationMode::quick ? RunnerTexts::quickModeNote
-                                                                     : RunnerTexts::checkBeforeEject);
-  if (!reportWritten) message += q(RunnerTexts::reportSaveFailed) + q(outcome.reportError.value_or(""));
+  QString message;
+  if (conflicts > 0) {
+    message = q(RunnerTexts::conflictMessagePrefix) + QString::number(conflicts) + q(RunnerTexts::conflictMessageSuffix);
+  } else {
+    message = QString::number(report.copiedCount()) + q(RunnerTexts::copiedMiddle) +
+              QString::number(report.skippedCount()) + q(RunnerTexts::skippedSuffix) +
+              q(verify == StorrowCore::VerificationMode::quick ? RunnerTexts::quickModeNote
+                                                               : RunnerTexts::checkBeforeEject);
+    if (!reportWritten) message += q(RunnerTexts::reportSaveFailed) + q(outcome.reportError.value_or(""));
+  }
   model_.setMessage(message);
-  if (conflicts > 0)
-    model_.setMessage(q(RunnerTexts::conflictMessagePrefix) + QString::number(conflicts) +
-                      q(RunnerTexts::conflictMessageSuffix));
 
-  auto history = model_.history();
-  auto entry = std::find_if(history.begin(), history.end(), [&](const HistoryEntry& e) { return e.id == job.historyID; });
-  if (entry != history.end()) {
-    // A file copied to several destinations counts once.
+  // The written report's counts; without them, the report's records, a file copied to several
+  // destinations counting once.
+  auto summary = outcome.recordedSummary;
+  if (!summary) {
     std::set<std::string> seen;
     std::int64_t bytes = 0;
     for (const auto& record : report.records)
       if (seen.insert(record.source).second) bytes += record.bytes;
-    entry->count = static_cast<std::int64_t>(seen.size());
-    entry->bytes = bytes;
-    model_.setHistory(std::move(history));
+    summary = RecordedSourceSummary{static_cast<std::int64_t>(seen.size()), bytes};
   }
   finishHistory(job.historyID, conflicts == 0 ? RunnerTexts::statusCompleted : RunnerTexts::statusCompletedWithSkips,
-                model_.message().toStdString(), outcome.reportPath);
+                model_.message().toStdString(), outcome.reportPath, summary);
 
   if (verified && job.sourceVolumePath && job.sourceVolumeUUID) {
     for (const auto& item : model_.sources())
@@ -250,7 +258,8 @@ void JobRunner::completeJob(const QueueJob& job, const StorrowCore::CopyReport& 
   finishTask();
 }
 
-void JobRunner::failJob(const QueueJob& job, const RunFailure& failure, const EngineRunOutcome& outcome, int looksLeft) {
+void JobRunner::failJob(const QueueJob& job, quint64 serial, const RunFailure& failure, const EngineRunOutcome& outcome,
+                        int looksLeft) {
   if (!failure.cancelled && !model_.stopping()) {
     if (missingMedia(job)) {
       enterWait(job, failure, outcome);
@@ -261,10 +270,9 @@ void JobRunner::failJob(const QueueJob& job, const RunFailure& failure, const En
     if (looksLeft > 0) {
       auto generation = ++waitGeneration_;
       QPointer<JobRunner> self(this);
-      services_.afterOneSecond([self, job, failure, outcome, looksLeft, generation] {
-        if (!self || self->waitGeneration_ != generation) return;
-        if (self->model_.activeJobID() != q(job.historyID)) return;
-        self->failJob(job, failure, outcome, looksLeft - 1);
+      services_.afterOneSecond([self, job, serial, failure, outcome, looksLeft, generation] {
+        if (!self || self->waitGeneration_ != generation || !self->isCurrentRun(job.historyID, serial)) return;
+        self->failJob(job, serial, failure, outcome, looksLeft - 1);
       });
       return;
     }
@@ -277,7 +285,8 @@ void JobRunner::enterWait(const QueueJob& job, const RunFailure& failure, const 
   model_.setSpeed(q(RunnerTexts::noValue));
   model_.setEta(q(RunnerTexts::noValue));
   updateQueue(job.historyID, QueueJob::Status::waitingForMedia, failure.errorText);
-  finishHistory(job.historyID, RunnerTexts::statusWaitingForDevice, failure.errorText, outcome.reportPath);
+  finishHistory(job.historyID, RunnerTexts::statusWaitingForDevice, failure.errorText, outcome.reportPath,
+                outcome.recordedSummary);
   waitForMedia(job);
 }
 
@@ -290,25 +299,24 @@ void JobRunner::concludeFailure(const QueueJob& job, const RunFailure& failure, 
   if (!outcome.reportPath) message += q(RunnerTexts::reportSaveFailed) + q(outcome.reportError.value_or(""));
   model_.setMessage(message);
   model_.setSuccess(false);
-  finishHistory(job.historyID, status, failure.errorText, outcome.reportPath);
+  finishHistory(job.historyID, status, failure.errorText, outcome.reportPath, outcome.recordedSummary);
   updateQueue(job.historyID, queueStatus, failure.errorText);
   notify(failure.cancelled ? TransferOutcome::cancelled : TransferOutcome::warning);
   finishTask();
 }
 
 void JobRunner::finishHistory(const std::string& historyID, const std::string& status, const std::string& detail,
-                              const std::optional<std::string>& reportPath) {
+                              const std::optional<std::string>& reportPath,
+                              const std::optional<RecordedSourceSummary>& summary) {
   auto history = model_.history();
   auto entry = std::find_if(history.begin(), history.end(), [&](const HistoryEntry& e) { return e.id == historyID; });
   if (entry != history.end()) {
     entry->status = status;
     entry->detail = detail;
     entry->reportPath = reportPath;
-    if (reportPath && model_.services().engine.recordedSourceSummary) {
-      if (auto summary = model_.services().engine.recordedSourceSummary(*reportPath)) {
-        entry->count = summary->count;
-        entry->bytes = summary->bytes;
-      }
+    if (summary) {
+      entry->count = summary->count;
+      entry->bytes = summary->bytes;
     }
     model_.setHistory(std::move(history));
   }
@@ -349,7 +357,8 @@ void JobRunner::stop() {
       reportPath = entry.reportPath;
       break;
     }
-  finishHistory(historyID, RunnerTexts::statusStopped, RunnerTexts::userCancelledWait, reportPath);
+  // The counts stay those of the failed run's report, recorded when the wait began.
+  finishHistory(historyID, RunnerTexts::statusStopped, RunnerTexts::userCancelledWait, reportPath, std::nullopt);
   notify(TransferOutcome::cancelled);
   finishTask();
 }

@@ -12,6 +12,7 @@
 #include <QVariant>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -91,15 +92,25 @@ class JobRunner : public QObject {
 
  private:
   void launchWorker(const QueueJob& job, std::shared_ptr<StorrowCore::CopyControl> control);
+  // Whether what a run posts back still belongs to the job being run or awaited: the model's
+  // activeJobID names it and no later launch has taken a newer serial.
+  bool isCurrentRun(const std::string& historyID, quint64 serial) const;
   void publishProgress(const std::string& historyID, quint64 serial, const ProgressReading& reading);
   void finishRun(const std::string& historyID, quint64 serial, const QueueJob& job, EngineRunOutcome outcome);
   void completeJob(const QueueJob& job, const StorrowCore::CopyReport& report, const EngineRunOutcome& outcome);
-  void failJob(const QueueJob& job, const RunFailure& failure, const EngineRunOutcome& outcome, int looksLeft);
+  void failJob(const QueueJob& job, quint64 serial, const RunFailure& failure, const EngineRunOutcome& outcome,
+               int looksLeft);
   void concludeFailure(const QueueJob& job, const RunFailure& failure, const EngineRunOutcome& outcome);
   void enterWait(const QueueJob& job, const RunFailure& failure, const EngineRunOutcome& outcome);
+  // Closes the job's history entry; `summary` (when given) replaces its counts.
   void finishHistory(const std::string& historyID, const std::string& status, const std::string& detail,
-                     const std::optional<std::string>& reportPath);
+                     const std::optional<std::string>& reportPath, const std::optional<RecordedSourceSummary>& summary);
   void finishTask();
+  // Gives the first job `which` names the status and detail in one queue change and saves the
+  // queue; nothing when no job matches.
+  void setJobState(const std::function<bool(const QueueJob&)>& which, QueueJob::Status status,
+                   const std::string& detail);
+  // setJobState for the job of a history identifier (the one being run or awaited).
   void updateQueue(const std::string& historyID, QueueJob::Status status, const std::string& detail);
   void notify(TransferOutcome outcome);
 

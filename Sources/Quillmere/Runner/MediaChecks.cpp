@@ -3,6 +3,7 @@
 
 #include "Model/StorrowModel.h"
 #include "Runner/JobRunner.h"
+#include "Runner/QueueJobRules.h"
 #include "Runner/RunnerTexts.h"
 
 namespace Quillmere {
@@ -68,8 +69,7 @@ void JobRunner::waitForMedia(const QueueJob& job) {
 
 void JobRunner::waitPass(const QueueJob& job, quint64 generation) {
   if (generation != waitGeneration_) return;
-  if (model_.activeJobID().isEmpty() || model_.activeJobID().toStdString() != job.historyID) return;
-  if (model_.stopping()) return;
+  if (!isActiveJob(job, model_.activeJobID().toStdString()) || model_.stopping()) return;
   if (model_.paused() || missingMedia(job)) {
     QPointer<JobRunner> self(this);
     services_.afterOneSecond([self, job, generation] {
@@ -102,14 +102,11 @@ void JobRunner::waitPass(const QueueJob& job, quint64 generation) {
 }
 
 void JobRunner::mediaReconnected() {
-  if (!model_.busy() || model_.activeJobID().isEmpty()) return;
-  auto active = model_.activeJobID().toStdString();
-  for (const auto& job : model_.queue()) {
-    if (job.historyID != active || job.status != QueueJob::Status::waitingForMedia) continue;
-    // The relaunch itself is left to the next pass of the wait loop.
-    if (!missingMedia(job)) model_.setPhase(QString::fromUtf8(RunnerTexts::mediaReconnected));
-    return;
-  }
+  if (!model_.busy()) return;
+  const QueueJob* active = activeQueueJob();
+  if (!active || active->status != QueueJob::Status::waitingForMedia) return;
+  // The relaunch itself is left to the next pass of the wait loop.
+  if (!missingMedia(*active)) model_.setPhase(QString::fromUtf8(RunnerTexts::mediaReconnected));
 }
 
 }  // namespace Quillmere

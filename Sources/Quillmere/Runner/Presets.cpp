@@ -2,22 +2,17 @@
 #include "Model/Identifiers.h"
 #include "Model/StorrowModel.h"
 #include "Runner/JobRunner.h"
+#include "Runner/PresetNaming.h"
 #include "Runner/RunnerTexts.h"
 
 namespace Quillmere {
 
 void JobRunner::savePreset(const QString& name) {
-  auto trimmed = name.trimmed().toStdString();
-  if (trimmed.empty()) {
+  auto presets = model_.presets();
+  if (storePreset(presets, name.toStdString(), model_.settings(), newIdentifier) == PresetSave::refused) {
     model_.setMessage(QString::fromUtf8(RunnerTexts::presetNameMissing));
     return;
   }
-  auto presets = model_.presets();
-  auto it = std::find_if(presets.begin(), presets.end(), [&](const WorkflowPreset& p) { return p.name == trimmed; });
-  if (it != presets.end())
-    it->settings = model_.settings();
-  else
-    presets.push_back(WorkflowPreset{newIdentifier(), trimmed, model_.settings()});
   model_.setPresets(std::move(presets));
   model_.savePresets();
 }

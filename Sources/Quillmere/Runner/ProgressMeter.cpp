@@ -16,18 +16,28 @@ std::string remainingTime(double seconds) {
   return std::to_string(whole / 60) + RunnerTexts::minutes + std::to_string(whole % 60) + RunnerTexts::seconds;
 }
 
-double overallFraction(const StorrowCore::CopyProgress& progress) {
-  if (progress.phase == RunnerTexts::engineDone) return 1.0;
+namespace {
+
+bool isFinal(const StorrowCore::CopyProgress& progress) { return progress.phase == RunnerTexts::engineDone; }
+
+// The processed share of all bytes before the final snapshot, at most 0.99.
+double processedShare(const StorrowCore::CopyProgress& progress) {
   double fraction = 0;
   if (progress.totalBytes >= 1)
     fraction = std::min(1.0, static_cast<double>(progress.processedBytes) / static_cast<double>(progress.totalBytes));
   return std::min(fraction, 0.99);
 }
 
+}  // namespace
+
+double overallFraction(const StorrowCore::CopyProgress& progress) {
+  return isFinal(progress) ? 1.0 : processedShare(progress);
+}
+
 std::optional<ProgressReading> ProgressMeter::accept(const StorrowCore::CopyProgress& p, Clock::time_point now) {
   using namespace std::chrono_literals;
   expectedFileCopies_ = p.totalFiles;
-  bool final = p.phase == RunnerTexts::engineDone;
+  const bool final = isFinal(p);
   if (lastUpdate_ && now - *lastUpdate_ < 150ms && !final && p.stage == lastStage_ &&
       p.completedFiles == lastCompleted_)
     return std::nullopt;
@@ -63,7 +73,7 @@ std::optional<ProgressReading> ProgressMeter::accept(const StorrowCore::CopyProg
   } else {
     speed = RunnerTexts::speedVerifying;
   }
-  return ProgressReading{p, std::move(speed), std::move(eta)};
+  return ProgressReading{p, final ? 1.0 : processedShare(p), std::move(speed), std::move(eta)};
 }
 
 }  // namespace Quillmere

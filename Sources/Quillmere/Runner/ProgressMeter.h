@@ -22,9 +22,10 @@ std::string remainingTime(double seconds);
 // processed share of all bytes, at most 0.99.
 double overallFraction(const StorrowCore::CopyProgress& progress);
 
-// One snapshot accepted for publishing, with its texts.
+// One snapshot accepted for publishing, with what the window shows of it.
 struct ProgressReading {
   StorrowCore::CopyProgress progress;
+  double overall = 0;  // overallFraction(progress)
   std::string speed;
   std::string eta;
 };

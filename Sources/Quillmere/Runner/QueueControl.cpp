@@ -55,19 +55,12 @@ void JobRunner::resumeQueuedJob(const QString& id) {
   const QueueJob* found = findByID(id);
   if (!found || found->status == QueueJob::Status::running) return;
   if (found->status == QueueJob::Status::completed && !canRetry(*found)) return;
-  if (!model_.activeJobID().isEmpty() && model_.activeJobID().toStdString() == found->historyID) {
+  if (isActiveJob(*found, model_.activeJobID().toStdString())) {
     if (model_.paused()) togglePause();
     return;
   }
-  auto jobs = model_.queue();
-  for (auto& job : jobs)
-    if (job.id == found->id) {
-      job.status = QueueJob::Status::queued;
-      job.detail = RunnerTexts::resumeDetail;
-      break;
-    }
-  model_.setQueue(std::move(jobs));
-  model_.saveQueue();
+  setJobState([id = found->id](const QueueJob& job) { return job.id == id; }, QueueJob::Status::queued,
+              RunnerTexts::resumeDetail);
   if (model_.ejectingCard()) return;
   model_.setQueueEnabled(true);
   runNextQueuedJob();
@@ -76,19 +69,12 @@ void JobRunner::resumeQueuedJob(const QString& id) {
 void JobRunner::cancelQueuedJob(const QString& id) {
   const QueueJob* found = findByID(id);
   if (!found) return;
-  if (!model_.activeJobID().isEmpty() && model_.activeJobID().toStdString() == found->historyID) {
+  if (isActiveJob(*found, model_.activeJobID().toStdString())) {
     stop();
     return;
   }
-  auto jobs = model_.queue();
-  for (auto& job : jobs)
-    if (job.id == found->id) {
-      job.status = QueueJob::Status::cancelled;
-      job.detail = RunnerTexts::userCancelled;
-      break;
-    }
-  model_.setQueue(std::move(jobs));
-  model_.saveQueue();
+  setJobState([id = found->id](const QueueJob& job) { return job.id == id; }, QueueJob::Status::cancelled,
+              RunnerTexts::userCancelled);
 }
 
 bool JobRunner::canDeleteQueuedJob(const QueueJob& job) const {

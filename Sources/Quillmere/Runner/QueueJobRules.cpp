@@ -4,11 +4,6 @@
 
 namespace Quillmere {
 
-bool isBusyStatus(QueueJob::Status status) {
-  return status == QueueJob::Status::running || status == QueueJob::Status::paused ||
-         status == QueueJob::Status::waitingForMedia;
-}
-
 bool hasWarning(const QueueJob& job) { return job.detail.starts_with(RunnerTexts::warningDetailPrefix); }
 
 bool canRetry(const QueueJob& job, const std::vector<HistoryEntry>& history) {

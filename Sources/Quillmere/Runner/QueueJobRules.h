@@ -1,6 +1,6 @@
-// Which actions a queued job offers, shared by the queue control and the queue page: the busy
-// statuses, the warning a finished job's detail carries, whether a job may be retried and
-// whether it may be removed from the list. Pure; any thread.
+// Which actions a queued job offers, shared by the queue control and the queue page: the warning
+// a finished job's detail carries, whether a job may be retried and whether it may be removed
+// from the list (the busy statuses are isBusyStatus of Model/QueueJob.h). Pure; any thread.
 #pragma once
 
 #include <string>
@@ -10,9 +10,6 @@
 #include "Model/QueueJob.h"
 
 namespace Quillmere {
-
-// running, paused or waitingForMedia.
-bool isBusyStatus(QueueJob::Status status);
 
 // The job finished but skipped same-name files with different content: its detail begins
 // with "警告：".

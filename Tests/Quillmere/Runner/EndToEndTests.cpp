@@ -132,6 +132,20 @@ struct EndToEnd {
   bool waitUntilIdle() {
     return QTest::qWaitFor([&] { return !r.model->busy(); }, 60000);
   }
+
+  // A card with one photo queued to disk1, which is unmounted before the job starts: the job
+  // waits for it (call with ASSERT_NO_FATAL_FAILURE).
+  void startWithTheDiskUnmounted() {
+    mountTmpfs(card, "CARD-1");
+    mountTmpfs(disk1, "D-1");
+    writeFile(card / "DCIM/IMG_0001.JPG", 1000, 'x');
+    make();
+    queueCard({disk1});
+    ASSERT_EQ(::umount2(disk1.c_str(), MNT_DETACH), 0);
+    r.model->setQueueEnabled(true);
+    r.runner->runNextQueuedJob();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.model->queue().at(0).status == Status::waitingForMedia; }, 20000));
+  }
 };
 
 TEST(EndToEnd, OneCardToTwoDisksIsCopiedVerifiedRecordedAndOffered) {
@@ -213,15 +227,7 @@ TEST(EndToEnd, StopMidCopyCancelsLeavesNoTemporariesAndQuitsOnce) {
 TEST(EndToEnd, NothingIsWrittenIntoTheFolderUnderAnUnmountedDisk) {
   RUN_IN_PRIVATE_MOUNT_NAMESPACE();
   EndToEnd e;
-  mountTmpfs(e.card, "CARD-1");
-  mountTmpfs(e.disk1, "D-1");
-  writeFile(e.card / "DCIM/IMG_0001.JPG", 1000, 'x');
-  e.make();
-  e.queueCard({e.disk1});
-  ASSERT_EQ(::umount2(e.disk1.c_str(), MNT_DETACH), 0);
-  e.r.model->setQueueEnabled(true);
-  e.r.runner->runNextQueuedJob();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return e.r.model->queue().at(0).status == Status::waitingForMedia; }, 20000));
+  ASSERT_NO_FATAL_FAILURE(e.startWithTheDiskUnmounted());
   EXPECT_EQ(e.r.engineCalls, 0);
   EXPECT_TRUE(std::filesystem::is_empty(e.disk1));  // the mount folder on the system disk
   EXPECT_EQ(e.r.model->history().at(0).status, "等待设备重连");
@@ -236,15 +242,7 @@ TEST(EndToEnd, NothingIsWrittenIntoTheFolderUnderAnUnmountedDisk) {
 TEST(EndToEnd, ADiskBackUnderAnotherIdentityFailsTheJob) {
   RUN_IN_PRIVATE_MOUNT_NAMESPACE();
   EndToEnd e;
-  mountTmpfs(e.card, "CARD-1");
-  mountTmpfs(e.disk1, "D-1");
-  writeFile(e.card / "DCIM/IMG_0001.JPG", 1000, 'x');
-  e.make();
-  e.queueCard({e.disk1});
-  ASSERT_EQ(::umount2(e.disk1.c_str(), MNT_DETACH), 0);
-  e.r.model->setQueueEnabled(true);
-  e.r.runner->runNextQueuedJob();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return e.r.model->queue().at(0).status == Status::waitingForMedia; }, 20000));
+  ASSERT_NO_FATAL_FAILURE(e.startWithTheDiskUnmounted());
   mountTmpfs(e.disk1, "D-OTHER");
   ASSERT_TRUE(e.waitUntilIdle());
   EXPECT_EQ(e.r.model->queue().at(0).status, Status::failed);

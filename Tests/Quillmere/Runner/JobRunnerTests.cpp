@@ -6,6 +6,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
+#include <thread>
+
 #include "RunnerHarness.h"
 
 using namespace Quillmere;
@@ -134,7 +137,9 @@ TEST(Completion, EndsTheJobAsTheTableSays) {
        "警告：2 个同名不同内容文件被跳过，未完成备份，请处理冲突后重试。", TransferOutcome::warning, false, false},
       // No report set: not a clean end, whatever the copies (the status would claim a saved report).
       {"noReport", {copied("a.jpg", "/d1/a.jpg")}, VerificationMode::sha256, true, false, "已完成",
-       "所选范围的全部副本已通过 SHA256 校验", nullptr, TransferOutcome::warning, true, false},
+       "所选范围的全部副本已通过 SHA256 校验",
+       "1 个文件副本已拷贝，0 个已复核跳过。请核对拷贝范围和报告，再推出存储卡。报告保存失败：磁盘已满",
+       TransferOutcome::warning, true, false},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -165,11 +170,7 @@ TEST(Completion, EndsTheJobAsTheTableSays) {
     EXPECT_EQ(e->status, row.historyStatus);
     EXPECT_EQ(r.queued("a").status, Status::completed);
     EXPECT_EQ(r.queued("a").detail, row.phase);
-    if (row.message) {
-      EXPECT_EQ(e->detail, row.message);
-    } else {
-      EXPECT_EQ(e->detail, "1 个文件副本已拷贝，0 个已复核跳过。请核对拷贝范围和报告，再推出存储卡。报告保存失败：磁盘已满");
-    }
+    EXPECT_EQ(e->detail, row.message);
     EXPECT_EQ(e->reportPath.has_value(), row.reportPath);
     if (row.reportPath) {
       EXPECT_TRUE(std::filesystem::is_regular_file(*e->reportPath));
@@ -202,6 +203,26 @@ TEST(Completion, TheHistoryCountsComeFromTheWrittenReport) {
   EXPECT_EQ(r.entry("a")->count, 1);
   EXPECT_EQ(r.entry("a")->bytes, 1000);
   EXPECT_EQ(*r.entry("a")->reportPath, (r.h.state() / "Reports" / "H-a" / "report.json").string());
+}
+
+TEST(Completion, TheWrittenReportIsReadBackOffTheMainThread) {
+  RunnerHarness r;
+  std::vector<std::thread::id> readers;
+  auto read = r.h.engine.recordedSourceSummary;
+  r.h.engine.recordedSourceSummary = [&readers, read](const std::filesystem::path& report) {
+    readers.push_back(std::this_thread::get_id());
+    return read(report);
+  };
+  r.make(true);  // a real worker thread
+  r.script = returning({record("a.mov", "/1/a.mov", 1000), record("a.mov", "/2/a.mov", 1000)});
+  r.model->setQueue({r.job("a")});
+  r.model->setQueueEnabled(true);
+  r.runner->runNextQueuedJob();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !r.model->busy(); }, 20000));
+  EXPECT_EQ(r.entry("a")->count, 1);
+  EXPECT_EQ(r.entry("a")->bytes, 1000);
+  ASSERT_FALSE(readers.empty());
+  for (auto reader : readers) EXPECT_NE(reader, std::this_thread::get_id());
 }
 
 // ---- The end of a job whose engine threw.
@@ -367,9 +388,12 @@ TEST(Pause, HoldsTheEngineAndKeepsThePausedTextAgainstProgress) {
     p.completedFiles = 3;
     p.totalFiles = 9;
     p.copiedBytes = 77;
+    p.processedBytes = 30;
+    p.totalBytes = 120;
     progress(p);
     r.deliver();  // a snapshot arriving while paused
     EXPECT_EQ(r.model->phase(), "已暂停 · 保持设备连接");
+    EXPECT_DOUBLE_EQ(r.model->progress(), 0.25);
     EXPECT_EQ(r.model->completedCount(), 3);
     EXPECT_EQ(r.model->plannedCount(), 9);
     EXPECT_EQ(r.model->writtenBytes(), 77);
@@ -385,7 +409,24 @@ TEST(Pause, HoldsTheEngineAndKeepsThePausedTextAgainstProgress) {
   EXPECT_FALSE(r.model->paused());
 }
 
-TEST(Hops, WhatAnEndedOrEarlierRunPostsIsDropped) {
+TEST(Pause, EachQueueChangeCarriesTheNewStatusWithItsDetail) {
+  RunnerHarness r;
+  r.make();
+  std::vector<std::pair<Status, std::string>> seen;
+  r.script = [&](const auto& c, StorrowCore::CopyControl& control, auto& onRecord, auto& progress) {
+    auto watch = QObject::connect(r.model.get(), &StorrowModel::queueChanged, r.model.get(),
+                                  [&] { seen.emplace_back(r.queued("a").status, r.queued("a").detail); });
+    r.runner->togglePause();
+    r.runner->togglePause();
+    QObject::disconnect(watch);
+    return returning({})(c, control, onRecord, progress);
+  };
+  r.startQueue({r.job("a")});
+  EXPECT_EQ(seen, (std::vector<std::pair<Status, std::string>>{{Status::paused, "已暂停 · 保持设备连接"},
+                                                               {Status::running, "继续拷贝与校验"}}));
+}
+
+TEST(Hops, WhatTheWorkerPostsAfterTheRunnerIsGoneIsDropped) {
   RunnerHarness r;
   r.make(true);  // a real worker thread
   std::mutex gate;
@@ -402,13 +443,45 @@ TEST(Hops, WhatAnEndedOrEarlierRunPostsIsDropped) {
   r.model->setQueueEnabled(true);
   r.runner->runNextQueuedJob();
   ASSERT_TRUE(r.model->busy());
-  // A newer launch of the same job (as after a wait for media) makes the first run's hops stale.
-  r.model->nextLaunchSerial();
   gate.unlock();
   r.runner.reset();  // joins the worker; its posts go with the runner
   r.deliver();
   EXPECT_EQ(r.model->completedCount(), 0);
   EXPECT_EQ(r.model->queue().at(0).status, Status::running);
+}
+
+TEST(Hops, WhatAnEarlierRunPostsIsDroppedOnceAnotherRunTookOver) {
+  struct Row {
+    const char* name;
+    std::function<void(RunnerHarness&)> takeOver;
+  };
+  const std::vector<Row> rows{
+      // As after a wait for media: the same job launched again.
+      {"a newer launch of the same job", [](RunnerHarness& r) { r.model->nextLaunchSerial(); }},
+      {"another job active", [](RunnerHarness& r) { r.model->setActiveJobID("H-other"); }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    RunnerHarness r;
+    r.make();
+    r.script = [&](const auto& c, StorrowCore::CopyControl& control, auto& onRecord, auto& progress) {
+      StorrowCore::CopyProgress p;
+      p.phase = "拷贝阶段";
+      p.completedFiles = 5;
+      progress(p);
+      // The inline worker's hops are posted; they arrive after the take-over.
+      row.takeOver(r);
+      return returning({record("a.jpg", "/d/a.jpg", 1)})(c, control, onRecord, progress);
+    };
+    r.startQueue({r.job("a")});
+    EXPECT_EQ(r.engineCalls, 1);
+    EXPECT_EQ(r.model->completedCount(), 0);
+    EXPECT_EQ(r.queued("a").status, Status::running);
+    EXPECT_TRUE(r.model->busy());
+    EXPECT_TRUE(r.outcomes.empty());
+    ASSERT_TRUE(r.entry("a"));
+    EXPECT_EQ(r.entry("a")->status, "进行中");
+  }
 }
 
 TEST(Hops, ProgressIsPublishedInOrderFromTheWorkerThread) {

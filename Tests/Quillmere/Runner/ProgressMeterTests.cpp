@@ -63,11 +63,15 @@ TEST(ProgressMeter, SpeedAndRemainingTimeComeFromTheWindow) {
   auto later = meter.accept(snapshot(2, 160'000'000, 80'000'000), t0 + 2s);
   EXPECT_EQ(later->speed, "40.0 MB/s");
   EXPECT_EQ(later->eta, "约 0 分 3 秒（含校验）");
+  EXPECT_DOUBLE_EQ(later->overall, 0.4);
 
   auto verify = meter.accept(snapshot(3, 200'000'000, 80'000'000, "verify"), t0 + 3s);
   EXPECT_EQ(verify->speed, "校验中");
   auto compatible = meter.accept(snapshot(4, 220'000'000, 80'000'000, "verify", "校验阶段 · 兼容存储卷保存"), t0 + 4s);
   EXPECT_EQ(compatible->speed, "20.0 MB/s");  // 80 MB in the 4 s window
+  auto done = meter.accept(snapshot(5, 220'000'000, 80'000'000, "verify", "已完成"), t0 + 5s);
+  ASSERT_TRUE(done);
+  EXPECT_DOUBLE_EQ(done->overall, 1.0);
 }
 
 TEST(ProgressMeter, OldSamplesLeaveTheWindowAndStillBytesGiveNoTime) {

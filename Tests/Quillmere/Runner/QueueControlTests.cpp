@@ -125,7 +125,9 @@ TEST(QueueControl, CancelMarksOtherJobsAndStopsTheActiveOne) {
   r.startQueue({r.job("a"), r.job("done", Status::completed)});
   EXPECT_EQ(r.queued("a").status, Status::cancelled);
   EXPECT_TRUE(r.runner->canRetry(r.queued("done")));
+  const auto before = r.model->queue();
   r.runner->cancelQueuedJob("J-none");  // no such job: nothing
+  EXPECT_EQ(r.model->queue(), before);
 }
 
 TEST(QueueControl, DeleteRemovesTheRowKeepsTheRestAndForgetsTheLastAttempt) {

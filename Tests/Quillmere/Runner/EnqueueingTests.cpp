@@ -1,0 +1,95 @@
+// Turning sources and the settings into queued jobs: the folder a job is queued under is the one
+// the preview shows (same cleaned values, same undated template), and what refuses a job.
+#include <gtest/gtest.h>
+
+#include "RunnerHarness.h"
+
+using namespace Quillmere;
+using namespace RunnerTesting;
+
+namespace {
+
+// Settings that copy to one fresh destination folder of the harness.
+SavedSettings toOneDestination(RunnerHarness& r) {
+  SavedSettings settings;
+  settings.targets = {TargetItem{r.folder("dst").string()}};
+  return settings;
+}
+
+TEST(Enqueueing, AJobIsQueuedUnderTheFolderThePreviewShows) {
+  struct Row {
+    const char* name;
+    std::function<void(SavedSettings&)> change;
+  };
+  const std::vector<Row> rows{
+      {"the default template", [](SavedSettings&) {}},
+      {"undated", [](SavedSettings& s) { s.dated = false; }},
+      {"undated without a separator",
+       [](SavedSettings& s) {
+         s.dated = false;
+         s.directoryTemplate = "{date}{project}机位{camera}卡号{card}";
+       }},
+      {"values to clean",
+       [](SavedSettings& s) {
+         s.project = "a/b: c";
+         s.cameraLabel = "..";
+         s.cardLabel = std::string(150, 'k');
+       }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    RunnerHarness r;
+    r.make();
+    auto settings = toOneDestination(r);
+    settings.project = "婚礼";
+    settings.cameraLabel = "A";
+    settings.cardLabel = "01";
+    row.change(settings);
+    r.model->setSettings(settings);
+    const auto source = r.folder("EOS_DIGITAL").string();
+    r.model->addSource(QString::fromStdString(source));
+    ModelTesting::drain(*r.model);
+    ASSERT_EQ(r.model->selectedSource().toStdString(), source);
+
+    r.runner->enqueueSelectedSources();
+    ASSERT_EQ(r.model->queue().size(), 1u) << r.model->message().toStdString();
+    const auto& job = r.model->queue().at(0);
+    EXPECT_EQ(job.namespace_, r.model->jobNamespace().toStdString());
+    EXPECT_EQ(job.configuration.relativeFolder, job.namespace_);
+    EXPECT_EQ(job.status, QueueJob::Status::queued);
+    EXPECT_EQ(job.detail, "等待开始");
+    ASSERT_TRUE(job.configuration.templateValues);
+    EXPECT_EQ(job.configuration.templateValues->at("card"), job.cardLabel);
+  }
+}
+
+TEST(Enqueueing, RefusesWhatCannotBecomeAJob) {
+  struct Row {
+    const char* name;
+    std::function<void(SavedSettings&)> change;
+    std::string source;  // "" for a real folder
+    std::string message;
+  };
+  const std::vector<Row> rows{
+      {"no destination", [](SavedSettings& s) { s.targets.clear(); }, "", "请先添加目标目录。"},
+      {"dual backup with one destination", [](SavedSettings& s) { s.mode = WorkflowMode::dual; }, "",
+       "双盘备份至少需要两个目标目录。"},
+      {"a source that is gone", [](SavedSettings&) {}, "/nowhere/DCIM", "数据源不可用：/nowhere/DCIM"},
+      {"an unknown placeholder", [](SavedSettings& s) { s.directoryTemplate = "{date}/{lens}"; }, "",
+       "目录模板无效："},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    RunnerHarness r;
+    r.make();
+    auto settings = toOneDestination(r);
+    row.change(settings);
+    r.model->setSettings(settings);
+    const auto source = row.source.empty() ? r.folder("CARD").string() : row.source;
+    r.runner->enqueueSources({QString::fromStdString(source)});
+    EXPECT_TRUE(r.model->queue().empty());
+    EXPECT_TRUE(r.model->message().toStdString().starts_with(row.message)) << r.model->message().toStdString();
+  }
+}
+
+}  // namespace
