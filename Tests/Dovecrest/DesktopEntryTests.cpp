@@ -55,7 +55,7 @@ TEST(DesktopEntry, ThePackagingsQuotingReadsBackAsThePath) {
   for (const auto& program : programs) {
     auto out = dir / "exec.txt";
     std::string output;
-    ASSERT_EQ(DovecrestTesting::runProgram({TARNWICK_CMAKE_COMMAND, "-DPROGRAM=" + program, "-DOUTPUT=" + out.string(),
+    ASSERT_EQ(TestSupport::runProgram({TARNWICK_CMAKE_COMMAND, "-DPROGRAM=" + program, "-DOUTPUT=" + out.string(),
                                             "-P", DOVECREST_DESKTOP_EXEC_PROBE},
                                            &output),
               0)
