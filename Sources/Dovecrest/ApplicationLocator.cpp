@@ -7,7 +7,8 @@
 #include <iterator>
 #include <string>
 
-#include "DesktopEntry.h"
+#include "DesktopEntries/DesktopEntryValue.h"
+#include "DesktopEntries/ExecLine.h"
 #include "WatcherTexts.h"
 
 namespace Dovecrest {
@@ -36,9 +37,9 @@ bool isExecutableFile(const std::filesystem::path& path) {
 bool desktopFileStarts(const std::filesystem::path& desktopFile, const std::filesystem::path& application) {
   auto text = readSmallFile(desktopFile);
   if (!text) return false;
-  auto exec = desktopEntryValue(*text, "Exec");
+  auto exec = DesktopEntries::desktopEntryValue(*text, "Exec");
   if (!exec) return false;
-  auto arguments = execArguments(*exec);
+  auto arguments = DesktopEntries::execArguments(*exec, DesktopEntries::FieldCodes::keep);
   if (!arguments) return false;
   std::filesystem::path program = arguments->front();
   if (!program.is_absolute()) return false;

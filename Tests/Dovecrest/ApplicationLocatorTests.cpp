@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "ApplicationLocator.h"
-#include "DesktopEntry.h"
+#include "DesktopEntries/DesktopEntryValue.h"
+#include "DesktopEntries/ExecLine.h"
 #include "FakeInstall.h"
 #include "TempDir.h"
 
@@ -123,13 +124,13 @@ TEST(ApplicationLocator, ThisBuildKnowsItsInstallAndBuildTreeLayouts) {
 TEST(ApplicationLocator, TheBuildTreesDesktopFileNamesTheBuildTreesApplication) {
   std::filesystem::path build = TARNWICK_BUILD_DIR;
   auto text = TestSupport::readFile(build / "share/applications/com.keddrin.pellamore.desktop");
-  auto exec = desktopEntryValue(text, "Exec");
+  auto exec = DesktopEntries::desktopEntryValue(text, "Exec");
   ASSERT_TRUE(exec);
-  auto arguments = execArguments(*exec);
+  auto arguments = DesktopEntries::execArguments(*exec, DesktopEntries::FieldCodes::keep);
   ASSERT_TRUE(arguments);
   EXPECT_EQ(std::filesystem::path(arguments->front()), build / "bin/tarnwick");
-  EXPECT_EQ(desktopEntryValue(text, "Icon"), "com.keddrin.pellamore");
-  EXPECT_EQ(desktopEntryValue(text, "Type"), "Application");
+  EXPECT_EQ(DesktopEntries::desktopEntryValue(text, "Icon"), "com.keddrin.pellamore");
+  EXPECT_EQ(DesktopEntries::desktopEntryValue(text, "Type"), "Application");
   if (!std::filesystem::exists(build / "bin/tarnwick"))
     GTEST_SKIP() << "the application is not built in this tree (" << (build / "bin/tarnwick") << ")";
   EXPECT_EQ(locateApplication(build / "libexec/dovecrest", builtLayouts()), build / "bin/tarnwick");

@@ -26,7 +26,7 @@ using namespace DovecrestTesting;
 namespace {
 
 TEST(CardWatcherLive, StartsTheApplicationOncePerCardMount) {
-  DOVECREST_IN_PRIVATE_MOUNT_NAMESPACE();
+  RUN_IN_PRIVATE_MOUNT_NAMESPACE();
   TestSupport::TempDir dir;
   auto media = dir / "media";
   auto staging = dir / "staging";

@@ -33,7 +33,7 @@ TEST(WatcherProgram, EndsQuietlyWhereItsApplicationCannotBeConfirmed) {
     tree.addWatcherProgram();
     c.setUp(tree);
     std::string output;
-    EXPECT_EQ(finish(start({tree.watcher().string()}, {}, true), 60, &output), 0) << c.what;
+    EXPECT_EQ(TestSupport::finish(TestSupport::start({tree.watcher().string()}, {}, true), 60, &output), 0) << c.what;
     EXPECT_EQ(output, "") << c.what;
     EXPECT_TRUE(stubLaunches(tree.application()).empty()) << c.what;
   }

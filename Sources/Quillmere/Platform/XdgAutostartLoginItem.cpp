@@ -6,6 +6,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "DesktopEntries/ExecLine.h"
 #include "Model/AtomicFile.h"
 #include "Model/PathText.h"
 #include "Platform/PlatformTexts.h"
@@ -28,25 +29,6 @@ LoginItem::Status XdgAutostartLoginItem::status() const {
   return Status::notRegistered;
 }
 
-std::string XdgAutostartLoginItem::execArgument(const std::string& path) {
-  // Inside double quotes the characters ", `, $ and \ take a backslash; "%" stands for
-  // itself only when doubled.
-  std::string quoted = "\"";
-  for (char c : path) {
-    if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
-    if (c == '%') quoted += '%';
-    quoted += c;
-  }
-  quoted += '"';
-  // The Exec value is a string value as well: its own backslashes are escaped once more.
-  std::string value;
-  for (char c : quoted) {
-    if (c == '\\') value += '\\';
-    value += c;
-  }
-  return value;
-}
-
 std::string XdgAutostartLoginItem::entryText() const {
   return std::string("[Desktop Entry]\n"
                      "Type=Application\n"
@@ -54,7 +36,7 @@ std::string XdgAutostartLoginItem::entryText() const {
          PlatformTexts::watcherEntryName +
          "\n"
          "Exec=" +
-         execArgument(watcher_.string()) +
+         DesktopEntries::quotedExecProgram(watcher_.string()) +
          "\n"
          "NoDisplay=true\n"
          "Terminal=false\n"

@@ -25,9 +25,6 @@ class XdgAutostartLoginItem : public LoginItem {
   std::filesystem::path entryPath() const { return folder_ / entryFileName; }
   // The entry's whole text for this watcher.
   std::string entryText() const;
-  // The program path as one argument of an Exec line, quoted and escaped by the
-  // desktop-entry rules ("%" doubled, then the string-value escapes).
-  static std::string execArgument(const std::string& path);
 
  private:
   std::filesystem::path folder_;

@@ -13,7 +13,7 @@
 #include "ModelHarness.h"
 #include "Platform/LinuxVolumeService.h"
 #include "Platform/LoopDeviceImages.h"
-#include "PrivateMountNamespace.h"
+#include "TestProcesses.h"
 #include "TempDir.h"
 
 using namespace Quillmere;
@@ -58,7 +58,7 @@ struct AttachedImage {
   std::filesystem::path mountPoint;
   ~AttachedImage() {
     if (!mountPoint.empty()) ::umount2(mountPoint.c_str(), MNT_DETACH);
-    if (!loop.empty()) PlatformTesting::runProgram("losetup", {"-d", loop});
+    if (!loop.empty()) TestSupport::runProgram({"losetup", "-d", loop});
   }
 };
 
@@ -68,11 +68,11 @@ TEST(LoopDeviceImagesLive, KeepAMountedImageOutOfTheSourceList) {
   auto media = h.temp / "media";
   auto image = h.temp / "Installer.img";
   std::string output;
-  ASSERT_EQ(PlatformTesting::runProgram("truncate", {"-s", "8M", image.string()}), 0);
-  if (PlatformTesting::runProgram("mkfs.ext4", {"-q", "-F", image.string()}, &output) != 0)
+  ASSERT_EQ(TestSupport::runProgram({"truncate", "-s", "8M", image.string()}), 0);
+  if (TestSupport::runProgram({"mkfs.ext4", "-q", "-F", image.string()}, &output) != 0)
     GTEST_SKIP() << "no mkfs.ext4 to make an image: " << output;
   AttachedImage attached;
-  if (PlatformTesting::runProgram("losetup", {"-f", "--show", image.string()}, &output) != 0)
+  if (TestSupport::runProgram({"losetup", "-f", "--show", image.string()}, &output) != 0)
     GTEST_SKIP() << "this machine gives no loop device: " << output;
   attached.loop = output.substr(0, output.find('\n'));
   std::filesystem::create_directories(media / "Installer");

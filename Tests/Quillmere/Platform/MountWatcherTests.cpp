@@ -16,7 +16,7 @@
 #include "ModelHarness.h"
 #include "Platform/LinuxVolumeService.h"
 #include "Platform/MountWatcher.h"
-#include "PrivateMountNamespace.h"
+#include "TestProcesses.h"
 #include "TempDir.h"
 
 using namespace Quillmere;

@@ -1,5 +1,5 @@
 // The watcher's autostart entry against a temporary config folder: the status table, a
-// write that fails, the re-read, and the Exec line for awkward paths.
+// write that fails, the re-read, and the entry written for this watcher.
 #include <sys/stat.h>
 
 #include <fstream>
@@ -93,21 +93,6 @@ TEST(XdgAutostartLoginItem, AFolderInTheWayFailsTheWriteAndTheRemoval) {
   auto failure = item.setEnabled(false);
   ASSERT_TRUE(failure);
   EXPECT_EQ(failure->rfind(item.entryPath().string() + "：", 0), 0u) << *failure;
-}
-
-TEST(XdgAutostartLoginItem, ExecLineQuotesByTheDesktopEntryRules) {
-  struct Case {
-    const char* path;
-    const char* exec;
-  } cases[] = {
-      {"/usr/libexec/dovecrest", R"("/usr/libexec/dovecrest")"},
-      {"/opt/My Apps/dovecrest", R"("/opt/My Apps/dovecrest")"},
-      {"/opt/50%/dovecrest", R"("/opt/50%%/dovecrest")"},
-      {"/opt/a\"b/dovecrest", R"("/opt/a\\"b/dovecrest")"},
-      {"/opt/$HOME`x`/dovecrest", R"("/opt/\\$HOME\\`x\\`/dovecrest")"},
-      {"/opt/back\\slash/dovecrest", R"("/opt/back\\\\slash/dovecrest")"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(XdgAutostartLoginItem::execArgument(c.path), c.exec) << c.path;
 }
 
 }  // namespace

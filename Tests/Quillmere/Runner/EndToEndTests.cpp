@@ -12,7 +12,7 @@
 
 #include "Model/DefaultEngineCalls.h"
 #include "Platform/LinuxVolumeService.h"
-#include "PrivateMountNamespace.h"
+#include "TestProcesses.h"
 #include "RunnerHarness.h"
 #include "StorrowCore/JsonCoding.h"
 

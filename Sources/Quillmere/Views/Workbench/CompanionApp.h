@@ -20,11 +20,6 @@ struct DesktopLaunch {
   friend bool operator==(const DesktopLaunch&, const DesktopLaunch&) = default;
 };
 
-// The arguments of an Exec value: split at unquoted spaces, double quotes and their backslash
-// escapes resolved, field codes ("%f", "%U", ...) removed ("%%" is a percent sign). None when
-// the quoting is broken or nothing is left to run.
-std::optional<QStringList> desktopExecArguments(const QString& exec);
-
 // The program and arguments of a desktop entry file's [Desktop Entry] group. None when the file
 // cannot be read, is hidden ("Hidden=true": the user removed it), is not an application or has no
 // usable Exec line.

@@ -1,4 +1,4 @@
-// The companion hand-off: Exec lines, the desktop-file lookup, a real start without a shell,
+// The companion hand-off: the desktop file read, its lookup, a real start without a shell,
 // and the alert when the companion is missing.
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -13,28 +13,6 @@ namespace Quillmere {
 namespace {
 
 using TestSupport::TempDir;
-
-TEST(CompanionApp, ExecArgumentsWithoutFieldCodesOrShell) {
-  struct Case {
-    const char* exec;
-    std::optional<QStringList> expected;
-  };
-  const Case cases[] = {
-      {"ambrelis %U", QStringList{"ambrelis"}},
-      {"/opt/Ambrelis/ambrelis --new-window %f", QStringList{"/opt/Ambrelis/ambrelis", "--new-window"}},
-      {"\"/opt/My Apps/ambrelis\" --x=%% %i %c %k", QStringList{"/opt/My Apps/ambrelis", "--x=%"}},
-      {"run \"a \\\"quoted\\\" \\$HOME \\\\ \\`x\\`\"", QStringList{"run", "a \"quoted\" $HOME \\ `x`"}},
-      // A shell's meaning is not given to anything: these are plain arguments.
-      {"ambrelis ; rm -rf ~ && $(id)", QStringList{"ambrelis", ";", "rm", "-rf", "~", "&&", "$(id)"}},
-      {"ambrelis --file=%f", QStringList{"ambrelis", "--file="}},
-      {"  ambrelis    two  ", QStringList{"ambrelis", "two"}},
-      {"\"unterminated", std::nullopt},
-      {"%U", std::nullopt},
-      {"", std::nullopt},
-      {"\"\" arg", std::nullopt},
-  };
-  for (const auto& c : cases) EXPECT_EQ(desktopExecArguments(QString::fromUtf8(c.exec)), c.expected) << c.exec;
-}
 
 void writeDesktop(const std::filesystem::path& path, const std::string& body) {
   TestSupport::writeFile(path, "# comment\n[Desktop Entry]\n" + body + "\n[Desktop Action x]\nExec=/bin/false\n");

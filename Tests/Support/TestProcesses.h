@@ -1,7 +1,7 @@
-// Processes for the watcher's tests, without Qt: running a program to its end, waiting for a
-// started one to end, and running one test again inside a private mount namespace
-// (unshare --mount --propagation private), where it may mount freely: its mounts vanish with
-// the namespace. Test thread only.
+// Processes for tests, without Qt: running a program to its end, waiting for a started one to
+// end, and running one test again inside a private mount namespace (unshare --mount
+// --propagation private), where it may mount freely: its mounts vanish with the namespace.
+// Needs root (as here and in CI); elsewhere the test is skipped with the reason. Test thread only.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace DovecrestTesting {
+namespace TestSupport {
 
 // Starts `arguments` (the first is the program, looked up in PATH) with this environment and
 // `extraEnvironment` added; with captureOutput its standard output and error go to a pipe that
@@ -38,12 +38,12 @@ struct NamespaceRun {
 // child's failures as its own. In the child: tells it to go on.
 NamespaceRun privateMountNamespace();
 
-}  // namespace DovecrestTesting
+}  // namespace TestSupport
 
 // The first statement of a test that mounts: the rest of the test body runs only in the child.
-#define DOVECREST_IN_PRIVATE_MOUNT_NAMESPACE()                         \
+#define RUN_IN_PRIVATE_MOUNT_NAMESPACE()                               \
   do {                                                                 \
-    auto namespaceRun = DovecrestTesting::privateMountNamespace();     \
+    auto namespaceRun = TestSupport::privateMountNamespace();          \
     if (namespaceRun.skip) GTEST_SKIP() << *namespaceRun.skip;         \
     if (!namespaceRun.inChild) return;                                 \
   } while (false)

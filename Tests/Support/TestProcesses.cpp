@@ -16,10 +16,10 @@
 
 extern char** environ;
 
-namespace DovecrestTesting {
+namespace TestSupport {
 namespace {
 
-constexpr const char* kMarker = "DOVECREST_IN_PRIVATE_MOUNT_NAMESPACE";
+constexpr const char* kMarker = "TARNWICK_IN_PRIVATE_MOUNT_NAMESPACE";
 
 std::vector<char*> pointers(std::vector<std::string>& texts) {
   std::vector<char*> out;
@@ -130,4 +130,4 @@ NamespaceRun privateMountNamespace() {
   return NamespaceRun{false, std::nullopt};
 }
 
-}  // namespace DovecrestTesting
+}  // namespace TestSupport

@@ -1,6 +1,6 @@
-#include "DesktopEntry.h"
+#include "DesktopEntries/DesktopEntryValue.h"
 
-namespace Dovecrest {
+namespace DesktopEntries {
 namespace {
 
 std::string_view trimmed(std::string_view text) {
@@ -54,41 +54,4 @@ std::optional<std::string> desktopEntryValue(std::string_view file, std::string_
   return std::nullopt;
 }
 
-std::optional<std::vector<std::string>> execArguments(std::string_view exec) {
-  std::vector<std::string> arguments;
-  std::size_t i = 0;
-  while (i < exec.size()) {
-    if (exec[i] == ' ') {
-      ++i;
-      continue;
-    }
-    std::string argument;
-    if (exec[i] == '"') {
-      bool closed = false;
-      for (++i; i < exec.size(); ++i) {
-        char c = exec[i];
-        if (c == '"') {
-          closed = true;
-          ++i;
-          break;
-        }
-        if (c == '\\' && i + 1 < exec.size() && std::string_view("\"`$\\").find(exec[i + 1]) != std::string_view::npos)
-          c = exec[++i];
-        argument.push_back(c);
-      }
-      if (!closed) return std::nullopt;
-    } else {
-      for (; i < exec.size() && exec[i] != ' '; ++i) argument.push_back(exec[i]);
-    }
-    std::string withPercents;
-    for (std::size_t k = 0; k < argument.size(); ++k) {
-      withPercents.push_back(argument[k]);
-      if (argument[k] == '%' && k + 1 < argument.size() && argument[k + 1] == '%') ++k;
-    }
-    arguments.push_back(std::move(withPercents));
-  }
-  if (arguments.empty()) return std::nullopt;
-  return arguments;
-}
-
-}  // namespace Dovecrest
+}  // namespace DesktopEntries
