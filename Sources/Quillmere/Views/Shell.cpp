@@ -163,11 +163,6 @@ bool Shell::perform(const QString& id) {
   return false;
 }
 
-void Shell::showPage(int page) {
-  if (page < int(WorkspacePage::Ingest) || page > int(WorkspacePage::Help)) return;
-  model_.setPage(WorkspacePage(page));
-}
-
 QString Shell::pageTitle(int page) const {
   for (const NavigationRow& row : Quillmere::navigationRows())
     if (int(row.page) == page) return text(row.title);

@@ -65,7 +65,6 @@ class Shell : public QObject {
 
   // Runs the menu command or shortcut with this id; false for an unknown id.
   Q_INVOKABLE bool perform(const QString& id);
-  Q_INVOKABLE void showPage(int page);
   // The navigation title of a page ("导入工作台"...); empty for pages without one.
   Q_INVOKABLE QString pageTitle(int page) const;
   Q_INVOKABLE void revealStateFolder();
