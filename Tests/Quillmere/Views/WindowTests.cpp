@@ -191,6 +191,7 @@ TEST(Window, CardLaunchSwitchShowsTheStatusReadBackAndTheError) {
   QAccessible::queryAccessibleInterface(toggle)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
   QTRY_VERIFY(error->isVisible());
   EXPECT_EQ(error->property("text").toString(), "/x/libexec/dovecrest：No such file or directory");
+  EXPECT_EQ(error->property("color").value<QColor>(), QColor(Qt::red));
   EXPECT_FALSE(toggle->property("checked").toBool());
 
   harness.loginItem.failure.reset();
