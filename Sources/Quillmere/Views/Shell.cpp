@@ -34,6 +34,9 @@ Shell::Shell(StorrowModel& model, Hooks hooks, QObject* parent)
     : QObject(parent), model_(model), hooks_(std::move(hooks)) {
   connect(&model_, &StorrowModel::sourcesChanged, this, &Shell::countsChanged);
   connect(&model_, &StorrowModel::settingsChanged, this, &Shell::countsChanged);
+  // Each newly selected preview file has its media information read (selecting the same file
+  // again changes nothing, so reads nothing).
+  connect(&model_, &StorrowModel::selectedFileChanged, this, [this] { model_.inspectFile(); });
 }
 
 Shell* Shell::create(QQmlEngine*, QJSEngine*) { return WindowPresenters::expose(&WindowPresenters::current().shell()); }

@@ -1,6 +1,7 @@
 // The window frame's presenter: its texts, the menu commands and shortcuts, navigation rows
 // and header links with what they do, the footer's counts, the version text, drops onto the
-// window and revealing the state folder. Main thread.
+// window, revealing the state folder, and reading the media information of each newly selected
+// preview file. Main thread.
 #pragma once
 
 #include <QObject>
