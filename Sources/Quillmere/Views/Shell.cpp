@@ -144,6 +144,10 @@ QString Shell::targetCount() const {
 
 QString Shell::stateFolder() const { return model_.stateFolder(); }
 
+QString Shell::stateFolderNote() const {
+  return text(T::stateFolderIntro) + stateFolder() + QLatin1Char('\n') + text(T::reportsBelow);
+}
+
 QUrl Shell::brandImage() const { return QUrl(QStringLiteral("qrc:/qt/qml/Quillmere/Views/images/BrandIcon.png")); }
 
 bool Shell::perform(const QString& id) {

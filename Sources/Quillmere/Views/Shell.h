@@ -35,6 +35,8 @@ class Shell : public QObject {
   Q_PROPERTY(QString sourceCount READ sourceCount NOTIFY countsChanged)
   Q_PROPERTY(QString targetCount READ targetCount NOTIFY countsChanged)
   Q_PROPERTY(QString stateFolder READ stateFolder CONSTANT)
+  // The guide's lines about the state folder: where it is and that the reports lie below it.
+  Q_PROPERTY(QString stateFolderNote READ stateFolderNote CONSTANT)
   Q_PROPERTY(QUrl brandImage READ brandImage CONSTANT)
 
  public:
@@ -62,6 +64,7 @@ class Shell : public QObject {
   QString sourceCount() const;
   QString targetCount() const;
   QString stateFolder() const;
+  QString stateFolderNote() const;
   QUrl brandImage() const;
 
   // Runs the menu command or shortcut with this id; false for an unknown id.

@@ -150,11 +150,14 @@ TEST(Shell, FooterCountsFollowSourcesAndTargets) {
   EXPECT_EQ(shell.targetCount(), "1 个拷贝目标");
 }
 
-TEST(Shell, RevealShowsTheStateFolderItself) {
+TEST(Shell, RevealShowsTheStateFolderItselfAndTheGuideNamesIt) {
   ViewsTesting::WindowHarness harness;
-  harness.presenters->shell().revealStateFolder();
+  auto& shell = harness.presenters->shell();
+  shell.revealStateFolder();
   ASSERT_EQ(harness.revealed.size(), 1u);
   EXPECT_EQ(harness.revealed[0], harness.model->stateURL());
+  EXPECT_EQ(shell.stateFolder(), qtPath(harness.model->stateURL()));
+  EXPECT_EQ(shell.stateFolderNote(), "设置与记录保存在：" + shell.stateFolder() + "\n报告位于其 Reports 子目录。");
 }
 
 TEST(Shell, EachNewlySelectedPreviewFileIsInspectedOnce) {
