@@ -19,7 +19,6 @@ class Guide : public QObject {
   Q_PROPERTY(QVariantList preferencesBlocks READ preferencesBlocks CONSTANT)
   Q_PROPERTY(QVariantList helpCards READ helpCards CONSTANT)
   Q_PROPERTY(QVariantList featureCards READ featureCards CONSTANT)
-  Q_PROPERTY(QStringList shortcutLines READ shortcutLines CONSTANT)
   // The shortcut lines as one paragraph.
   Q_PROPERTY(QString shortcutText READ shortcutText CONSTANT)
   Q_PROPERTY(QString shortcutCardTitle READ shortcutCardTitle CONSTANT)

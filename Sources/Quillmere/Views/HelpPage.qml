@@ -34,8 +34,7 @@ PageScroll {
     GuideCard {
         title: Guide.shortcutCardTitle
         symbol: Guide.shortcutCardSymbol
-        paragraphs: [Guide.shortcutText,
-                     page.texts["stateFolderIntro"] + Shell.stateFolder + "\n" + page.texts["reportsBelow"]]
+        paragraphs: [Guide.shortcutText, Shell.stateFolderNote]
         extraContent: Component {
             RowLayout {
                 ActionButton {

@@ -35,6 +35,9 @@ ApplicationWindow {
 
     menuBar: MenuBar {
         id: menuBar
+        // The menu titles reach the screen reader with their names (the bare control has no
+        // accessible interface at all).
+        delegate: MenuBarItem { Accessible.name: text }
         Instantiator {
             model: Shell.menus
             delegate: Menu {

@@ -136,7 +136,7 @@ PageScroll {
                 Layout.fillWidth: true
                 visible: Preferences.cardLaunchError.length > 0
                 text: Preferences.cardLaunchError
-                color: "red"
+                color: Theme.errorText
             }
         }
     }

@@ -34,6 +34,9 @@ Shell::Shell(StorrowModel& model, Hooks hooks, QObject* parent)
     : QObject(parent), model_(model), hooks_(std::move(hooks)) {
   connect(&model_, &StorrowModel::sourcesChanged, this, &Shell::countsChanged);
   connect(&model_, &StorrowModel::settingsChanged, this, &Shell::countsChanged);
+  // Each newly selected preview file has its media information read (selecting the same file
+  // again changes nothing, so reads nothing).
+  connect(&model_, &StorrowModel::selectedFileChanged, this, [this] { model_.inspectFile(); });
 }
 
 Shell* Shell::create(QQmlEngine*, QJSEngine*) { return WindowPresenters::expose(&WindowPresenters::current().shell()); }
@@ -45,53 +48,16 @@ QString Shell::releaseVersion() {
 
 QVariantMap Shell::texts() const {
   QString version = releaseVersion();
-  return {
-      {"windowTitle", text(T::windowTitle)},
-      {"logoName", text(T::logoName)},
-      {"productLatin", text(T::productLatin)},
+  QVariantMap texts{
       {"productChinese", text(T::productChinese)},
       {"productCaption", text(T::productCaption)},
-      {"workspaceCaption", text(T::workspaceCaption)},
-      {"sourcesCaption", text(T::sourcesCaption)},
-      {"maker", text(T::maker)},
-      {"versionLinkHelp", text(T::versionLinkHelp)},
-      {"keepAwake", text(T::keepAwake)},
-      {"preferencesCaption", text(T::preferencesCaption)},
-      {"preferencesTitle", text(T::preferencesTitle)},
       {"preferencesSubtitle", text(T::productChinese) + " " + version + text(T::preferencesSubtitleSuffix)},
-      {"helpCaption", text(T::helpCaption)},
-      {"helpTitle", text(T::helpTitle)},
       {"helpSubtitle", text(T::helpSubtitlePrefix) + version + text(T::helpSubtitleSuffix)},
-      {"helpToUpdates", text(T::helpToUpdates)},
-      {"helpToIngest", text(T::helpToIngest)},
       {"updatesCaption", text(T::productCaption)},
-      {"updatesTitle", text(T::updatesTitle)},
-      {"updatesSubtitle", text(T::updatesSubtitle)},
-      {"updatesToHelp", text(T::updatesToHelp)},
       {"currentVersionTitle", text(T::currentVersionPrefix) + version},
-      {"featuresHeading", text(T::featuresHeading)},
-      {"appearanceLabel", text(T::appearanceLabel)},
-      {"appearancePicker", text(T::appearancePicker)},
-      {"appearanceNote", text(T::appearanceNote)},
-      {"soundLabel", text(T::soundLabel)},
-      {"completionToggle", text(T::completionToggle)},
-      {"completionPicker", text(T::completionPicker)},
-      {"completionPreview", text(T::completionPreview)},
-      {"warningToggle", text(T::warningToggle)},
-      {"warningPicker", text(T::warningPicker)},
-      {"warningPreview", text(T::warningPreview)},
-      {"soundNote", text(T::soundNote)},
-      {"cardLabel", text(T::cardLabel)},
-      {"cardLaunchToggle", text(T::cardLaunchToggle)},
-      {"cardLaunchNote", text(T::cardLaunchNote)},
-      {"openFullHelp", text(T::openFullHelp)},
-      {"stateFolderTitle", text(T::stateFolderTitle)},
-      {"revealStateFolder", text(T::revealStateFolder)},
-      {"preferencesFootnote", text(T::preferencesFootnote)},
-      {"stateFolderIntro", text(T::stateFolderIntro)},
-      {"reportsBelow", text(T::reportsBelow)},
-      {"revealRecords", text(T::revealRecords)},
   };
+  for (const auto& [key, value] : T::windowTexts) texts.insert(QString::fromLatin1(key), text(value));
+  return texts;
 }
 
 QVariantList Shell::menus() const {
@@ -141,6 +107,10 @@ QString Shell::targetCount() const {
 
 QString Shell::stateFolder() const { return model_.stateFolder(); }
 
+QString Shell::stateFolderNote() const {
+  return text(T::stateFolderIntro) + stateFolder() + QLatin1Char('\n') + text(T::reportsBelow);
+}
+
 QUrl Shell::brandImage() const { return QUrl(QStringLiteral("qrc:/qt/qml/Quillmere/Views/images/BrandIcon.png")); }
 
 bool Shell::perform(const QString& id) {
@@ -161,11 +131,6 @@ bool Shell::perform(const QString& id) {
     return true;
   }
   return false;
-}
-
-void Shell::showPage(int page) {
-  if (page < int(WorkspacePage::Ingest) || page > int(WorkspacePage::Help)) return;
-  model_.setPage(WorkspacePage(page));
 }
 
 QString Shell::pageTitle(int page) const {

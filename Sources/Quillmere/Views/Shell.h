@@ -1,6 +1,7 @@
 // The window frame's presenter: its texts, the menu commands and shortcuts, navigation rows
 // and header links with what they do, the footer's counts, the version text, drops onto the
-// window and revealing the state folder. Main thread.
+// window, revealing the state folder, and reading the media information of each newly selected
+// preview file. Main thread.
 #pragma once
 
 #include <QObject>
@@ -34,6 +35,8 @@ class Shell : public QObject {
   Q_PROPERTY(QString sourceCount READ sourceCount NOTIFY countsChanged)
   Q_PROPERTY(QString targetCount READ targetCount NOTIFY countsChanged)
   Q_PROPERTY(QString stateFolder READ stateFolder CONSTANT)
+  // The guide's lines about the state folder: where it is and that the reports lie below it.
+  Q_PROPERTY(QString stateFolderNote READ stateFolderNote CONSTANT)
   Q_PROPERTY(QUrl brandImage READ brandImage CONSTANT)
 
  public:
@@ -61,11 +64,11 @@ class Shell : public QObject {
   QString sourceCount() const;
   QString targetCount() const;
   QString stateFolder() const;
+  QString stateFolderNote() const;
   QUrl brandImage() const;
 
   // Runs the menu command or shortcut with this id; false for an unknown id.
   Q_INVOKABLE bool perform(const QString& id);
-  Q_INVOKABLE void showPage(int page);
   // The navigation title of a page ("导入工作台"...); empty for pages without one.
   Q_INVOKABLE QString pageTitle(int page) const;
   Q_INVOKABLE void revealStateFolder();

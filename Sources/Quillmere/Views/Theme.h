@@ -36,6 +36,8 @@ class Theme : public QObject {
   Q_PROPERTY(QColor muted READ muted NOTIFY paletteChanged)
   Q_PROPERTY(QColor text READ text NOTIFY paletteChanged)
   Q_PROPERTY(QColor onAccent READ onAccent NOTIFY paletteChanged)
+  // Error lines (a failed switch of the login item), in both appearances.
+  Q_PROPERTY(QColor errorText READ errorText CONSTANT)
   Q_PROPERTY(QString uiFont READ uiFont CONSTANT)
   Q_PROPERTY(QString symbolFont READ symbolFont CONSTANT)
 
@@ -62,6 +64,7 @@ class Theme : public QObject {
   QColor text() const { return color(ThemeRole::text); }
   QColor onAccent() const { return color(ThemeRole::onAccent); }
   QColor color(ThemeRole role) const { return themeColor(role, dark_); }
+  static QColor errorText() { return QColor(Qt::red); }
   static QString uiFont();
   static QString symbolFont();
 

@@ -4,7 +4,6 @@
 
 namespace Quillmere::ViewTexts {
 
-inline constexpr const char* windowTitle = "Fennoway";
 inline constexpr const char* defaultVersion = "1.0";
 
 // Appearance choices.
@@ -13,8 +12,6 @@ inline constexpr const char* appearanceLight = "浅色";
 inline constexpr const char* appearanceDark = "深色";
 
 // Header.
-inline constexpr const char* logoName = "Tarnwick Fennoway标志";
-inline constexpr const char* productLatin = "Tarnwick";
 inline constexpr const char* productChinese = "Fennoway";
 inline constexpr const char* productCaption = "CAMERA MEDIA INGEST · MAC";
 inline constexpr const char* linkUpdates = "功能说明";
@@ -22,23 +19,18 @@ inline constexpr const char* linkHelp = "帮助与使用说明";
 inline constexpr const char* linkSettings = "外观与偏好";
 
 // Sidebar navigation.
-inline constexpr const char* workspaceCaption = "工作空间";
 inline constexpr const char* navIngest = "导入工作台";
 inline constexpr const char* navQueue = "任务队列";
 inline constexpr const char* navWorkflow = "工作流与预设";
 inline constexpr const char* navHistory = "拷贝记录";
 inline constexpr const char* navSettings = "外观与偏好";
 inline constexpr const char* navHelp = "帮助与使用说明";
-inline constexpr const char* sourcesCaption = "数据源";
 
 // Footer.
-inline constexpr const char* maker = "Norvane 出品";
 inline constexpr const char* versionLinkPrefix = "Mac V";
 inline constexpr const char* versionLinkSuffix = " · 版本与更新说明";
-inline constexpr const char* versionLinkHelp = "查看 Mac 版版本与更新说明";
 inline constexpr const char* sourceCountSuffix = " 个数据源";
 inline constexpr const char* targetCountSuffix = " 个拷贝目标";
-inline constexpr const char* keepAwake = "防止自动休眠中";
 
 // Menus (the menu titles are this platform's own).
 inline constexpr const char* menuFile = "文件";
@@ -57,51 +49,73 @@ inline constexpr const char* commandQueue = "任务队列";
 inline constexpr const char* commandWorkflow = "工作流与预设";
 inline constexpr const char* commandQuit = "退出";
 
-
-
 // Page headers.
-inline constexpr const char* preferencesCaption = "PREFERENCES / 外观与偏好";
-inline constexpr const char* preferencesTitle = "专注素材，安心归档。";
 inline constexpr const char* preferencesSubtitleSuffix = " · Mac 原生预览版";
-inline constexpr const char* helpCaption = "HELP / 使用指南";
-inline constexpr const char* helpTitle = "从第一张卡开始。";
 inline constexpr const char* helpSubtitlePrefix = "Tarnwick Fennoway Mac V";
 inline constexpr const char* helpSubtitleSuffix = " · Norvane 出品";
-inline constexpr const char* helpToUpdates = "功能说明";
-inline constexpr const char* helpToIngest = "返回工作台";
-inline constexpr const char* updatesTitle = "Tarnwick Fennoway";
-inline constexpr const char* updatesSubtitle = "从拍摄现场，到安全归档。让每一张卡，安心Wendhold。";
-inline constexpr const char* updatesToHelp = "使用说明";
 inline constexpr const char* currentVersionPrefix = "当前版本 ";
-inline constexpr const char* featuresHeading = "V1.0 功能说明";
-
-// Settings page.
-inline constexpr const char* appearanceLabel = "外观";
-inline constexpr const char* appearancePicker = "界面外观";
-inline constexpr const char* appearanceNote =
-    "深色采用标志的墨绿色背景。跟随系统会随桌面的浅色、深色外观自动切换；也可单独为Fennoway选择外观。设置立即生效，下次打开仍保留。";
-inline constexpr const char* soundLabel = "任务提示音";
-inline constexpr const char* completionToggle = "每项任务完成后播放提示音";
-inline constexpr const char* completionPicker = "完成音";
-inline constexpr const char* completionPreview = "试听完成音";
-inline constexpr const char* warningToggle = "失败、取消或有未备份项时播放警示音";
-inline constexpr const char* warningPicker = "警示音";
-inline constexpr const char* warningPreview = "试听警示音";
-inline constexpr const char* soundNote =
-    "完成音与警示音使用不同音色；每项任务结束时提示一次。仅等待设备重连时不播放结束提示。声音受系统的音量、静音和音频输出设备设置影响。";
-inline constexpr const char* cardLabel = "存储卡";
-inline constexpr const char* cardLaunchToggle = "插卡时打开Fennoway";
-inline constexpr const char* cardLaunchNote = "登录后在后台等待读卡。USB 读卡器通过 DCIM 等相机目录识别；打开后由你确认是否拷贝。";
-inline constexpr const char* openFullHelp = "打开完整帮助与使用说明";
-inline constexpr const char* stateFolderTitle = "设置、历史与校验报告";
-inline constexpr const char* revealStateFolder = "在 Finder 中打开";
-inline constexpr const char* preferencesFootnote =
-    "当前为本机可运行的预览版，尚未完成所有相机、NAS 协议和断电场景的实机验收，也未进行软件包签名。";
 
 // The guide's state-folder lines.
 inline constexpr const char* stateFolderIntro = "设置与记录保存在：";
 inline constexpr const char* reportsBelow = "报告位于其 Reports 子目录。";
-inline constexpr const char* revealRecords = "在 Finder 中打开记录目录";
+
+// The texts QML reads by key (Shell.texts) as they are; the ones built with the version
+// and the product name are above.
+struct KeyedText {
+  const char* key;
+  const char* text;
+};
+
+inline constexpr KeyedText windowTexts[] = {
+    // The window.
+    {"windowTitle", "Fennoway"},
+    // Header.
+    {"logoName", "Tarnwick Fennoway标志"},
+    {"productLatin", "Tarnwick"},
+    // Sidebar navigation.
+    {"workspaceCaption", "工作空间"},
+    {"sourcesCaption", "数据源"},
+    // Footer.
+    {"maker", "Norvane 出品"},
+    {"versionLinkHelp", "查看 Mac 版版本与更新说明"},
+    {"keepAwake", "防止自动休眠中"},
+    // Page headers.
+    {"preferencesCaption", "PREFERENCES / 外观与偏好"},
+    {"preferencesTitle", "专注素材，安心归档。"},
+    {"helpCaption", "HELP / 使用指南"},
+    {"helpTitle", "从第一张卡开始。"},
+    {"helpToUpdates", "功能说明"},
+    {"helpToIngest", "返回工作台"},
+    {"updatesTitle", "Tarnwick Fennoway"},
+    {"updatesSubtitle", "从拍摄现场，到安全归档。让每一张卡，安心Wendhold。"},
+    {"updatesToHelp", "使用说明"},
+    {"featuresHeading", "V1.0 功能说明"},
+    // Settings page.
+    {"appearanceLabel", "外观"},
+    {"appearancePicker", "界面外观"},
+    {"appearanceNote",
+     "深色采用标志的墨绿色背景。跟随系统会随桌面的浅色、深色外观自动切换；也可单独为Fennoway选择外观。设置立即生效，下次打开仍保留。"},
+    {"soundLabel", "任务提示音"},
+    {"completionToggle", "每项任务完成后播放提示音"},
+    {"completionPicker", "完成音"},
+    {"completionPreview", "试听完成音"},
+    {"warningToggle", "失败、取消或有未备份项时播放警示音"},
+    {"warningPicker", "警示音"},
+    {"warningPreview", "试听警示音"},
+    {"soundNote",
+     "完成音与警示音使用不同音色；每项任务结束时提示一次。仅等待设备重连时不播放结束提示。声音受系统的音量、静音和音频输出设备设置影响。"},
+    {"cardLabel", "存储卡"},
+    {"cardLaunchToggle", "插卡时打开Fennoway"},
+    {"cardLaunchNote",
+     "登录后在后台等待读卡。USB 读卡器通过 DCIM 等相机目录识别；打开后由你确认是否拷贝。"},
+    {"openFullHelp", "打开完整帮助与使用说明"},
+    {"stateFolderTitle", "设置、历史与校验报告"},
+    {"revealStateFolder", "在 Finder 中打开"},
+    {"preferencesFootnote",
+     "当前为本机可运行的预览版，尚未完成所有相机、NAS 协议和断电场景的实机验收，也未进行软件包签名。"},
+    // The guide's state-folder lines.
+    {"revealRecords", "在 Finder 中打开记录目录"},
+};
 
 // One card or help block of a static page: title, symbol, paragraphs.
 struct GuideText {

@@ -46,12 +46,6 @@ Rectangle {
     Component { id: updatesPage; UpdatesPage {} }
     Component { id: pendingPage; PendingPage { title: Shell.pageTitle(Store.page) } }
 
-    // Asks for the media information of each newly selected preview file.
-    Connections {
-        target: Store
-        function onSelectedFileChanged() { Store.inspectFile() }
-    }
-
     DropArea {
         anchors.fill: parent
         keys: ["text/uri-list"]

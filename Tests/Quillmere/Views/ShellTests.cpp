@@ -1,5 +1,6 @@
 // The navigation table (every menu command and shortcut to its page or action), the header
-// links, the footer's counts and version, drops onto the window and revealing the state folder.
+// links, the footer's counts and version, drops onto the window, revealing the state folder and
+// the media information of the selected preview file.
 #include <QKeySequence>
 #include <QUrl>
 
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "Model/PathText.h"
+#include "TempDir.h"
 #include "Views/DropRules.h"
 #include "Views/Shell.h"
 #include "Views/ShellCommands.h"
@@ -148,11 +150,45 @@ TEST(Shell, FooterCountsFollowSourcesAndTargets) {
   EXPECT_EQ(shell.targetCount(), "1 个拷贝目标");
 }
 
-TEST(Shell, RevealShowsTheStateFolderItself) {
+TEST(Shell, RevealShowsTheStateFolderItselfAndTheGuideNamesIt) {
   ViewsTesting::WindowHarness harness;
-  harness.presenters->shell().revealStateFolder();
+  auto& shell = harness.presenters->shell();
+  shell.revealStateFolder();
   ASSERT_EQ(harness.revealed.size(), 1u);
   EXPECT_EQ(harness.revealed[0], harness.model->stateURL());
+  EXPECT_EQ(shell.stateFolder(), qtPath(harness.model->stateURL()));
+  EXPECT_EQ(shell.stateFolderNote(), "设置与记录保存在：" + shell.stateFolder() + "\n报告位于其 Reports 子目录。");
+}
+
+TEST(Shell, EachNewlySelectedPreviewFileIsInspectedOnce) {
+  ViewsTesting::WindowHarness harness;
+  auto card = harness.base.temp / "card";
+  TestSupport::writeFile(card / "A.MP4", std::string(2000, 'v'));
+  TestSupport::writeFile(card / "B.JPG", std::string(1000, 'j'));
+  harness.base.media->media["A.MP4"] = MediaFacts{2.0, MediaFacts::VideoTrack{64, 48, 25}};
+  harness.base.media->images["B.JPG"] = ImageFacts{6000, 4000, "X100V"};
+  harness.model->addSource(card);
+  ModelTesting::drain(*harness.model);
+  EXPECT_EQ(harness.model->metadata(), "选择文件查看媒体信息");
+
+  struct Step {
+    const char* file;  // empty: nothing selected
+    const char* atOnce;
+    const char* finished;
+  } steps[] = {
+      {"A.MP4", "读取媒体信息…", "视频 · 2 KB · 2.0 秒 · 64 × 48 · 25.00 fps"},
+      // The same file again reads nothing: the finished text stays.
+      {"A.MP4", "视频 · 2 KB · 2.0 秒 · 64 × 48 · 25.00 fps", "视频 · 2 KB · 2.0 秒 · 64 × 48 · 25.00 fps"},
+      {"B.JPG", "读取媒体信息…", "JPG · 1 KB · 6000 × 4000 · X100V"},
+      {"", "选择文件查看媒体信息", "选择文件查看媒体信息"},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.file);
+    harness.model->setSelectedFile(*step.file ? QString::fromStdString((card / step.file).string()) : QString());
+    EXPECT_EQ(harness.model->metadata(), step.atOnce);
+    ModelTesting::drain(*harness.model);
+    EXPECT_EQ(harness.model->metadata(), step.finished);
+  }
 }
 
 QUrl local(const std::filesystem::path& path) { return QUrl::fromLocalFile(qtPath(path)); }

@@ -13,23 +13,24 @@ using namespace Quillmere;
 
 namespace {
 
+// The exact values of each role, in role order, under the name QML reads it by.
 struct RoleCase {
-  ThemeRole role;
+  const char* property;
   const char* name;
   ThemeRgb dark;
   ThemeRgb light;
 };
 
 const RoleCase roleCases[] = {
-    {ThemeRole::background, "StorrowBackground", {0.09, 0.22, 0.169}, {0.965, 0.97, 0.965}},
-    {ThemeRole::sidebar, "StorrowSidebar", {0.11, 0.259, 0.196}, {0.925, 0.943, 0.933}},
-    {ThemeRole::panel, "StorrowPanel", {0.137, 0.302, 0.231}, {1, 1, 1}},
-    {ThemeRole::raised, "StorrowRaised", {0.176, 0.376, 0.294}, {0.9, 0.922, 0.91}},
-    {ThemeRole::line, "StorrowLine", {0.235, 0.416, 0.333}, {0.815, 0.842, 0.825}},
-    {ThemeRole::accent, "StorrowAccent", {0.725, 0.847, 0.667}, {0.145, 0.38, 0.255}},
-    {ThemeRole::muted, "StorrowMuted", {0.651, 0.78, 0.718}, {0.365, 0.41, 0.39}},
-    {ThemeRole::text, "StorrowText", {0.929, 0.965, 0.937}, {0.145, 0.153, 0.145}},
-    {ThemeRole::onAccent, "StorrowOnAccent", {0.09, 0.22, 0.169}, {1, 1, 1}},
+    {"background", "StorrowBackground", {0.09, 0.22, 0.169}, {0.965, 0.97, 0.965}},
+    {"sidebar", "StorrowSidebar", {0.11, 0.259, 0.196}, {0.925, 0.943, 0.933}},
+    {"panel", "StorrowPanel", {0.137, 0.302, 0.231}, {1, 1, 1}},
+    {"raised", "StorrowRaised", {0.176, 0.376, 0.294}, {0.9, 0.922, 0.91}},
+    {"line", "StorrowLine", {0.235, 0.416, 0.333}, {0.815, 0.842, 0.825}},
+    {"accent", "StorrowAccent", {0.725, 0.847, 0.667}, {0.145, 0.38, 0.255}},
+    {"muted", "StorrowMuted", {0.651, 0.78, 0.718}, {0.365, 0.41, 0.39}},
+    {"text", "StorrowText", {0.929, 0.965, 0.937}, {0.145, 0.153, 0.145}},
+    {"onAccent", "StorrowOnAccent", {0.09, 0.22, 0.169}, {1, 1, 1}},
 };
 
 // QColor keeps 16 bits a component: the decimals survive far better than 8-bit rounding.
@@ -41,14 +42,24 @@ void expectColor(const QColor& color, const ThemeRgb& rgb, const char* name) {
   EXPECT_EQ(color.alphaF(), 1.0) << name;
 }
 
+// Read through the window's own properties, so a property bound to the wrong role fails too.
 TEST(ThemePalette, EveryRoleHasItsExactLightAndDarkValues) {
   ASSERT_EQ(std::size(roleCases), themeRoles().size());
-  for (std::size_t i = 0; i < std::size(roleCases); ++i) {
-    const RoleCase& expected = roleCases[i];
-    EXPECT_EQ(themeRoles()[i].role, expected.role);
-    EXPECT_STREQ(themeRoles()[i].name, expected.name);
-    expectColor(themeColor(expected.role, true), expected.dark, expected.name);
-    expectColor(themeColor(expected.role, false), expected.light, expected.name);
+  for (bool dark : {false, true}) {
+    ModelTesting::FakeUserDefaults defaults;
+    defaults.setString(appAppearanceKey, dark ? "dark" : "light");
+    Theme theme(defaults);
+    ASSERT_EQ(theme.dark(), dark);
+    for (std::size_t i = 0; i < std::size(roleCases); ++i) {
+      const RoleCase& expected = roleCases[i];
+      const auto role = static_cast<ThemeRole>(i);
+      EXPECT_EQ(themeRoles()[i].role, role);
+      EXPECT_STREQ(themeRoles()[i].name, expected.name);
+      QVariant shown = theme.property(expected.property);
+      ASSERT_TRUE(shown.isValid()) << expected.property;
+      expectColor(shown.value<QColor>(), dark ? expected.dark : expected.light, expected.name);
+      EXPECT_EQ(themeColor(role, dark), shown.value<QColor>()) << expected.name;
+    }
   }
   EXPECT_EQ(themeColor(ThemeRole::onAccent, true), themeColor(ThemeRole::background, true));
 }

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include <functional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -116,30 +117,86 @@ TEST(Window, PageShortcutsWorkWhileATextFieldHasFocus) {
   delete field;
 }
 
-// Every button, switch and picker on the page has a name; for the header links and the
-// footer's version link the accessible press switches the page.
+// The roles a person acts on; each of them needs a name.
+bool actedOn(QAccessible::Role role) {
+  switch (role) {
+    case QAccessible::Button:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::ComboBox:
+    case QAccessible::PageTab:
+    case QAccessible::PageTabList:
+    case QAccessible::Slider:
+    case QAccessible::SpinBox:
+    case QAccessible::EditableText:
+    case QAccessible::Link:
+    case QAccessible::MenuItem:
+    case QAccessible::ButtonMenu:
+    case QAccessible::ButtonDropDown: return true;
+    default: return false;
+  }
+}
+
+// Every control on screen has a role a person acts on and a name: buttons, switches, pickers,
+// the menu bar's titles. Returns how many there were.
+int expectNamedControls(QQuickWindow* window, const std::string& where) {
+  int controls = 0;
+  findItem(window->contentItem(), [&](QQuickItem* item) {
+    if (!shownOnScreen(item)) return false;
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(item);
+    if (!iface) return false;
+    bool control = item->inherits("QQuickAbstractButton") || item->inherits("QQuickComboBox") ||
+                   item->inherits("QQuickMenuBarItem");
+    // Qt 6.4 gives a menu bar's titles the role of the bar itself.
+    bool menuTitle = item->inherits("QQuickMenuBarItem") && iface->role() == QAccessible::MenuBar;
+    if (control && !menuTitle) {
+      EXPECT_TRUE(actedOn(iface->role()))
+          << item->metaObject()->className() << " without a control's role in " << where;
+    }
+    if (control || actedOn(iface->role())) {
+      ++controls;
+      EXPECT_FALSE(iface->text(QAccessible::Name).isEmpty())
+          << "unnamed " << item->metaObject()->className() << " in " << where;
+    }
+    return false;
+  });
+  return controls;
+}
+
+// Every control of every page and every menu has a role and a name; for the header links
+// and the footer's version link the accessible press switches the page.
 TEST(Window, ControlsHaveAccessibleNamesAndPressActions) {
   ViewsTesting::WindowHarness harness;
   ASSERT_TRUE(harness.load());
-  for (Page page : {Page::Settings, Page::Help, Page::Updates, Page::Ingest}) {
+  for (Page page : allPages) {
     harness.model->setPage(page);
     QQuickItem* pageArea = byName(harness.window, "pageArea");
     QTRY_VERIFY(pageArea->property("item").value<QQuickItem*>() != nullptr);
     settle(harness.window);
-    int controls = 0;
+    // The frame alone holds six navigation rows, three header links, the version link and the menu titles.
+    EXPECT_GT(expectNamedControls(harness.window, "page " + std::to_string(int(page))), 12) << int(page);
+  }
+
+  QList<QObject*> menus;
+  findItem(harness.window->contentItem(), [&](QQuickItem* item) {
+    if (item->inherits("QQuickMenuBarItem")) menus.append(item->property("menu").value<QObject*>());
+    return false;
+  });
+  ASSERT_EQ(menus.size(), 3);
+  for (QObject* menu : menus) {
+    ASSERT_NE(menu, nullptr);
+    std::string title = menu->property("title").toString().toStdString();
+    QMetaObject::invokeMethod(menu, "open");
+    QTRY_VERIFY(menu->property("opened").toBool());
+    int items = 0;
     findItem(harness.window->contentItem(), [&](QQuickItem* item) {
-      if (!shownOnScreen(item)) return false;
-      QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(item);
-      if (!iface) return false;
-      auto role = iface->role();
-      if (role == QAccessible::Button || role == QAccessible::CheckBox || role == QAccessible::ComboBox) {
-        ++controls;
-        EXPECT_FALSE(iface->text(QAccessible::Name).isEmpty())
-            << "unnamed control " << item->metaObject()->className() << " on page " << int(page);
-      }
+      if (item->inherits("QQuickMenuItem") && shownOnScreen(item)) ++items;
       return false;
     });
-    EXPECT_GT(controls, 8) << int(page);
+    EXPECT_GT(items, 0) << title;
+    expectNamedControls(harness.window, "menu " + title);
+    QMetaObject::invokeMethod(menu, "close");
+    QTRY_VERIFY(!menu->property("visible").toBool());
   }
 
   struct Press {
@@ -191,6 +248,7 @@ TEST(Window, CardLaunchSwitchShowsTheStatusReadBackAndTheError) {
   QAccessible::queryAccessibleInterface(toggle)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
   QTRY_VERIFY(error->isVisible());
   EXPECT_EQ(error->property("text").toString(), "/x/libexec/dovecrest：No such file or directory");
+  EXPECT_EQ(error->property("color").value<QColor>(), QColor(Qt::red));
   EXPECT_FALSE(toggle->property("checked").toBool());
 
   harness.loginItem.failure.reset();
