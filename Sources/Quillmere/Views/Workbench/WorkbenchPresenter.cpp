@@ -1,7 +1,7 @@
 #include "Views/Workbench/WorkbenchPresenter.h"
 
+#include "Model/GadgetMap.h"
 #include "Model/PathText.h"
-#include "Views/Workbench/GadgetMap.h"
 #include "Views/Workbench/CategoryChips.h"
 #include "Views/Workbench/DestinationPanel.h"
 #include "Views/Workbench/FolderLayouts.h"
