@@ -44,9 +44,7 @@ inline constexpr const char* liveRemaining = "预计剩余 ";
 inline constexpr const char* targetArrow = "↳ ";
 inline constexpr const char* targetSeparator = " / ";
 
-// History rows.
-inline constexpr const char* historyCompleted = "已完成";
-inline constexpr const char* historyRunning = "进行中";
+// History rows (the statuses they recognise are the job runner's, RunnerTexts).
 inline constexpr const char* summaryRecorded = "已记录 ";
 inline constexpr const char* summaryFiles = " 个源文件 · ";
 inline constexpr const char* summaryDot = " · ";
