@@ -1,11 +1,8 @@
-// Settings and history persistence of StorrowModel, history export and history retry.
+// Settings and history persistence of StorrowModel and history retry.
 #include "Model/StorrowModel.h"
 
 #include <QString>
 
-#include <variant>
-
-#include "Model/AtomicFile.h"
 #include "Model/Identifiers.h"
 #include "Model/ModelTexts.h"
 #include "Model/PathText.h"
@@ -92,40 +89,8 @@ void StorrowModel::savePresets() {
   reportWrite(presetsFile_.write(*bytes), presetsFile_, ModelTexts::presetsSaveFailed);
 }
 
-namespace {
-
-const HistoryEntry* findEntry(const std::vector<HistoryEntry>& history, const QString& id) {
-  auto wanted = id.toStdString();
-  for (const auto& entry : history)
-    if (entry.id == wanted) return &entry;
-  return nullptr;
-}
-
-}  // namespace
-
-void StorrowModel::exportHistory(const QString& historyID) {
-  if (const auto* entry = findEntry(history_, historyID)) exportHistory(HistoryEntry(*entry));
-}
-
-void StorrowModel::exportHistory(const HistoryEntry& entry) {
-  if (!entry.reportPath) {
-    setMessage(QString::fromUtf8(ModelTexts::noReportToExport));
-    return;
-  }
-  QString proposed = QStringLiteral("Fennoway-") + QString::fromStdString(entry.id).left(8) + QStringLiteral(".json");
-  auto target = services_.panels->chooseSaveLocation(ModelTexts::exportPanelTitle, proposed.toStdString());
-  if (!target) return;
-  auto read = readWholeFile(*entry.reportPath);
-  if (auto* failed = std::get_if<FileFailure>(&read)) {
-    setMessage(QString::fromUtf8(ModelTexts::reportExportFailed) + QString::fromStdString(failed->text));
-    return;
-  }
-  if (auto failed = writeFileAtomically(*target, std::get<std::string>(read)))
-    setMessage(QString::fromUtf8(ModelTexts::reportExportFailed) + QString::fromStdString(failed->text));
-}
-
 void StorrowModel::retry(const QString& historyID) {
-  if (const auto* entry = findEntry(history_, historyID)) retry(HistoryEntry(*entry));
+  if (const auto* entry = historyEntry(historyID)) retry(HistoryEntry(*entry));
 }
 
 void StorrowModel::retry(const HistoryEntry& entry) {

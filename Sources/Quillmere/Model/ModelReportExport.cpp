@@ -1,5 +1,5 @@
-// Saving a copy of one file of a past job's report set (the history page's export menu; the
-// JSON report itself goes through exportHistory).
+// Saving copies of a past job's reports where the user chooses: report.json itself (the JSON
+// report export) and one file of its report set (the history page's export menu).
 #include "Model/StorrowModel.h"
 
 #include <QString>
@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "Model/AtomicFile.h"
+#include "Model/ModelTexts.h"
 #include "Reports/ReportExportSelection.h"
 #include "Reports/ReportTexts.h"
 
@@ -18,15 +19,45 @@ QString text(std::string_view bytes) { return QString::fromUtf8(bytes.data(), st
 
 }  // namespace
 
-void StorrowModel::exportReport(const QString& historyID, const QString& format) {
-  auto wanted = historyID.toStdString();
-  for (const auto& entry : history_) {
-    if (entry.id == wanted) {
-      // A copy: the panel is modal and the history may change while it is open.
-      exportReport(HistoryEntry(entry), format.toStdString());
-      return;
-    }
+const HistoryEntry* StorrowModel::historyEntry(const QString& id) const {
+  auto wanted = id.toStdString();
+  for (const auto& entry : history_)
+    if (entry.id == wanted) return &entry;
+  return nullptr;
+}
+
+void StorrowModel::saveCopy(const std::filesystem::path& file, const std::string& panelTitle,
+                            const std::string& proposedName, const QString& failurePrefix) {
+  auto target = services_.panels->chooseSaveLocation(panelTitle, proposedName);
+  if (!target) return;
+  // Read only after the user has chosen where it goes: the panel is modal and takes its time.
+  auto read = readWholeFile(file);
+  if (auto* failed = std::get_if<FileFailure>(&read)) {
+    setMessage(failurePrefix + QString::fromStdString(failed->text));
+    return;
   }
+  if (auto failed = writeFileAtomically(*target, std::get<std::string>(read)))
+    setMessage(failurePrefix + QString::fromStdString(failed->text));
+}
+
+// A copy of the entry in both exports: the panel is modal and the history may change while it
+// is open.
+void StorrowModel::exportHistory(const QString& historyID) {
+  if (const auto* entry = historyEntry(historyID)) exportHistory(HistoryEntry(*entry));
+}
+
+void StorrowModel::exportHistory(const HistoryEntry& entry) {
+  if (!entry.reportPath) {
+    setMessage(QString::fromUtf8(ModelTexts::noReportToExport));
+    return;
+  }
+  QString proposed = QStringLiteral("Fennoway-") + QString::fromStdString(entry.id).left(8) + QStringLiteral(".json");
+  saveCopy(*entry.reportPath, ModelTexts::exportPanelTitle, proposed.toStdString(),
+           QString::fromUtf8(ModelTexts::reportExportFailed));
+}
+
+void StorrowModel::exportReport(const QString& historyID, const QString& format) {
+  if (const auto* entry = historyEntry(historyID)) exportReport(HistoryEntry(*entry), format.toStdString());
 }
 
 void StorrowModel::exportReport(const HistoryEntry& entry, const std::string& format) {
@@ -34,18 +65,9 @@ void StorrowModel::exportReport(const HistoryEntry& entry, const std::string& fo
     setMessage(text(ReportTexts::exportNoReport));
     return;
   }
-  // The folder is listed before the panel opens, so the proposed name follows what is there;
-  // the file itself is read only after the user has chosen where it goes.
+  // The folder is listed before the panel opens, so the proposed name follows what is there.
   const auto artifact = ReportExport::selectArtifact(*entry.reportPath, format);
-  auto target = services_.panels->chooseSaveLocation({}, ReportExport::defaultFileName(entry.id, artifact));
-  if (!target) return;
-  auto read = readWholeFile(artifact);
-  if (auto* failed = std::get_if<FileFailure>(&read)) {
-    setMessage(text(ReportTexts::exportFailedPrefix) + QString::fromStdString(failed->text));
-    return;
-  }
-  if (auto failed = writeFileAtomically(*target, std::get<std::string>(read)))
-    setMessage(text(ReportTexts::exportFailedPrefix) + QString::fromStdString(failed->text));
+  saveCopy(artifact, {}, ReportExport::defaultFileName(entry.id, artifact), text(ReportTexts::exportFailedPrefix));
 }
 
 }  // namespace Quillmere

@@ -4,6 +4,11 @@
 
 namespace Quillmere::ModelTexts {
 
+// The copy modes as every page names them.
+inline constexpr const char* modeQuick = "快速拷贝";
+inline constexpr const char* modeSafe = "安全校验";
+inline constexpr const char* modeDual = "双盘备份";
+
 // Message-line prefixes, each followed by the error's description.
 inline constexpr const char* stateFolderFailed = "无法创建设置目录：";
 // Follows stateFolderFailed when the system names no user data folder.

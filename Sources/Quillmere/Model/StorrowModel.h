@@ -349,6 +349,12 @@ class StorrowModel : public QObject {
   bool reportWrite(const StateFile::WriteOutcome& outcome, const StateFile& file, const char* failurePrefix);
   // saveQueue(), telling whether "queue.json" was written.
   bool writeQueue();
+  // The history entry with this identifier; none when there is no such entry.
+  const HistoryEntry* historyEntry(const QString& id) const;
+  // Asks where a copy of `file` goes (panel title, proposed name) and writes it there
+  // atomically; a failed read or write goes to the message line after `failurePrefix`.
+  void saveCopy(const std::filesystem::path& file, const std::string& panelTitle, const std::string& proposedName,
+                const QString& failurePrefix);
   void setSources(std::vector<SourceItem> value);
   void setFiles(std::vector<PreviewFile> value);
   void setScanning(bool value);

@@ -1,5 +1,7 @@
 #include "Model/WorkflowMode.h"
 
+#include "Model/ModelTexts.h"
+
 namespace Quillmere {
 
 std::string_view rawValue(WorkflowMode mode) {
@@ -15,6 +17,15 @@ std::optional<WorkflowMode> workflowModeFromRaw(std::string_view text) {
   for (auto mode : allWorkflowModes)
     if (rawValue(mode) == text) return mode;
   return std::nullopt;
+}
+
+const char* workflowModeLabel(WorkflowMode mode) {
+  switch (mode) {
+    case WorkflowMode::quick: return ModelTexts::modeQuick;
+    case WorkflowMode::safe: return ModelTexts::modeSafe;
+    case WorkflowMode::dual: return ModelTexts::modeDual;
+  }
+  return ModelTexts::modeSafe;
 }
 
 }  // namespace Quillmere

@@ -15,5 +15,7 @@ inline constexpr std::array<WorkflowMode, 3> allWorkflowModes{WorkflowMode::quic
 
 std::string_view rawValue(WorkflowMode mode);
 std::optional<WorkflowMode> workflowModeFromRaw(std::string_view text);
+// The name the pages show: "快速拷贝", "安全校验" or "双盘备份".
+const char* workflowModeLabel(WorkflowMode mode);
 
 }  // namespace Quillmere

@@ -16,8 +16,6 @@ QDateTime qtFromDate(StorrowCore::Date date) {
   return QDateTime::fromMSecsSinceEpoch(milliseconds).toLocalTime();
 }
 
-double secondsSince2001(const QDateTime& value) { return StorrowCore::secondsSince2001(dateFromQt(value)); }
-
 QDateTime startOfDay(const QDateTime& now) {
   if (now.timeSpec() == Qt::TimeZone) return now.date().startOfDay(now.timeZone());
   if (now.timeSpec() == Qt::LocalTime) return now.date().startOfDay();

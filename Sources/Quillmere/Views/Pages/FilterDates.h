@@ -14,9 +14,6 @@ StorrowCore::Date dateFromQt(const QDateTime& value);
 // In local time.
 QDateTime qtFromDate(StorrowCore::Date date);
 
-// Seconds since 2001-01-01 00:00:00 UTC, the stored form of the settings' dates.
-double secondsSince2001(const QDateTime& value);
-
 // The first moment of the calendar day that `now` falls on, in the time zone `now` carries
 // (local time for a local date): midnight, or the first moment after a daylight-saving gap
 // that swallows midnight. Counting back from `now` by the hours shown on the clock would miss

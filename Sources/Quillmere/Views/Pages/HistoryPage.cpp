@@ -1,41 +1,11 @@
 #include "Views/Pages/HistoryPage.h"
 
-#include <QVariantList>
-#include <QVariantMap>
-
 #include "Model/PathText.h"
 
 namespace Quillmere {
-namespace {
-
-QVariant exportsVariant(const std::vector<HistoryExportItem>& items) {
-  QVariantList out;
-  for (const auto& item : items)
-    out.append(QVariantMap{{QStringLiteral("label"), item.label}, {QStringLiteral("format"), item.format}});
-  return out;
-}
-
-std::vector<HistoryRowListModel::Role> historyRoles() {
-  using R = HistoryRowView;
-  return {{"id", [](const R& r) { return QVariant(r.id); }},
-          {"title", [](const R& r) { return QVariant(r.title); }},
-          {"iconName", [](const R& r) { return QVariant(r.iconName); }},
-          {"iconColor", [](const R& r) { return QVariant(r.iconColor); }},
-          {"status", [](const R& r) { return QVariant(r.status); }},
-          {"statusColor", [](const R& r) { return QVariant(r.statusColor); }},
-          {"dateText", [](const R& r) { return QVariant(r.dateText); }},
-          {"source", [](const R& r) { return QVariant(r.source); }},
-          {"detail", [](const R& r) { return QVariant(r.detail); }},
-          {"summary", [](const R& r) { return QVariant(r.summary); }},
-          {"exports", [](const R& r) { return exportsVariant(r.exports); }},
-          {"retryEnabled", [](const R& r) { return QVariant(r.retryEnabled); }},
-          {"destinations", [](const R& r) { return QVariant(r.destinations); }}};
-}
-
-}  // namespace
 
 HistoryPage::HistoryPage(StorrowModel& model, FolderOpener openFolder, QObject* parent)
-    : QObject(parent), model_(model), openFolder_(std::move(openFolder)), rows_(historyRoles()) {
+    : QObject(parent), model_(model), openFolder_(std::move(openFolder)) {
   connect(&model_, &StorrowModel::historyChanged, this, &HistoryPage::refresh);
   connect(&model_, &StorrowModel::busyChanged, this, &HistoryPage::refresh);
   refresh();

@@ -10,18 +10,17 @@
 
 #include <functional>
 
+#include "Model/GadgetListModel.h"
 #include "Model/StorrowModel.h"
 #include "Views/Pages/HistoryRow.h"
-#include "Views/Pages/RowListModel.h"
 
 namespace Quillmere {
 
-using HistoryRowListModel = RowListModel<HistoryRowView>;
+using HistoryRowListModel = GadgetListModel<HistoryRowView>;
 
 class HistoryPage : public QObject {
   Q_OBJECT
-  // Roles: id, title, iconName, iconColor, status, statusColor, dateText, source, detail,
-  // summary, exports (a list of {label, format}; empty: no menu), retryEnabled, destinations.
+  // Roles: the fields of HistoryRowView (exports: a list of {label, format}; empty: no menu).
   Q_PROPERTY(QAbstractListModel* rows READ rowsModel CONSTANT)
   Q_PROPERTY(bool empty READ empty NOTIFY rowsChanged)
 

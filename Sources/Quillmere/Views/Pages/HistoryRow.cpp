@@ -1,6 +1,7 @@
 #include "Views/Pages/HistoryRow.h"
 
 #include "Model/ByteCountText.h"
+#include "Runner/RunnerTexts.h"
 #include "Views/Pages/PageTexts.h"
 #include "Views/Pages/RowPaths.h"
 #include "Views/Pages/SkeletonDateFormatter.h"
@@ -25,13 +26,13 @@ std::vector<HistoryExportItem> historyExportItems(const HistoryEntry& entry) {
 }
 
 HistoryRowView presentHistoryRow(const HistoryEntry& entry, bool busy) {
-  const bool completed = entry.status == PageTexts::historyCompleted;
+  const bool completed = entry.status == RunnerTexts::statusCompleted;
   HistoryRowView row;
   row.id = QString::fromStdString(entry.id);
   row.title = pathTitle(entry.source);
   if (completed)
     row.iconName = QStringLiteral("checkmark.circle.fill");
-  else if (entry.status == PageTexts::historyRunning)
+  else if (entry.status == RunnerTexts::statusRunning)
     row.iconName = QStringLiteral("arrow.triangle.2.circlepath");
   else
     row.iconName = QStringLiteral("exclamationmark.circle");

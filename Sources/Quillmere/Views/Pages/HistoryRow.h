@@ -4,11 +4,14 @@
 // Pure; any thread.
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <vector>
 
+#include "Model/GadgetMap.h"
 #include "Model/HistoryEntry.h"
 
 namespace Quillmere {
@@ -16,6 +19,11 @@ namespace Quillmere {
 // One item of the export menu: its label and the format it exports ("json" through the JSON
 // report export, the others through the report export).
 struct HistoryExportItem {
+  Q_GADGET
+  Q_PROPERTY(QString label MEMBER label)
+  Q_PROPERTY(QString format MEMBER format)
+
+ public:
   QString label;
   QString format;
 
@@ -23,6 +31,22 @@ struct HistoryExportItem {
 };
 
 struct HistoryRowView {
+  Q_GADGET
+  Q_PROPERTY(QString id MEMBER id)
+  Q_PROPERTY(QString title MEMBER title)
+  Q_PROPERTY(QString iconName MEMBER iconName)
+  Q_PROPERTY(QString iconColor MEMBER iconColor)
+  Q_PROPERTY(QString status MEMBER status)
+  Q_PROPERTY(QString statusColor MEMBER statusColor)
+  Q_PROPERTY(QString dateText MEMBER dateText)
+  Q_PROPERTY(QString source MEMBER source)
+  Q_PROPERTY(QString detail MEMBER detail)
+  Q_PROPERTY(QString summary MEMBER summary)
+  Q_PROPERTY(QVariantList exports READ exportMaps)
+  Q_PROPERTY(bool retryEnabled MEMBER retryEnabled)
+  Q_PROPERTY(QStringList destinations MEMBER destinations)
+
+ public:
   QString id;
   QString title;
   QString iconName;
@@ -34,9 +58,11 @@ struct HistoryRowView {
   QString detail;
   QString summary;
   // Empty for an entry without a report: the menu is not shown.
-  std::vector<HistoryExportItem> exports;
+  std::vector<HistoryExportItem> exports;  // as the "exports" role: a list of {label, format}
   bool retryEnabled = false;
   QStringList destinations;
+
+  QVariantList exportMaps() const { return gadgetMaps(exports); }
 
   friend bool operator==(const HistoryRowView&, const HistoryRowView&) = default;
 };

@@ -44,9 +44,7 @@ inline constexpr const char* liveRemaining = "预计剩余 ";
 inline constexpr const char* targetArrow = "↳ ";
 inline constexpr const char* targetSeparator = " / ";
 
-// History rows.
-inline constexpr const char* historyCompleted = "已完成";
-inline constexpr const char* historyRunning = "进行中";
+// History rows (the statuses they recognise are the job runner's, RunnerTexts).
 inline constexpr const char* summaryRecorded = "已记录 ";
 inline constexpr const char* summaryFiles = " 个源文件 · ";
 inline constexpr const char* summaryDot = " · ";
@@ -61,10 +59,7 @@ inline constexpr const char* exportMhl = "MHL 1.1 清单（如已生成）…";
 inline constexpr const char* exportLog = "传输日志…";
 inline constexpr const char* openReportFolder = "打开全部报告所在目录";
 
-// Workflow page: copy modes with their hints.
-inline constexpr const char* modeQuick = "快速拷贝";
-inline constexpr const char* modeSafe = "安全校验";
-inline constexpr const char* modeDual = "双盘备份";
+// Workflow page: the hints of the copy modes (their names are the model's: workflowModeLabel).
 inline constexpr const char* modeQuickHint = "快速模式只核对大小，不能证明内容一致。";
 inline constexpr const char* modeSafeHint = "从目标重新读取文件，以所选算法核对内容。";
 inline constexpr const char* modeDualHint =

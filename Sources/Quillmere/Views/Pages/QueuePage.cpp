@@ -3,38 +3,9 @@
 #include "Views/Pages/PageTexts.h"
 
 namespace Quillmere {
-namespace {
-
-std::vector<QueueRowListModel::Role> queueRoles() {
-  using R = QueueRowView;
-  return {{"id", [](const R& r) { return QVariant(r.id); }},
-          {"historyID", [](const R& r) { return QVariant(r.historyID); }},
-          {"title", [](const R& r) { return QVariant(r.title); }},
-          {"iconName", [](const R& r) { return QVariant(r.iconName); }},
-          {"iconColor", [](const R& r) { return QVariant(r.iconColor); }},
-          {"statusLabel", [](const R& r) { return QVariant(r.statusLabel); }},
-          {"statusColor", [](const R& r) { return QVariant(r.statusColor); }},
-          {"createdText", [](const R& r) { return QVariant(r.createdText); }},
-          {"pauseShown", [](const R& r) { return QVariant(r.pauseShown); }},
-          {"pauseTitle", [](const R& r) { return QVariant(r.pauseTitle); }},
-          {"retryShown", [](const R& r) { return QVariant(r.retryShown); }},
-          {"deleteEnabled", [](const R& r) { return QVariant(r.deleteEnabled); }},
-          {"deleteHelp", [](const R& r) { return QVariant(r.deleteHelp); }},
-          {"cancelShown", [](const R& r) { return QVariant(r.cancelShown); }},
-          {"project", [](const R& r) { return QVariant(r.project); }},
-          {"camera", [](const R& r) { return QVariant(r.camera); }},
-          {"card", [](const R& r) { return QVariant(r.card); }},
-          {"verify", [](const R& r) { return QVariant(r.verify); }},
-          {"source", [](const R& r) { return QVariant(r.source); }},
-          {"destinations", [](const R& r) { return QVariant(r.destinations); }},
-          {"detail", [](const R& r) { return QVariant(r.detail); }},
-          {"liveShown", [](const R& r) { return QVariant(r.liveShown); }}};
-}
-
-}  // namespace
 
 QueuePage::QueuePage(StorrowModel& model, QueueActions actions, QObject* parent)
-    : QObject(parent), model_(model), actions_(std::move(actions)), rows_(queueRoles()) {
+    : QObject(parent), model_(model), actions_(std::move(actions)) {
   for (auto signal : {&StorrowModel::queueChanged, &StorrowModel::historyChanged, &StorrowModel::busyChanged,
                       &StorrowModel::pausedChanged})
     connect(&model_, signal, this, &QueuePage::refresh);

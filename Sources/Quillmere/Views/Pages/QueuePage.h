@@ -7,20 +7,18 @@
 #include <QObject>
 #include <QString>
 
+#include "Model/GadgetListModel.h"
 #include "Model/StorrowModel.h"
 #include "Views/Pages/PageActions.h"
 #include "Views/Pages/QueueRow.h"
-#include "Views/Pages/RowListModel.h"
 
 namespace Quillmere {
 
-using QueueRowListModel = RowListModel<QueueRowView>;
+using QueueRowListModel = GadgetListModel<QueueRowView>;
 
 class QueuePage : public QObject {
   Q_OBJECT
-  // Roles: id, historyID, title, iconName, iconColor, statusLabel, statusColor, createdText,
-  // pauseShown, pauseTitle, retryShown, deleteEnabled, deleteHelp, cancelShown, project,
-  // camera, card, verify, source, destinations, detail, liveShown.
+  // Roles: the fields of QueueRowView.
   Q_PROPERTY(QAbstractListModel* rows READ rowsModel CONSTANT)
   Q_PROPERTY(bool empty READ empty NOTIFY rowsChanged)
   Q_PROPERTY(bool runEnabled READ runEnabled NOTIFY rowsChanged)

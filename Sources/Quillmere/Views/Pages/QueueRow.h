@@ -5,6 +5,7 @@
 // are symbol names that the icon set maps. Pure; any thread.
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +18,31 @@
 namespace Quillmere {
 
 struct QueueRowView {
+  Q_GADGET
+  Q_PROPERTY(QString id MEMBER id)
+  Q_PROPERTY(QString historyID MEMBER historyID)
+  Q_PROPERTY(QString title MEMBER title)
+  Q_PROPERTY(QString iconName MEMBER iconName)
+  Q_PROPERTY(QString iconColor MEMBER iconColor)
+  Q_PROPERTY(QString statusLabel MEMBER statusLabel)
+  Q_PROPERTY(QString statusColor MEMBER statusColor)
+  Q_PROPERTY(QString createdText MEMBER createdText)
+  Q_PROPERTY(bool pauseShown MEMBER pauseShown)
+  Q_PROPERTY(QString pauseTitle MEMBER pauseTitle)
+  Q_PROPERTY(bool retryShown MEMBER retryShown)
+  Q_PROPERTY(bool deleteEnabled MEMBER deleteEnabled)
+  Q_PROPERTY(QString deleteHelp MEMBER deleteHelp)
+  Q_PROPERTY(bool cancelShown MEMBER cancelShown)
+  Q_PROPERTY(QString project MEMBER project)
+  Q_PROPERTY(QString camera MEMBER camera)
+  Q_PROPERTY(QString card MEMBER card)
+  Q_PROPERTY(QString verify MEMBER verify)
+  Q_PROPERTY(QString source MEMBER source)
+  Q_PROPERTY(QStringList destinations MEMBER destinations)
+  Q_PROPERTY(QString detail MEMBER detail)
+  Q_PROPERTY(bool liveShown MEMBER liveShown)
+
+ public:
   QString id;
   QString historyID;
   QString title;

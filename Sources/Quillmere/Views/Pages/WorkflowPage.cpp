@@ -64,9 +64,9 @@ QVariantList WorkflowPage::presetChips() const {
 }
 
 QVariantList WorkflowPage::modes() {
-  return {item(raw(rawValue(WorkflowMode::quick)), PageTexts::modeQuick),
-          item(raw(rawValue(WorkflowMode::safe)), PageTexts::modeSafe),
-          item(raw(rawValue(WorkflowMode::dual)), PageTexts::modeDual)};
+  QVariantList list;
+  for (auto mode : allWorkflowModes) list.append(item(raw(rawValue(mode)), workflowModeLabel(mode)));
+  return list;
 }
 
 QVariantList WorkflowPage::algorithms() {

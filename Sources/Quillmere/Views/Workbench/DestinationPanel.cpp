@@ -16,12 +16,9 @@ QString rawText(std::string_view raw) { return QString::fromUtf8(raw.data(), sta
 }  // namespace
 
 std::vector<ChoiceItem> modeChoices(const SavedSettings& settings) {
-  using namespace WorkbenchTexts;
   std::vector<ChoiceItem> items;
-  for (auto mode : allWorkflowModes) {
-    const char* label = mode == WorkflowMode::quick ? modeQuick : mode == WorkflowMode::safe ? modeSafe : modeDual;
-    items.push_back({QString::fromUtf8(label), rawText(rawValue(mode)), settings.mode == mode});
-  }
+  for (auto mode : allWorkflowModes)
+    items.push_back({QString::fromUtf8(workflowModeLabel(mode)), rawText(rawValue(mode)), settings.mode == mode});
   return items;
 }
 

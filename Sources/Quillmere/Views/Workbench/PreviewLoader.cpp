@@ -29,11 +29,10 @@ QImage fitted(QImage image, QSize box) {
   return image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
-// Decodes picture bytes; with autoTransform the picture's own Exif orientation is applied.
-QImage decode(QByteArray bytes, bool autoTransform) {
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer);
+// Decodes a picture from an open device; with autoTransform the picture's own Exif orientation
+// is applied.
+QImage decode(QIODevice* device, bool autoTransform) {
+  QImageReader reader(device);
   reader.setAutoTransform(autoTransform);
   return reader.read();
 }
@@ -84,13 +83,16 @@ PreviewLoader::Result PreviewLoader::read(const QString& path, const QString& ca
     if (auto embedded = readEmbeddedPreview(QFile::encodeName(path).toStdString())) {
       QByteArray bytes(reinterpret_cast<const char*>(embedded->data.data()),
                        static_cast<qsizetype>(embedded->data.size()));
-      auto image = decode(std::move(bytes), false);
+      QBuffer buffer(&bytes);
+      buffer.open(QIODevice::ReadOnly);
+      auto image = decode(&buffer, false);
       if (!image.isNull()) return {State::Picture, fitted(orientedImage(image, embedded->orientation), maximumSize)};
     }
   }
+  // Decoded straight from the file: a large TIFF is not held in memory twice.
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return {State::Failed, {}};
-  auto image = decode(file.readAll(), true);
+  auto image = decode(&file, true);
   if (image.isNull()) return {State::Failed, {}};
   return {State::Picture, fitted(std::move(image), maximumSize)};
 }

@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include "Model/GadgetMap.h"
+
 namespace Quillmere {
 
 TargetStatusModel::TargetStatusModel(Probe probe, QObject* parent)
@@ -25,25 +27,11 @@ TargetCardView TargetStatusModel::card(std::size_t row) const {
 QVariant TargetStatusModel::data(const QModelIndex& index, int role) const {
   if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
   const auto view = card(static_cast<std::size_t>(index.row()));
-  switch (role) {
-    case Qt::DisplayRole:
-    case NameRole: return view.name;
-    case PathRole: return view.path;
-    case RoleTextRole: return view.role;
-    case SymbolRole: return view.symbol;
-    case KnownRole: return view.known;
-    case ExistsRole: return view.exists;
-    case StatusTextRole: return view.statusText;
-    case ShowVolumeButtonsRole: return view.showVolumeButtons;
-    default: return {};
-  }
+  if (role == Qt::DisplayRole) return view.name;
+  return gadgetRole(view, role);
 }
 
-QHash<int, QByteArray> TargetStatusModel::roleNames() const {
-  return {{PathRole, "path"},     {NameRole, "name"},     {RoleTextRole, "role"},
-          {SymbolRole, "symbol"}, {KnownRole, "known"},   {ExistsRole, "exists"},
-          {StatusTextRole, "statusText"}, {ShowVolumeButtonsRole, "showVolumeButtons"}};
-}
+QHash<int, QByteArray> TargetStatusModel::roleNames() const { return gadgetRoleNames<TargetCardView>(); }
 
 void TargetStatusModel::setTargets(std::vector<std::string> paths) {
   if (paths == targets_) return;

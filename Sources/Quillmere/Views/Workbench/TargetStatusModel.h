@@ -31,17 +31,6 @@ class TargetStatusModel : public QAbstractListModel {
   Q_PROPERTY(int count READ count NOTIFY countChanged)
 
  public:
-  enum Role {
-    PathRole = Qt::UserRole + 1,
-    NameRole,
-    RoleTextRole,
-    SymbolRole,
-    KnownRole,
-    ExistsRole,
-    StatusTextRole,
-    ShowVolumeButtonsRole,
-  };
-
   // Reads one folder; called on a background thread, possibly for a long time.
   using Probe = std::function<TargetFacts(const std::filesystem::path&)>;
 
@@ -51,6 +40,7 @@ class TargetStatusModel : public QAbstractListModel {
   ~TargetStatusModel() override;
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  // Roles: the fields of TargetCardView (gadgetRoleNames); the display role is the name.
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
   QHash<int, QByteArray> roleNames() const override;
 

@@ -1,7 +1,7 @@
 #include "Views/Workbench/WorkbenchPresenter.h"
 
+#include "Model/GadgetMap.h"
 #include "Model/PathText.h"
-#include "Views/Workbench/GadgetMap.h"
 #include "Views/Workbench/CategoryChips.h"
 #include "Views/Workbench/DestinationPanel.h"
 #include "Views/Workbench/FolderLayouts.h"
@@ -24,23 +24,30 @@ QVariantList variants(const Range& items) {
 
 WorkbenchPresenter::WorkbenchPresenter(StorrowModel* model, TargetStatusModel* targets, QObject* parent)
     : QObject(parent), model_(model), targets_(targets) {
-  const auto notify = [this] { emit changed(); };
-  for (auto signal : {&StorrowModel::sourcesChanged, &StorrowModel::selectedSourceChanged,
-                      &StorrowModel::deviceRecognitionsChanged, &StorrowModel::recognizingSourceChanged,
-                      &StorrowModel::filesChanged, &StorrowModel::filterChanged, &StorrowModel::scanningChanged,
-                      &StorrowModel::scanCompletedChanged, &StorrowModel::busyChanged, &StorrowModel::pausedChanged,
-                      &StorrowModel::stoppingChanged, &StorrowModel::successChanged, &StorrowModel::phaseChanged,
-                      &StorrowModel::speedChanged, &StorrowModel::etaChanged, &StorrowModel::currentFileChanged,
-                      &StorrowModel::transferStageChanged, &StorrowModel::stageProgressChanged,
-                      &StorrowModel::progressChanged, &StorrowModel::completedCountChanged,
-                      &StorrowModel::plannedCountChanged, &StorrowModel::completedCardChanged,
-                      &StorrowModel::ejectingCardChanged, &StorrowModel::cardCopyMatchesChanged,
-                      &StorrowModel::settingsChanged, &StorrowModel::queueChanged, &StorrowModel::canStartChanged,
-                      &StorrowModel::namespaceChanged, &StorrowModel::totalBytesChanged,
-                      &StorrowModel::sourceChanged})
-    connect(model, signal, this, notify);
+  using M = StorrowModel;
+  // Each property's inputs, as its function below reads them.
+  follow(&WorkbenchPresenter::headerChanged, &M::sourceChanged, &M::recognizingSourceChanged,
+         &M::deviceRecognitionsChanged, &M::scanningChanged, &M::busyChanged);
+  follow(&WorkbenchPresenter::metricsChanged, &M::scanCompletedChanged, &M::totalBytesChanged, &M::filesChanged,
+         &M::settingsChanged);
+  follow(&WorkbenchPresenter::chipsChanged, &M::filesChanged, &M::filterChanged);
+  follow(&WorkbenchPresenter::emptyStateChanged, &M::scanningChanged, &M::scanCompletedChanged, &M::busyChanged);
+  follow(&WorkbenchPresenter::bannerIconChanged, &M::successChanged);
+  follow(&WorkbenchPresenter::transferStatusChanged, &M::busyChanged, &M::pausedChanged, &M::stoppingChanged,
+         &M::successChanged, &M::phaseChanged, &M::speedChanged, &M::etaChanged, &M::currentFileChanged,
+         &M::transferStageChanged, &M::stageProgressChanged, &M::progressChanged, &M::completedCountChanged,
+         &M::plannedCountChanged, &M::completedCardChanged, &M::sourcesChanged, &M::ejectingCardChanged);
+  follow(&WorkbenchPresenter::startBarChanged, &M::settingsChanged, &M::scanCompletedChanged, &M::totalBytesChanged,
+         &M::canStartChanged, &M::busyChanged, &M::selectedSourceChanged, &M::cardCopyMatchesChanged,
+         &M::sourceChanged, &M::queueChanged);
+  follow(&WorkbenchPresenter::settingsViewChanged, &M::settingsChanged);
+  follow(&WorkbenchPresenter::destinationHintsChanged, &M::settingsChanged);
+  follow(&WorkbenchPresenter::pathPreviewChanged, &M::sourceChanged, &M::namespaceChanged, &M::settingsChanged);
+  follow(&WorkbenchPresenter::sourceCardsChanged, &M::sourcesChanged, &M::selectedSourceChanged,
+         &M::cardCopyMatchesChanged, &M::deviceRecognitionsChanged);
   connect(model, &StorrowModel::settingsChanged, this, &WorkbenchPresenter::syncTargets);
-  if (targets_ != nullptr) connect(targets_, &TargetStatusModel::sameVolumeChanged, this, notify);
+  if (targets_ != nullptr)
+    connect(targets_, &TargetStatusModel::sameVolumeChanged, this, &WorkbenchPresenter::destinationHintsChanged);
   syncTargets();
 }
 
@@ -80,7 +87,8 @@ QVariant WorkbenchPresenter::bannerIcon() const { return gadgetMap(Quillmere::ba
 void WorkbenchPresenter::setHasRetryableJob(bool value) {
   if (value == hasRetryableJob_) return;
   hasRetryableJob_ = value;
-  emit changed();
+  emit hasRetryableJobChanged();
+  emit transferStatusChanged();
 }
 
 QVariant WorkbenchPresenter::transferStatus() const {

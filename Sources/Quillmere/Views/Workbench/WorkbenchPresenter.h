@@ -1,9 +1,10 @@
 // What the sidebar's source cards, the ingest page, the destination column, the start bar and
-// the folder layout picker show, as properties over the one StorrowModel, recomputed from the
-// model's values whenever one of them changes (nothing here reads a file), and the actions of
-// those pages that are plain model assignments. Values come as maps of the presenters' fields
-// (SourceCard.h, IngestHeader.h, ... name them), lists as lists of such maps. The job runner's starts and queueing stay with
-// the runner. Main thread only.
+// the folder layout picker show, as properties over the one StorrowModel, computed from the
+// model's values when read (nothing here reads a file); each property announces a change only
+// when one of its own inputs changed, so the copy's progress does not recompute the settings
+// panels. Also the actions of those pages that are plain model assignments. Values come as
+// maps of the presenters' fields (SourceCard.h, IngestHeader.h, ... name them), lists as lists
+// of such maps. The job runner's starts and queueing stay with the runner. Main thread only.
 #pragma once
 
 #include <QObject>
@@ -18,21 +19,23 @@ namespace Quillmere {
 
 class WorkbenchPresenter : public QObject {
   Q_OBJECT
-  Q_PROPERTY(QVariant header READ header NOTIFY changed)
-  Q_PROPERTY(QVariantList metrics READ metrics NOTIFY changed)
-  Q_PROPERTY(QVariantList chips READ chips NOTIFY changed)
-  Q_PROPERTY(QVariant emptyState READ emptyState NOTIFY changed)
-  Q_PROPERTY(QVariant bannerIcon READ bannerIcon NOTIFY changed)
-  Q_PROPERTY(QVariant transferStatus READ transferStatus NOTIFY changed)
-  Q_PROPERTY(bool hasRetryableJob READ hasRetryableJob WRITE setHasRetryableJob NOTIFY changed)
-  Q_PROPERTY(QVariant startBar READ startBar NOTIFY changed)
-  Q_PROPERTY(QVariantList modeChoices READ modeChoices NOTIFY changed)
-  Q_PROPERTY(QVariantList verificationChoices READ verificationChoices NOTIFY changed)
-  Q_PROPERTY(QVariant modeNotes READ modeNotes NOTIFY changed)
-  Q_PROPERTY(QVariantList toggles READ toggles NOTIFY changed)
-  Q_PROPERTY(QVariant destinationHints READ destinationHints NOTIFY changed)
-  Q_PROPERTY(QString pathPreview READ pathPreview NOTIFY changed)
-  Q_PROPERTY(QString layoutButtonTitle READ layoutButtonTitle NOTIFY changed)
+  Q_PROPERTY(QVariant header READ header NOTIFY headerChanged)
+  Q_PROPERTY(QVariantList metrics READ metrics NOTIFY metricsChanged)
+  Q_PROPERTY(QVariantList chips READ chips NOTIFY chipsChanged)
+  Q_PROPERTY(QVariant emptyState READ emptyState NOTIFY emptyStateChanged)
+  Q_PROPERTY(QVariant bannerIcon READ bannerIcon NOTIFY bannerIconChanged)
+  Q_PROPERTY(QVariant transferStatus READ transferStatus NOTIFY transferStatusChanged)
+  Q_PROPERTY(bool hasRetryableJob READ hasRetryableJob WRITE setHasRetryableJob NOTIFY hasRetryableJobChanged)
+  Q_PROPERTY(QVariant startBar READ startBar NOTIFY startBarChanged)
+  // The destination column's choices, notes and toggles and the layout button follow the
+  // settings alone.
+  Q_PROPERTY(QVariantList modeChoices READ modeChoices NOTIFY settingsViewChanged)
+  Q_PROPERTY(QVariantList verificationChoices READ verificationChoices NOTIFY settingsViewChanged)
+  Q_PROPERTY(QVariant modeNotes READ modeNotes NOTIFY settingsViewChanged)
+  Q_PROPERTY(QVariantList toggles READ toggles NOTIFY settingsViewChanged)
+  Q_PROPERTY(QString layoutButtonTitle READ layoutButtonTitle NOTIFY settingsViewChanged)
+  Q_PROPERTY(QVariant destinationHints READ destinationHints NOTIFY destinationHintsChanged)
+  Q_PROPERTY(QString pathPreview READ pathPreview NOTIFY pathPreviewChanged)
   Q_PROPERTY(QVariantList layouts READ layouts CONSTANT)
   Q_PROPERTY(Quillmere::TargetStatusModel* targets READ targets CONSTANT)
 
@@ -61,7 +64,8 @@ class WorkbenchPresenter : public QObject {
   QVariantList layouts() const;
   TargetStatusModel* targets() const { return targets_; }
 
-  // One source card of the sidebar, for the row's path and its subtitle role.
+  // One source card of the sidebar, for the row's path and its subtitle role; read it again on
+  // sourceCardsChanged.
   Q_INVOKABLE QVariant sourceCard(const QString& path, const QString& subtitle) const;
 
   // A source card's click: select it (which always scans) and show the ingest page.
@@ -77,10 +81,26 @@ class WorkbenchPresenter : public QObject {
   Q_INVOKABLE void removeTarget(const QString& path);
 
  signals:
-  void changed();
+  void headerChanged();
+  void metricsChanged();
+  void chipsChanged();
+  void emptyStateChanged();
+  void bannerIconChanged();
+  void transferStatusChanged();
+  void hasRetryableJobChanged();
+  void startBarChanged();
+  void settingsViewChanged();
+  void destinationHintsChanged();
+  void pathPreviewChanged();
+  void sourceCardsChanged();
 
  private:
   void syncTargets();
+  // Connects each of the model's signals to the presenter's signal.
+  template <typename... ModelSignals>
+  void follow(void (WorkbenchPresenter::*notify)(), ModelSignals... modelSignals) {
+    (connect(model_.data(), modelSignals, this, notify), ...);
+  }
 
   QPointer<StorrowModel> model_;
   TargetStatusModel* targets_;

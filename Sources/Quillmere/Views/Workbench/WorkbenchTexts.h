@@ -84,9 +84,7 @@ inline constexpr const char* companionNoAddress = "Ambrelis的下载地址暂未
 inline constexpr const char* companionUnderstood = "知道了";
 
 // Destination panel.
-inline constexpr const char* modeQuick = "快速拷贝";
-inline constexpr const char* modeSafe = "安全校验";
-inline constexpr const char* modeDual = "双盘备份";
+// (The copy modes' names are the model's: workflowModeLabel.)
 inline constexpr const char* algorithmSha256 = "SHA-256（推荐）";
 inline constexpr const char* algorithmXxh64 = "XXHash64";
 inline constexpr const char* algorithmMd5 = "MD5";

@@ -50,10 +50,11 @@ TEST(FilterDates, LocalAndFixedOffsetDatesStartTheirOwnDay) {
 }
 
 TEST(FilterDates, SecondsSince2001AndBack) {
-  EXPECT_EQ(secondsSince2001(QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC)), 0.0);
-  EXPECT_EQ(secondsSince2001(QDateTime(QDate(2000, 12, 31), QTime(23, 59, 59, 500), Qt::UTC)), -0.5);
+  auto seconds = [](const QDateTime& value) { return StorrowCore::secondsSince2001(dateFromQt(value)); };
+  EXPECT_EQ(seconds(QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC)), 0.0);
+  EXPECT_EQ(seconds(QDateTime(QDate(2000, 12, 31), QTime(23, 59, 59, 500), Qt::UTC)), -0.5);
   QDateTime shanghai(QDate(2026, 12, 16), QTime(0, 0), QTimeZone("Asia/Shanghai"));
-  EXPECT_EQ(secondsSince2001(shanghai), 819072000.0 - 8 * 3600);
+  EXPECT_EQ(seconds(shanghai), 819072000.0 - 8 * 3600);
   auto date = dateFromQt(shanghai);
   EXPECT_EQ(StorrowCore::secondsSince2001(date), 819072000.0 - 8 * 3600);
   EXPECT_EQ(qtFromDate(date).toMSecsSinceEpoch(), shanghai.toMSecsSinceEpoch());

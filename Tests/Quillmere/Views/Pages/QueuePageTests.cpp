@@ -62,6 +62,12 @@ TEST(QueuePage, RowsFollowTheQueueHistoryAndActiveJob) {
     EXPECT_TRUE(names.values().contains(role)) << role;
     EXPECT_TRUE(page.rows()->value(0, role).isValid()) << role;
   }
+  // The roles are the row's fields and nothing else.
+  EXPECT_EQ(names.size(), 22);
+  const auto first = page.rows()->index(0);
+  for (int role : {static_cast<int>(Qt::DisplayRole), static_cast<int>(Qt::UserRole),
+                   static_cast<int>(Qt::UserRole) + 1 + static_cast<int>(names.size())})
+    EXPECT_FALSE(page.rows()->data(first, role).isValid()) << role;
 }
 
 TEST(QueuePage, RunSwitchesTheQueueOnAndStartsTheNextJobButNotDuringAnEject) {

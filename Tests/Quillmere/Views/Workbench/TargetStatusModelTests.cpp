@@ -66,7 +66,8 @@ TEST(TargetStatusModel, CardsSameVolumeAndTheMissingFolderComeFromBackgroundRead
   EXPECT_EQ(missing.role, QStringLiteral("备份 2"));
   EXPECT_FALSE(missing.exists);
   EXPECT_EQ(missing.statusText, QStringLiteral("目录不可用 · 请重新挂载"));
-  EXPECT_EQ(model.data(model.index(2), TargetStatusModel::StatusTextRole).toString(), missing.statusText);
+  EXPECT_EQ(model.data(model.index(2), model.roleNames().key("statusText")).toString(), missing.statusText);
+  EXPECT_EQ(model.data(model.index(2), Qt::DisplayRole).toString(), missing.name);
 
   // With one of the pair gone, the warning goes; after it reappears and a refresh (a mount
   // change), the folder is back and so is the warning.

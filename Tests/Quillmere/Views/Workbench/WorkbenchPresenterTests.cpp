@@ -3,6 +3,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include "ModelHarness.h"
@@ -31,7 +33,7 @@ TEST_F(PresenterFixture, ClickingASourceSelectsScansAndShowsTheIngestPage) {
   model->addSource(QString::fromStdString((harness.temp / "shoot").string()));
   ModelTesting::drain(*model);
   model->setPage(StorrowModel::WorkspacePage::History);
-  QSignalSpy changed(&presenter, &WorkbenchPresenter::changed);
+  QSignalSpy changed(&presenter, &WorkbenchPresenter::headerChanged);
   presenter.clickSource(QString::fromStdString((harness.temp / "shoot").string()));
   EXPECT_EQ(model->page(), StorrowModel::WorkspacePage::Ingest);
   EXPECT_TRUE(model->scanning());  // the current source is scanned again
@@ -52,6 +54,49 @@ TEST_F(PresenterFixture, ClickingASourceSelectsScansAndShowsTheIngestPage) {
   ASSERT_EQ(chips.size(), 2);  // "全部" and the one JPG
   EXPECT_EQ(chips[1].toMap().value("name").toString(), QStringLiteral("JPG"));
   EXPECT_EQ(presenter.metrics()[1].toMap().value("value").toString(), QStringLiteral("1"));
+}
+
+TEST_F(PresenterFixture, EachPropertyAnnouncesOnlyTheChangesOfItsOwnInputs) {
+  using P = WorkbenchPresenter;
+  struct Spies {
+    QSignalSpy header, chips, transfer, startBar, settingsView, hints, preview;
+  };
+  auto spies = [&] {
+    return std::unique_ptr<Spies>(new Spies{{&presenter, &P::headerChanged},
+                                            {&presenter, &P::chipsChanged},
+                                            {&presenter, &P::transferStatusChanged},
+                                            {&presenter, &P::startBarChanged},
+                                            {&presenter, &P::settingsViewChanged},
+                                            {&presenter, &P::destinationHintsChanged},
+                                            {&presenter, &P::pathPreviewChanged}});
+  };
+
+  // A progress tick of a running copy: only the transfer status.
+  auto tick = spies();
+  model->setProgress(0.25);
+  model->setSpeed(QStringLiteral("120 MB/s"));
+  EXPECT_EQ(tick->transfer.count(), 2);
+  for (auto* spy : {&tick->header, &tick->chips, &tick->startBar, &tick->settingsView, &tick->hints, &tick->preview})
+    EXPECT_EQ(spy->count(), 0);
+
+  // A settings assignment: the settings panels, the start bar, the hints and the path preview,
+  // not the transfer status or the chips.
+  auto edit = spies();
+  auto settings = model->settings();
+  settings.mode = WorkflowMode::quick;
+  model->setSettings(settings);
+  for (auto* spy : {&edit->startBar, &edit->settingsView, &edit->hints, &edit->preview}) EXPECT_GT(spy->count(), 0);
+  EXPECT_EQ(edit->transfer.count(), 0);
+  EXPECT_EQ(edit->chips.count(), 0);
+  EXPECT_EQ(presenter.modeChoices()[0].toMap().value("selected"), true);
+
+  // The runner's retry offer is part of the transfer status.
+  auto retry = spies();
+  QSignalSpy retryable(&presenter, &P::hasRetryableJobChanged);
+  presenter.setHasRetryableJob(true);
+  presenter.setHasRetryableJob(true);
+  EXPECT_EQ(retryable.count(), 1);
+  EXPECT_EQ(retry->transfer.count(), 1);
 }
 
 TEST_F(PresenterFixture, ChoosingALayoutAssignsBothFieldsAndSavesEvenWhenCurrent) {
