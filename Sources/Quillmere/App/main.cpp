@@ -2,6 +2,7 @@
 // folder's lock or the hand-off to the copy that holds it, the model, the job runner, the window's
 // presenters and the QML window.
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFont>
 #include <QIcon>
 #include <QQmlApplicationEngine>
@@ -67,8 +68,9 @@ int main(int argc, char** argv) {
                               [&runner] { runner.stopAll(); },
                               [] { QCoreApplication::quit(); }});
 
-  WindowPresenters presenters({&model, services.defaults.get(), services.sounds.get(), &loginItem,
-                               revealInFileManager, [&quitRules] { quitRules.requestQuit(); }});
+  WindowPresenters presenters({&model, &runner, services.defaults.get(), services.sounds.get(), &loginItem,
+                               revealInFileManager, [&quitRules] { quitRules.requestQuit(); },
+                               [](const QUrl& folder) { QDesktopServices::openUrl(folder); }});
   PortalAppearance portal;
   presenters.theme().setSystemScheme(portal.scheme());
   QObject::connect(&portal, &PortalAppearance::schemeChanged, &presenters.theme(), &Theme::setSystemScheme);

@@ -27,8 +27,7 @@ Rectangle {
                 shortcut: modelData.shortcut
             }
         }
-        // The sources come here.
-        Item {
+        SourceList {
             objectName: "sourceColumn"
             Layout.fillWidth: true
             Layout.fillHeight: true

@@ -3,7 +3,9 @@
 #include <QApplication>
 
 #include "Model/StorrowModel.h"
+#include "Runner/JobRunner.h"
 #include "Views/Guide.h"
+#include "Views/PageSingletons.h"
 #include "Views/Preferences.h"
 #include "Views/Shell.h"
 #include "Views/Store.h"
@@ -27,6 +29,22 @@ WindowPresenters::WindowPresenters(ViewServices services) : services_(std::move(
   shell_ = std::make_unique<Shell>(*services_.model, Shell::Hooks{services_.reveal, services_.quit});
   preferences_ = std::make_unique<Preferences>(*services_.defaults, *services_.sounds, *services_.loginItem);
   guide_ = std::make_unique<Guide>();
+  targets_ = std::make_unique<TargetStatusModel>();
+  workbench_ = std::make_unique<WorkbenchPresenter>(services_.model, targets_.get());
+  selection_ = std::make_unique<SourceSelectionState>();
+  preview_ = std::make_unique<PreviewLoader>();
+  JobRunner* runner = services_.runner;
+  queuePage_ = std::make_unique<QueuePage>(
+      *services_.model,
+      QueueActions{[runner] { runner->runNextQueuedJob(); }, [runner] { runner->stopAll(); },
+                   [runner] { runner->togglePause(); }, [runner](const QString& id) { runner->resumeQueuedJob(id); },
+                   [runner](const QString& id) { runner->cancelQueuedJob(id); },
+                   [runner](const QString& id) { runner->deleteQueuedJob(id); }});
+  historyPage_ = std::make_unique<HistoryPage>(*services_.model, services_.openFolder);
+  workflowPage_ = std::make_unique<WorkflowPage>(
+      *services_.model, PresetActions{[runner](const QString& name) { runner->savePreset(name); },
+                                      [runner](const QString& id) { runner->loadPreset(id); },
+                                      [runner](const QString& id) { runner->deletePreset(id); }});
   applyPalette(*theme_);
   QObject::connect(theme_.get(), &Theme::paletteChanged, theme_.get(), [theme = theme_.get()] { applyPalette(*theme); });
   live = this;
@@ -40,5 +58,20 @@ WindowPresenters& WindowPresenters::current() {
 }
 
 StorrowModel* Store::create(QQmlEngine*, QJSEngine*) { return WindowPresenters::expose(&WindowPresenters::current().model()); }
+JobRunner* Jobs::create(QQmlEngine*, QJSEngine*) { return WindowPresenters::expose(&WindowPresenters::current().runner()); }
+WorkbenchPresenter* Workbench::create(QQmlEngine*, QJSEngine*) {
+  return WindowPresenters::expose(&WindowPresenters::current().workbench());
+}
+SourceSelectionState* Selection::create(QQmlEngine*, QJSEngine*) {
+  return WindowPresenters::expose(&WindowPresenters::current().selection());
+}
+PreviewLoader* Preview::create(QQmlEngine*, QJSEngine*) { return WindowPresenters::expose(&WindowPresenters::current().preview()); }
+QueuePage* QueueView::create(QQmlEngine*, QJSEngine*) { return WindowPresenters::expose(&WindowPresenters::current().queuePage()); }
+HistoryPage* HistoryView::create(QQmlEngine*, QJSEngine*) {
+  return WindowPresenters::expose(&WindowPresenters::current().historyPage());
+}
+WorkflowPage* WorkflowView::create(QQmlEngine*, QJSEngine*) {
+  return WindowPresenters::expose(&WindowPresenters::current().workflowPage());
+}
 
 }  // namespace Quillmere

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QJSEngine>
+#include <QUrl>
 
 #include <filesystem>
 #include <functional>
@@ -19,14 +20,25 @@ class Theme;
 class Shell;
 class Preferences;
 class Guide;
+class JobRunner;
+class TargetStatusModel;
+class WorkbenchPresenter;
+class SourceSelectionState;
+class PreviewLoader;
+class QueuePage;
+class HistoryPage;
+class WorkflowPage;
 
 struct ViewServices {
   StorrowModel* model = nullptr;
+  JobRunner* runner = nullptr;
   UserDefaults* defaults = nullptr;
   SoundPlayer* sounds = nullptr;
   LoginItem* loginItem = nullptr;
   std::function<void(const std::filesystem::path&)> reveal;
   std::function<void()> quit;
+  // Opens a folder in the file manager (the history page's report folder).
+  std::function<void(const QUrl&)> openFolder;
 };
 
 class WindowPresenters {
@@ -50,6 +62,14 @@ class WindowPresenters {
   Shell& shell() { return *shell_; }
   Preferences& preferences() { return *preferences_; }
   Guide& guide() { return *guide_; }
+  JobRunner& runner() { return *services_.runner; }
+  WorkbenchPresenter& workbench() { return *workbench_; }
+  TargetStatusModel& targets() { return *targets_; }
+  SourceSelectionState& selection() { return *selection_; }
+  PreviewLoader& preview() { return *preview_; }
+  QueuePage& queuePage() { return *queuePage_; }
+  HistoryPage& historyPage() { return *historyPage_; }
+  WorkflowPage& workflowPage() { return *workflowPage_; }
 
  private:
   ViewServices services_;
@@ -57,6 +77,13 @@ class WindowPresenters {
   std::unique_ptr<Shell> shell_;
   std::unique_ptr<Preferences> preferences_;
   std::unique_ptr<Guide> guide_;
+  std::unique_ptr<TargetStatusModel> targets_;
+  std::unique_ptr<WorkbenchPresenter> workbench_;
+  std::unique_ptr<SourceSelectionState> selection_;
+  std::unique_ptr<PreviewLoader> preview_;
+  std::unique_ptr<QueuePage> queuePage_;
+  std::unique_ptr<HistoryPage> historyPage_;
+  std::unique_ptr<WorkflowPage> workflowPage_;
 };
 
 }  // namespace Quillmere

@@ -32,6 +32,10 @@ Rectangle {
                     case Store.Settings: return preferencesPage
                     case Store.Help: return helpPage
                     case Store.Updates: return updatesPage
+                    case Store.Ingest: return ingestPage
+                    case Store.Queue: return queuePage
+                    case Store.History: return historyPage
+                    case Store.Workflow: return workflowPage
                     default: return pendingPage
                     }
                 }
@@ -44,6 +48,10 @@ Rectangle {
     Component { id: preferencesPage; PreferencesPage {} }
     Component { id: helpPage; HelpPage {} }
     Component { id: updatesPage; UpdatesPage {} }
+    Component { id: ingestPage; IngestWorkbench {} }
+    Component { id: queuePage; QueuePage {} }
+    Component { id: historyPage; HistoryPage {} }
+    Component { id: workflowPage; WorkflowPage {} }
     Component { id: pendingPage; PendingPage { title: Shell.pageTitle(Store.page) } }
 
     DropArea {

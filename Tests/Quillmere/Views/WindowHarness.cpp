@@ -35,9 +35,13 @@ QStringList MessageCollector::messages() const {
 
 WindowHarness::WindowHarness() {
   model = base.make();
+  auto runnerServices = Quillmere::defaultRunnerServices(*model);
+  runnerServices.terminate = [this] { ++runnerTerminations; };
+  runner = std::make_unique<Quillmere::JobRunner>(*model, std::move(runnerServices));
   presenters = std::make_unique<Quillmere::WindowPresenters>(Quillmere::ViewServices{
-      model.get(), base.defaults.get(), base.sounds.get(), &loginItem,
-      [this](const std::filesystem::path& path) { revealed.push_back(path); }, [this] { ++quitRequests; }});
+      model.get(), runner.get(), base.defaults.get(), base.sounds.get(), &loginItem,
+      [this](const std::filesystem::path& path) { revealed.push_back(path); }, [this] { ++quitRequests; },
+      [this](const QUrl& folder) { openedFolders.push_back(folder); }});
 }
 
 WindowHarness::~WindowHarness() {
@@ -47,6 +51,7 @@ WindowHarness::~WindowHarness() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QCoreApplication::processEvents();
   presenters.reset();
+  runner.reset();
 }
 
 bool WindowHarness::load() {

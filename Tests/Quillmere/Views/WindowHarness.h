@@ -12,6 +12,7 @@
 #include <string>
 
 #include "ModelHarness.h"
+#include "Runner/JobRunner.h"
 #include "Views/LoginItem.h"
 #include "Views/WindowPresenters.h"
 
@@ -45,7 +46,11 @@ struct WindowHarness {
   ModelTesting::ModelHarness base;
   std::unique_ptr<Quillmere::StorrowModel> model;
   FakeLoginItem loginItem;
+  // The real runner with its default worker thread; the application's end is counted.
+  std::unique_ptr<Quillmere::JobRunner> runner;
+  int runnerTerminations = 0;
   std::vector<std::filesystem::path> revealed;
+  std::vector<QUrl> openedFolders;
   int quitRequests = 0;
   std::unique_ptr<Quillmere::WindowPresenters> presenters;
   std::unique_ptr<QQmlApplicationEngine> engine;

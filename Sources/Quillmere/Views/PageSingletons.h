@@ -1,0 +1,97 @@
+// The job runner and the pages' presenters as QML singletons. They are made by the window's
+// presenters (WindowPresenters) before the engine loads the window; QML reaches them by these
+// names. Main thread.
+#pragma once
+
+#include <QObject>
+#include <QtQml/qqml.h>
+#include <QtQml/qqmlregistration.h>
+
+#include "Views/Pages/HistoryPage.h"
+#include "Views/Pages/QueuePage.h"
+#include "Views/Pages/WorkflowPage.h"
+#include "Runner/JobRunner.h"
+#include "Views/Workbench/PreviewLoader.h"
+#include "Views/Workbench/SourceSelectionState.h"
+#include "Views/Workbench/WorkbenchPresenter.h"
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace Quillmere {
+
+// The job runner: start, pause, stop and the queue control.
+struct Jobs {
+  Q_GADGET
+  QML_FOREIGN(Quillmere::JobRunner)
+  QML_NAMED_ELEMENT(Jobs)
+  QML_SINGLETON
+
+ public:
+  static JobRunner* create(QQmlEngine*, QJSEngine*);
+};
+
+// The ingest page, the destination column and the start bar.
+struct Workbench {
+  Q_GADGET
+  QML_FOREIGN(Quillmere::WorkbenchPresenter)
+  QML_NAMED_ELEMENT(Workbench)
+  QML_SINGLETON
+
+ public:
+  static WorkbenchPresenter* create(QQmlEngine*, QJSEngine*);
+};
+
+// The sources ticked in the sidebar for batch queueing, kept for the window's life.
+struct Selection {
+  Q_GADGET
+  QML_FOREIGN(Quillmere::SourceSelectionState)
+  QML_NAMED_ELEMENT(Selection)
+  QML_SINGLETON
+
+ public:
+  static SourceSelectionState* create(QQmlEngine*, QJSEngine*);
+};
+
+// The preview window's picture, read off the main thread.
+struct Preview {
+  Q_GADGET
+  QML_FOREIGN(Quillmere::PreviewLoader)
+  QML_NAMED_ELEMENT(Preview)
+  QML_SINGLETON
+
+ public:
+  static PreviewLoader* create(QQmlEngine*, QJSEngine*);
+};
+
+struct QueueView {
+  Q_GADGET
+  QML_FOREIGN(Quillmere::QueuePage)
+  QML_NAMED_ELEMENT(QueueView)
+  QML_SINGLETON
+
+ public:
+  static QueuePage* create(QQmlEngine*, QJSEngine*);
+};
+
+struct HistoryView {
+  Q_GADGET
+  QML_FOREIGN(Quillmere::HistoryPage)
+  QML_NAMED_ELEMENT(HistoryView)
+  QML_SINGLETON
+
+ public:
+  static HistoryPage* create(QQmlEngine*, QJSEngine*);
+};
+
+struct WorkflowView {
+  Q_GADGET
+  QML_FOREIGN(Quillmere::WorkflowPage)
+  QML_NAMED_ELEMENT(WorkflowView)
+  QML_SINGLETON
+
+ public:
+  static WorkflowPage* create(QQmlEngine*, QJSEngine*);
+};
+
+}  // namespace Quillmere

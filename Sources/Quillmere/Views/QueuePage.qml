@@ -1,0 +1,6 @@
+import QtQuick
+import Quillmere.Views
+
+PendingPage {
+    title: Shell.pageTitle(Store.Queue)
+}
