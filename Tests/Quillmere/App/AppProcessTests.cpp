@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "TempDir.h"
+#include "EventualChecks.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ TEST(Application, SecondStartHandsOverAndExitsZero) {
   first.setProcessEnvironment(environmentFor(temp));
   first.start(TARNWICK_APP, {});
   ASSERT_TRUE(first.waitForStarted());
-  QTRY_VERIFY_WITH_TIMEOUT(std::filesystem::exists(socket), 20000);
+  ASSERT_EVENTUALLY_WITHIN(std::filesystem::exists(socket), 20000);
   EXPECT_EQ(first.state(), QProcess::Running);
 
   QProcess second;

@@ -15,6 +15,7 @@
 #include "Platform/PortalAppearance.h"
 #include "Platform/QtAlerts.h"
 #include "TempDir.h"
+#include "EventualChecks.h"
 
 using namespace Quillmere;
 
@@ -29,7 +30,7 @@ TEST(InstanceChannel, SecondStartHandsShowToTheFirst) {
 
   // The second start blocks on its socket; it runs beside the first's event loop.
   auto handOff = QtConcurrent::run([folder = temp.path()] { return InstanceChannel::handOff(folder); });
-  QTRY_VERIFY(handOff.isFinished());
+  ASSERT_EVENTUALLY(handOff.isFinished());
   EXPECT_TRUE(handOff.result());
   EXPECT_EQ(shown.count(), 1);
 }

@@ -9,6 +9,7 @@
 
 #include "Views/Theme.h"
 #include "WindowHarness.h"
+#include "EventualChecks.h"
 
 using Page = Quillmere::StorrowModel::WorkspacePage;
 
@@ -31,7 +32,7 @@ TEST(WindowScreenshots, EveryPageInBothAppearances) {
       harness.model->setPage(shot.page);
       QQuickItem* pageArea = harness.engine->rootObjects().first()->findChild<QQuickItem*>("pageArea");
       ASSERT_NE(pageArea, nullptr);
-      QTRY_VERIFY(pageArea->property("item").value<QQuickItem*>() != nullptr);
+      ASSERT_EVENTUALLY(pageArea->property("item").value<QQuickItem*>() != nullptr);
       QImage image = harness.window->grabWindow();
       ASSERT_FALSE(image.isNull());
       EXPECT_TRUE(image.save(QStringLiteral("%1/%2-%3.png").arg(folder, QString::fromLatin1(shot.name),

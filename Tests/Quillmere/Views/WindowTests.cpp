@@ -17,6 +17,7 @@
 #include "Views/Theme.h"
 #include "Views/ThemePalette.h"
 #include "WindowHarness.h"
+#include "EventualChecks.h"
 
 using namespace Quillmere;
 using Page = StorrowModel::WorkspacePage;
@@ -70,7 +71,7 @@ TEST(Window, EveryPageLoadsInBothAppearancesWithoutAWarning) {
     ASSERT_NE(pageArea, nullptr);
     for (Page page : allPages) {
       harness.model->setPage(page);
-      QTRY_VERIFY(pageArea->property("item").value<QQuickItem*>() != nullptr);
+      ASSERT_EVENTUALLY(pageArea->property("item").value<QQuickItem*>() != nullptr);
       settle(harness.window);
     }
     EXPECT_EQ(harness.window->color(), themeColor(ThemeRole::background, std::string(appearance) == "dark"));
@@ -83,9 +84,9 @@ TEST(Window, TitleSizeAndMinimum) {
   ASSERT_TRUE(harness.load());
   EXPECT_EQ(harness.window->title(), "Fennoway");
   EXPECT_EQ(harness.window->size(), QSize(1440, 900));
+  // The window manager holds the window to its minimum; no platform here has one, so the hint
+  // the window gives it is what is checked.
   EXPECT_EQ(harness.window->minimumSize(), QSize(1180, 760));
-  harness.window->resize(800, 500);
-  QTRY_COMPARE(harness.window->size(), QSize(1180, 760));
 }
 
 TEST(Window, PageShortcutsWorkWhileATextFieldHasFocus) {
@@ -98,7 +99,7 @@ TEST(Window, PageShortcutsWorkWhileATextFieldHasFocus) {
   ASSERT_NE(field, nullptr);
   field->setParentItem(harness.window->contentItem());
   field->forceActiveFocus();
-  QTRY_VERIFY(field->hasActiveFocus());
+  ASSERT_EVENTUALLY(field->hasActiveFocus());
 
   struct Case {
     Qt::Key key;
@@ -106,14 +107,14 @@ TEST(Window, PageShortcutsWorkWhileATextFieldHasFocus) {
   } cases[] = {{Qt::Key_2, Page::History}, {Qt::Key_3, Page::Queue}, {Qt::Key_4, Page::Workflow}, {Qt::Key_1, Page::Ingest}};
   for (const auto& c : cases) {
     QTest::keyClick(harness.window, c.key, Qt::ControlModifier);
-    QTRY_COMPARE(harness.model->page(), c.page);
+    EXPECT_EVENTUALLY_EQ(harness.model->page(), c.page);
     EXPECT_TRUE(field->hasActiveFocus());
   }
   EXPECT_EQ(field->property("text").toString(), QString());
   QTest::keyClick(harness.window, Qt::Key_Comma, Qt::ControlModifier);
-  QTRY_COMPARE(harness.model->page(), Page::Settings);
+  EXPECT_EVENTUALLY_EQ(harness.model->page(), Page::Settings);
   QTest::keyClick(harness.window, Qt::Key_Q, Qt::ControlModifier);
-  QTRY_COMPARE(harness.quitRequests, 1);
+  EXPECT_EVENTUALLY_EQ(harness.quitRequests, 1);
   delete field;
 }
 
@@ -171,7 +172,7 @@ TEST(Window, ControlsHaveAccessibleNamesAndPressActions) {
   for (Page page : allPages) {
     harness.model->setPage(page);
     QQuickItem* pageArea = byName(harness.window, "pageArea");
-    QTRY_VERIFY(pageArea->property("item").value<QQuickItem*>() != nullptr);
+    ASSERT_EVENTUALLY(pageArea->property("item").value<QQuickItem*>() != nullptr);
     settle(harness.window);
     // The frame alone holds six navigation rows, three header links, the version link and the menu titles.
     EXPECT_GT(expectNamedControls(harness.window, "page " + std::to_string(int(page))), 12) << int(page);
@@ -187,7 +188,7 @@ TEST(Window, ControlsHaveAccessibleNamesAndPressActions) {
     ASSERT_NE(menu, nullptr);
     std::string title = menu->property("title").toString().toStdString();
     QMetaObject::invokeMethod(menu, "open");
-    QTRY_VERIFY(menu->property("opened").toBool());
+    ASSERT_EVENTUALLY(menu->property("opened").toBool());
     int items = 0;
     findItem(harness.window->contentItem(), [&](QQuickItem* item) {
       if (item->inherits("QQuickMenuItem") && shownOnScreen(item)) ++items;
@@ -196,7 +197,7 @@ TEST(Window, ControlsHaveAccessibleNamesAndPressActions) {
     EXPECT_GT(items, 0) << title;
     expectNamedControls(harness.window, "menu " + title);
     QMetaObject::invokeMethod(menu, "close");
-    QTRY_VERIFY(!menu->property("visible").toBool());
+    ASSERT_EVENTUALLY(!menu->property("visible").toBool());
   }
 
   struct Press {
@@ -216,7 +217,7 @@ TEST(Window, ControlsHaveAccessibleNamesAndPressActions) {
     auto* actions = QAccessible::queryAccessibleInterface(button)->actionInterface();
     ASSERT_NE(actions, nullptr);
     actions->doAction(QAccessibleActionInterface::pressAction());
-    QTRY_COMPARE(harness.model->page(), press.expected);
+    EXPECT_EVENTUALLY_EQ(harness.model->page(), press.expected);
   }
 }
 
@@ -229,10 +230,10 @@ TEST(Window, FooterShowsTheKeepAwakeNoteOnlyWhileBusy) {
   EXPECT_EQ(byName(harness.window, "sourceCount")->property("text").toString(), "0 个数据源");
   EXPECT_EQ(byName(harness.window, "targetCount")->property("text").toString(), "0 个拷贝目标");
   harness.model->setBusy(true);
-  QTRY_VERIFY(note->isVisible());
+  ASSERT_EVENTUALLY(note->isVisible());
   EXPECT_EQ(note->property("text").toString(), "防止自动休眠中");
   harness.model->setBusy(false);
-  QTRY_VERIFY(!note->isVisible());
+  ASSERT_EVENTUALLY(!note->isVisible());
 }
 
 TEST(Window, CardLaunchSwitchShowsTheStatusReadBackAndTheError) {
@@ -241,12 +242,12 @@ TEST(Window, CardLaunchSwitchShowsTheStatusReadBackAndTheError) {
   harness.loginItem.failure = "/x/libexec/dovecrest：No such file or directory";
   ASSERT_TRUE(harness.load());
   harness.model->setPage(Page::Settings);
-  QTRY_VERIFY(byName(harness.window, "cardLaunchSwitch") != nullptr);
+  ASSERT_EVENTUALLY(byName(harness.window, "cardLaunchSwitch") != nullptr);
   QQuickItem* toggle = byName(harness.window, "cardLaunchSwitch");
   QQuickItem* error = byName(harness.window, "cardLaunchError");
   EXPECT_FALSE(error->isVisible());
   QAccessible::queryAccessibleInterface(toggle)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-  QTRY_VERIFY(error->isVisible());
+  ASSERT_EVENTUALLY(error->isVisible());
   EXPECT_EQ(error->property("text").toString(), "/x/libexec/dovecrest：No such file or directory");
   EXPECT_EQ(error->property("color").value<QColor>(), QColor(Qt::red));
   EXPECT_FALSE(toggle->property("checked").toBool());
@@ -254,7 +255,7 @@ TEST(Window, CardLaunchSwitchShowsTheStatusReadBackAndTheError) {
   harness.loginItem.failure.reset();
   harness.loginItem.current = LoginItem::Status::notRegistered;
   QAccessible::queryAccessibleInterface(toggle)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-  QTRY_VERIFY(toggle->property("checked").toBool());
+  ASSERT_EVENTUALLY(toggle->property("checked").toBool());
   EXPECT_FALSE(error->isVisible());
 }
 
