@@ -9,6 +9,7 @@
 #include <sys/mount.h>
 
 #include <fstream>
+#include <set>
 
 #include "Model/DefaultEngineCalls.h"
 #include "Platform/LinuxVolumeService.h"
@@ -243,13 +244,85 @@ TEST(EndToEnd, ADiskBackUnderAnotherIdentityFailsTheJob) {
   RUN_IN_PRIVATE_MOUNT_NAMESPACE();
   EndToEnd e;
   ASSERT_NO_FATAL_FAILURE(e.startWithTheDiskUnmounted());
+  // A second job of the same card to disk2, queued behind the waiting one: it runs once the
+  // first has failed.
+  mountTmpfs(e.disk2, "D-2");
+  auto settings = e.r.model->settings();
+  settings.targets = {TargetItem{e.disk2.string()}};
+  e.r.model->setSettings(settings);
+  e.r.runner->enqueueSelectedSources(std::vector<std::string>{e.card.string()});
+  ASSERT_EQ(e.r.model->queue().size(), 2u);
   mountTmpfs(e.disk1, "D-OTHER");
-  ASSERT_TRUE(e.waitUntilIdle());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return e.r.model->queue().at(1).status == Status::completed; }, 60000));
   EXPECT_EQ(e.r.model->queue().at(0).status, Status::failed);
-  EXPECT_EQ(e.r.model->history().at(0).status, "失败");
-  EXPECT_FALSE(e.r.model->history().at(0).reportPath);
-  EXPECT_EQ(e.r.outcomes, std::vector<TransferOutcome>{TransferOutcome::warning});
-  EXPECT_EQ(e.r.engineCalls, 0);
+  // The history lists the newest job first.
+  ASSERT_EQ(e.r.model->history().size(), 2u);
+  const auto& failed = e.r.model->history().at(1);
+  EXPECT_EQ(failed.id, e.r.model->queue().at(0).historyID);
+  EXPECT_EQ(failed.status, "失败");
+  EXPECT_FALSE(failed.reportPath);
+  EXPECT_EQ(e.r.model->history().at(0).status, "已完成");
+  EXPECT_EQ(e.r.outcomes, (std::vector<TransferOutcome>{TransferOutcome::warning, TransferOutcome::completed}));
+  EXPECT_EQ(e.r.engineCalls, 1);
+  EXPECT_TRUE(contents(find(e.disk2, "IMG_0001.JPG")) == std::string(1000, 'x'));
+  EXPECT_TRUE(std::filesystem::is_empty(e.disk1) ||
+              std::vector<std::filesystem::path>(std::filesystem::directory_iterator(e.disk1), {}) ==
+                  std::vector<std::filesystem::path>{e.disk1 / ".uuid"});
+  e.r.model->setQueueEnabled(false);
+}
+
+// The program ends in the middle of a job: started again over the same state folder, the job
+// shows as interrupted, and resuming it completes it under the same history entry; a copy
+// published before the end is found again as a skip, not copied anew.
+TEST(EndToEnd, AJobCutOffByTheProgramsEndResumesUnderItsHistoryEntry) {
+  RUN_IN_PRIVATE_MOUNT_NAMESPACE();
+  EndToEnd e;
+  mountTmpfs(e.card, "CARD-1");
+  mountTmpfs(e.disk1, "D-1");
+  for (int i = 0; i < 4; ++i) writeFile(e.card / "DCIM" / ("CLIP" + std::to_string(i) + ".MP4"), 8'000'000, char('k' + i));
+  e.make();
+  e.queueCard({e.disk1});
+  const std::string historyID = e.r.model->queue().at(0).historyID;
+  bool ended = false;
+  QObject::connect(e.r.model.get(), &StorrowModel::completedCountChanged, e.r.model.get(), [&] {
+    if (e.r.model->completedCount() >= 1) ended = true;
+  });
+  e.r.model->setQueueEnabled(true);
+  e.r.runner->runNextQueuedJob();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ended; }, 60000));
+  // The program's end: the runner goes first (it cancels the job and joins its worker), then
+  // the model; neither records an ending.
+  e.r.runner.reset();
+  e.r.model.reset();
+  std::set<std::string> published;  // copies under their final names when the program ended
+  for (const auto& item : std::filesystem::recursive_directory_iterator(e.disk1))
+    if (item.is_regular_file() && item.path().extension() == ".MP4") published.insert(item.path().filename().string());
+
+  e.make();
+  ASSERT_EQ(e.r.model->queue().size(), 1u);
+  EXPECT_EQ(e.r.model->queue().at(0).status, Status::interrupted);
+  EXPECT_EQ(e.r.model->history().at(0).id, historyID);
+  EXPECT_EQ(e.r.model->history().at(0).status, "已中断");
+
+  e.r.runner->resumeQueuedJob(QString::fromStdString(e.r.model->queue().at(0).id));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return e.r.model->queue().at(0).status == Status::completed; }, 60000));
+  ASSERT_EQ(e.r.model->history().size(), 1u);
+  EXPECT_EQ(e.r.model->history().at(0).id, historyID);
+  EXPECT_EQ(e.r.model->history().at(0).status, "已完成");
+  EXPECT_EQ(e.r.model->history().at(0).count, 4);
+  ASSERT_TRUE(e.r.model->history().at(0).reportPath);
+  const auto report = StorrowCore::json::parse(contents(*e.r.model->history().at(0).reportPath));
+  std::set<std::string> skipped;
+  for (const auto& row : report.at("report").at("records"))
+    if (row.at("action") == "skipped")
+      skipped.insert(std::filesystem::path(row.at("destination").get<std::string>()).filename().string());
+  EXPECT_EQ(skipped, published);
+  for (int i = 0; i < 4; ++i) {
+    auto name = "CLIP" + std::to_string(i) + ".MP4";
+    EXPECT_TRUE(contents(find(e.disk1, name)) == contents(e.card / "DCIM" / name)) << name;
+  }
+  EXPECT_FALSE(hasPartial(e.disk1));
+  e.r.model->setQueueEnabled(false);
 }
 
 }  // namespace
