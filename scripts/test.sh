@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test twice: a normal build in
-# build/ and an AddressSanitizer + UBSan build in build-sanitize/; builds (without running
-# the tests) the Release type with gcc in build-release/, so that a packager's optimised
-# build cannot break unnoticed (TARNWICK_RELEASE_CLANG=1 also builds it with clang in
-# build-release-clang/); then runs the fuzz targets for a few minutes
-# (Tests/Fuzz/run-fuzzers.sh, clang build in build-fuzz/). Every build here treats warnings
-# as errors (TARNWICK_WERROR=ON).
-# TARNWICK_SKIP_SANITIZE=1 leaves out the sanitizer build, TARNWICK_SKIP_RELEASE=1 the
-# Release build, TARNWICK_SKIP_FUZZ=1 the fuzz run (the quick loop sets all three).
+# Installs what is missing, then builds and runs every test twice: the Release build a
+# packager makes, in build/ (the one the application runs from), and an AddressSanitizer +
+# UBSan Debug build in build-sanitize/ (with assertions on); then runs the fuzz targets for a
+# few minutes (Tests/Fuzz/run-fuzzers.sh, clang build in build-fuzz/).
+# TARNWICK_RELEASE_CLANG=1 also builds the Release type with clang in build-release-clang/.
+# Every build here treats warnings as errors (TARNWICK_WERROR=ON).
+# TARNWICK_SKIP_SANITIZE=1 leaves out the sanitizer build, TARNWICK_SKIP_FUZZ=1 the fuzz
+# run (the quick loop sets both).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,8 +26,8 @@ run_build() {
   ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600
 }
 
-echo "== normal build"
-run_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+echo "== Release build"
+run_build build -DCMAKE_BUILD_TYPE=Release
 
 if [ "${TARNWICK_SKIP_SANITIZE:-0}" != "1" ]; then
   echo "== AddressSanitizer + UBSan build"
@@ -37,11 +36,8 @@ if [ "${TARNWICK_SKIP_SANITIZE:-0}" != "1" ]; then
   run_build build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_SANITIZE=ON
 fi
 
-if [ "${TARNWICK_SKIP_RELEASE:-0}" != "1" ]; then
-  echo "== Release build (built, not tested)"
-  configure_and_build build-release -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++
-fi
 if [ "${TARNWICK_RELEASE_CLANG:-0}" = "1" ]; then
+  echo "== Release build with clang (built, not tested)"
   configure_and_build build-release-clang -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang \
     -DCMAKE_CXX_COMPILER=clang++
 fi
