@@ -11,9 +11,12 @@ inline constexpr const char* appearanceSystem = "跟随系统";
 inline constexpr const char* appearanceLight = "浅色";
 inline constexpr const char* appearanceDark = "深色";
 
+// Where a text names the platform (the Mac, its Finder), it names this one: Linux and the
+// file manager.
+
 // Header.
 inline constexpr const char* productChinese = "Fennoway";
-inline constexpr const char* productCaption = "CAMERA MEDIA INGEST · MAC";
+inline constexpr const char* productCaption = "CAMERA MEDIA INGEST · LINUX";
 inline constexpr const char* linkUpdates = "功能说明";
 inline constexpr const char* linkHelp = "帮助与使用说明";
 inline constexpr const char* linkSettings = "外观与偏好";
@@ -27,7 +30,7 @@ inline constexpr const char* navSettings = "外观与偏好";
 inline constexpr const char* navHelp = "帮助与使用说明";
 
 // Footer.
-inline constexpr const char* versionLinkPrefix = "Mac V";
+inline constexpr const char* versionLinkPrefix = "Linux V";
 inline constexpr const char* versionLinkSuffix = " · 版本与更新说明";
 inline constexpr const char* sourceCountSuffix = " 个数据源";
 inline constexpr const char* targetCountSuffix = " 个拷贝目标";
@@ -40,7 +43,7 @@ inline constexpr const char* commandGuide = "Fennoway使用说明";
 inline constexpr const char* commandFeatures = "软件功能与版本说明";
 inline constexpr const char* commandAddSource = "添加数据源…";
 inline constexpr const char* commandAddTarget = "添加拷贝目标…";
-inline constexpr const char* commandReleaseNotes = "Mac 版版本与更新说明";
+inline constexpr const char* commandReleaseNotes = "Linux 版版本与更新说明";
 inline constexpr const char* commandPreferences = "外观与偏好…";
 inline constexpr const char* commandRefresh = "刷新存储设备";
 inline constexpr const char* commandHistory = "拷贝记录";
@@ -50,8 +53,8 @@ inline constexpr const char* commandWorkflow = "工作流与预设";
 inline constexpr const char* commandQuit = "退出";
 
 // Page headers.
-inline constexpr const char* preferencesSubtitleSuffix = " · Mac 原生预览版";
-inline constexpr const char* helpSubtitlePrefix = "Tarnwick Fennoway Mac V";
+inline constexpr const char* preferencesSubtitleSuffix = " · Linux 原生预览版";
+inline constexpr const char* helpSubtitlePrefix = "Tarnwick Fennoway Linux V";
 inline constexpr const char* helpSubtitleSuffix = " · Norvane 出品";
 inline constexpr const char* currentVersionPrefix = "当前版本 ";
 
@@ -77,7 +80,7 @@ inline constexpr KeyedText windowTexts[] = {
     {"sourcesCaption", "数据源"},
     // Footer.
     {"maker", "Norvane 出品"},
-    {"versionLinkHelp", "查看 Mac 版版本与更新说明"},
+    {"versionLinkHelp", "查看 Linux 版版本与更新说明"},
     {"keepAwake", "防止自动休眠中"},
     // Page headers.
     {"preferencesCaption", "PREFERENCES / 外观与偏好"},
@@ -110,11 +113,11 @@ inline constexpr KeyedText windowTexts[] = {
      "登录后在后台等待读卡。USB 读卡器通过 DCIM 等相机目录识别；打开后由你确认是否拷贝。"},
     {"openFullHelp", "打开完整帮助与使用说明"},
     {"stateFolderTitle", "设置、历史与校验报告"},
-    {"revealStateFolder", "在 Finder 中打开"},
+    {"revealStateFolder", "在文件管理器中打开"},
     {"preferencesFootnote",
      "当前为本机可运行的预览版，尚未完成所有相机、NAS 协议和断电场景的实机验收，也未进行软件包签名。"},
     // The guide's state-folder lines.
-    {"revealRecords", "在 Finder 中打开记录目录"},
+    {"revealRecords", "在文件管理器中打开记录目录"},
 };
 
 // One card or help block of a static page: title, symbol, paragraphs.
@@ -130,7 +133,7 @@ inline constexpr GuideText preferencesBlocks[] = {
       "设备断开时，任务会等待同一存储卷重新连接；恢复时按完整文件重新校验，未完成的文件从头拷贝。重新启动后，被中断的任务可以在任务队列中继续。"}},
     {"开始一次拷贝", "arrow.down.to.line",
      {"1. 在左侧选择存储卡，或添加素材文件夹。", "2. 查看文件数量与体积，添加一个或多个拷贝目标。",
-      "3. 确认归档规则与路径，点击“开始拷贝”。", "4. 全部目标校验完成后，在 Finder 中安全推出存储卡。"}},
+      "3. 确认归档规则与路径，点击“开始拷贝”。", "4. 全部目标校验完成后，在文件管理器中安全推出存储卡。"}},
     {"NAS 作为目标", "network",
      {"在文件管理器中使用“连接到服务器”（例如 smb://nas/共享）挂载 SMB 共享目录，再把该目录添加为拷贝目标。登录与密码由系统处理，Fennoway不保存任何 NAS 密码。",
       "Fennoway直接写入已挂载的目录，不依赖 NAS 上的任何服务，也不控制 NAS 任务。优先使用原子的不覆盖保存；ExFAT 或部分 NAS 不支持时，改用独占创建并重新核对 SHA256。兼容写入期间目标文件可能已经可见，全部校验完成之前请勿使用。"}},
@@ -226,7 +229,7 @@ inline constexpr GuideText featureCards[] = {
      {"支持暂停、继续、取消与重试；缺失的设备会被等待并核对存储卷身份；重新启动后可以按完整文件继续被中断的任务。显示实时写入速度、百分比、进度条与剩余时间；完成音与警示音分开设置并可试听；空闲的存储卷可以安全推出。"}},
     {"报告、清单与日志", "doc.text",
      {"自动保存 JSON、TXT、PDF、传输日志和校验清单；已完成任务中兼容的 MD5 / XXH64 记录可生成 MHL 1.1。失败或取消的任务保留在记录中，但绝不算作最终校验通过的副本。"}},
-    {"Mac 外观与本地使用", "circle.lefthalf.filled",
+    {"Linux 外观与本地使用", "circle.lefthalf.filled",
      {"提供跟随系统、浅色、深色三种外观，切换立即生效并会被记住。素材只在这台电脑与你选择的目标之间处理，NAS 共享需要先在文件管理器中挂载；功能说明与使用指南可离线查看。"}},
 };
 

@@ -32,7 +32,7 @@ const CommandCase commandCases[] = {
     {"addSource", "添加数据源…", "Ctrl+O", std::nullopt},
     {"addTarget", "添加拷贝目标…", "Ctrl+Shift+O", std::nullopt},
     {"preferences", "外观与偏好…", "Ctrl+,", Page::Settings},
-    {"releaseNotes", "Mac 版版本与更新说明", "", Page::Updates},
+    {"releaseNotes", "Linux 版版本与更新说明", "", Page::Updates},
     {"quit", "退出", "Ctrl+Q", std::nullopt},
     {"refresh", "刷新存储设备", "Ctrl+R", std::nullopt},
     {"history", "拷贝记录", "Ctrl+2", Page::History},
@@ -134,8 +134,8 @@ TEST(Shell, FooterCountsFollowSourcesAndTargets) {
   auto& shell = harness.presenters->shell();
   EXPECT_EQ(shell.sourceCount(), "0 个数据源");
   EXPECT_EQ(shell.targetCount(), "0 个拷贝目标");
-  EXPECT_EQ(shell.versionLink(), "Mac V1.0 · 版本与更新说明");
-  EXPECT_EQ(shell.texts().value("helpSubtitle").toString(), "Tarnwick Fennoway Mac V1.0 · Norvane 出品");
+  EXPECT_EQ(shell.versionLink(), "Linux V1.0 · 版本与更新说明");
+  EXPECT_EQ(shell.texts().value("helpSubtitle").toString(), "Tarnwick Fennoway Linux V1.0 · Norvane 出品");
   EXPECT_EQ(shell.texts().value("currentVersionTitle").toString(), "当前版本 1.0");
 
   std::filesystem::create_directories(harness.base.temp / "a");
