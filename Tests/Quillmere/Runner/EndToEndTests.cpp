@@ -58,6 +58,13 @@ void mountTmpfs(const std::filesystem::path& at, const std::string& uuid) {
   if (!uuid.empty()) std::ofstream(at / ".uuid") << uuid;
 }
 
+// A volume whose files outlive its unmounting, as a real disk's do: a folder of a tmpfs store,
+// bind-mounted at the mount folder. Unmounting and binding it again gives the same volume.
+void bindVolume(const std::filesystem::path& store, const std::filesystem::path& at) {
+  std::filesystem::create_directories(at);
+  ASSERT_EQ(::mount(store.c_str(), at.c_str(), nullptr, MS_BIND, nullptr), 0) << at;
+}
+
 void writeFile(const std::filesystem::path& path, std::size_t size, char fill) {
   std::filesystem::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << std::string(size, fill);
@@ -269,6 +276,78 @@ TEST(EndToEnd, ADiskBackUnderAnotherIdentityFailsTheJob) {
               std::vector<std::filesystem::path>(std::filesystem::directory_iterator(e.disk1), {}) ==
                   std::vector<std::filesystem::path>{e.disk1 / ".uuid"});
   e.r.model->setQueueEnabled(false);
+}
+
+// A card or a disk pulled in the middle of a job: the job waits for it, nothing is written into
+// the mount folder meanwhile, and when the same volume is back the job resumes by itself and
+// completes, whatever was published before the pull found again as a skip (with every copy
+// verified before any is published, that is nothing here: the pull comes mid-copy).
+TEST(EndToEnd, AVolumePulledMidJobIsWaitedForAndTheJobResumesWhenItIsBack) {
+  RUN_IN_PRIVATE_MOUNT_NAMESPACE();
+  const std::filesystem::path store = "/run/tarnwick-e2e-store";
+  std::filesystem::create_directories(store);
+  ASSERT_EQ(::mount("none", store.c_str(), "tmpfs", 0, "size=256m"), 0);
+  for (const char* pulled : {"card", "disk"}) {
+    SCOPED_TRACE(pulled);
+    EndToEnd e;
+    const auto cardStore = store / pulled / "card", diskStore = store / pulled / "disk";
+    for (int i = 0; i < 6; ++i) writeFile(cardStore / "DCIM" / ("CLIP" + std::to_string(i) + ".MP4"), 8'000'000, char('k' + i));
+    std::ofstream(cardStore / ".uuid") << "CARD-1";
+    std::filesystem::create_directories(diskStore);
+    std::ofstream(diskStore / ".uuid") << "D-1";
+    bindVolume(cardStore, e.card);
+    bindVolume(diskStore, e.disk1);
+    const auto mountFolder = std::string(pulled) == "card" ? e.card : e.disk1;
+    const auto volumeStore = std::string(pulled) == "card" ? cardStore : diskStore;
+    e.make();
+    e.queueCard({e.disk1});
+    bool pulledOut = false;
+    QObject::connect(e.r.model.get(), &StorrowModel::completedCountChanged, e.r.model.get(), [&] {
+      if (!pulledOut && e.r.model->completedCount() >= 2) {
+        pulledOut = true;
+        ASSERT_EQ(::umount2(mountFolder.c_str(), MNT_DETACH), 0);
+      }
+    });
+    e.r.model->setQueueEnabled(true);
+    e.r.runner->runNextQueuedJob();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return e.r.model->queue().at(0).status == Status::waitingForMedia; }, 60000))
+        << e.r.model->queue().at(0).detail;
+    EXPECT_EQ(e.r.model->history().at(0).status, "等待设备重连");
+    EXPECT_TRUE(std::filesystem::is_empty(mountFolder));  // the folder on the system disk
+    // A temporary on a disk pulled mid-write stays: no later job can tell it from another's.
+    std::set<std::string> published, orphans;
+    for (const auto& item : std::filesystem::recursive_directory_iterator(diskStore)) {
+      const auto name = item.path().filename().string();
+      if (name.rfind(".Fennoway-", 0) == 0) orphans.insert(name);
+      else if (item.is_regular_file() && item.path().extension() == ".MP4") published.insert(name);
+    }
+    if (std::string(pulled) == "card") EXPECT_TRUE(orphans.empty());
+
+    bindVolume(volumeStore, mountFolder);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return e.r.model->queue().at(0).status == Status::completed; }, 60000))
+        << e.r.model->queue().at(0).detail;
+    EXPECT_EQ(e.r.model->history().at(0).status, "已完成");
+    for (int i = 0; i < 6; ++i) {
+      auto name = "CLIP" + std::to_string(i) + ".MP4";
+      EXPECT_TRUE(contents(find(e.disk1, name)) == contents(e.card / "DCIM" / name)) << name;
+    }
+    std::set<std::string> temporaries;
+    for (const auto& item : std::filesystem::recursive_directory_iterator(e.disk1))
+      if (item.path().filename().string().rfind(".Fennoway-", 0) == 0) temporaries.insert(item.path().filename().string());
+    EXPECT_EQ(temporaries, orphans);
+    ASSERT_TRUE(e.r.model->history().at(0).reportPath);
+    const auto report = StorrowCore::json::parse(contents(*e.r.model->history().at(0).reportPath));
+    std::set<std::string> skipped;
+    for (const auto& row : report.at("report").at("records"))
+      if (row.at("action") == "skipped")
+        skipped.insert(std::filesystem::path(row.at("destination").get<std::string>()).filename().string());
+    EXPECT_EQ(skipped, published);
+    e.r.model->setQueueEnabled(false);
+    e.r.runner.reset();
+    e.r.model.reset();
+    ::umount2(e.card.c_str(), MNT_DETACH);
+    ::umount2(e.disk1.c_str(), MNT_DETACH);
+  }
 }
 
 // The program ends in the middle of a job: started again over the same state folder, the job
