@@ -321,7 +321,9 @@ TEST(EndToEnd, AVolumePulledMidJobIsWaitedForAndTheJobResumesWhenItIsBack) {
       if (name.rfind(".Fennoway-", 0) == 0) orphans.insert(name);
       else if (item.is_regular_file() && item.path().extension() == ".MP4") published.insert(name);
     }
-    if (std::string(pulled) == "card") EXPECT_TRUE(orphans.empty());
+    if (std::string(pulled) == "card") {
+      EXPECT_TRUE(orphans.empty());
+    }
 
     bindVolume(volumeStore, mountFolder);
     ASSERT_TRUE(QTest::qWaitFor([&] { return e.r.model->queue().at(0).status == Status::completed; }, 60000))
