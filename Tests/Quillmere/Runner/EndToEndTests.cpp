@@ -141,19 +141,20 @@ struct EndToEnd {
     return QTest::qWaitFor([&] { return !r.model->busy(); }, 60000);
   }
 
-  // A card with one photo queued to disk1, which is unmounted before the job starts: the job
-  // waits for it (call with ASSERT_NO_FATAL_FAILURE).
-  void startWithTheDiskUnmounted() {
+  // A card with one photo queued to disk1; the volume at `away` (the card or disk1) is
+  // unmounted before the job starts, so the job waits for it (call with ASSERT_NO_FATAL_FAILURE).
+  void startWithAVolumeAway(const std::filesystem::path& away) {
     mountTmpfs(card, "CARD-1");
     mountTmpfs(disk1, "D-1");
     writeFile(card / "DCIM/IMG_0001.JPG", 1000, 'x');
     make();
     queueCard({disk1});
-    ASSERT_EQ(::umount2(disk1.c_str(), MNT_DETACH), 0);
+    ASSERT_EQ(::umount2(away.c_str(), MNT_DETACH), 0);
     r.model->setQueueEnabled(true);
     r.runner->runNextQueuedJob();
     ASSERT_TRUE(QTest::qWaitFor([&] { return r.model->queue().at(0).status == Status::waitingForMedia; }, 20000));
   }
+  void startWithTheDiskUnmounted() { startWithAVolumeAway(disk1); }
 };
 
 TEST(EndToEnd, OneCardToTwoDisksIsCopiedVerifiedRecordedAndOffered) {
@@ -350,6 +351,23 @@ TEST(EndToEnd, AVolumePulledMidJobIsWaitedForAndTheJobResumesWhenItIsBack) {
     ::umount2(e.card.c_str(), MNT_DETACH);
     ::umount2(e.disk1.c_str(), MNT_DETACH);
   }
+}
+
+TEST(EndToEnd, ACardBackUnderAnotherIdentityFailsTheJob) {
+  RUN_IN_PRIVATE_MOUNT_NAMESPACE();
+  EndToEnd e;
+  ASSERT_NO_FATAL_FAILURE(e.startWithAVolumeAway(e.card));
+  EXPECT_EQ(e.r.model->history().at(0).status, "等待设备重连");
+  mountTmpfs(e.card, "CARD-OTHER");
+  writeFile(e.card / "DCIM/IMG_0001.JPG", 1000, 'y');
+  ASSERT_TRUE(e.waitUntilIdle());
+  EXPECT_EQ(e.r.model->queue().at(0).status, Status::failed);
+  EXPECT_EQ(e.r.model->history().at(0).status, "失败");
+  EXPECT_FALSE(e.r.model->history().at(0).reportPath);
+  EXPECT_EQ(e.r.outcomes, std::vector<TransferOutcome>{TransferOutcome::warning});
+  EXPECT_EQ(e.r.engineCalls, 0);
+  EXPECT_EQ(find(e.disk1, "IMG_0001.JPG"), std::filesystem::path());  // nothing of the other card copied
+  e.r.model->setQueueEnabled(false);
 }
 
 // The program ends in the middle of a job: started again over the same state folder, the job
