@@ -7,7 +7,7 @@ import Quillmere.Views
 // invitation to connect a card.
 Item {
     id: panel
-    readonly property var state: Workbench.emptyState
+    readonly property var view: Workbench.emptyState
     ColumnLayout {
         anchors.centerIn: parent
         width: Math.min(implicitWidth, parent.width - 60)
@@ -36,7 +36,7 @@ Item {
             }
             SymbolText {
                 anchors.centerIn: parent
-                symbol: panel.state.symbol
+                symbol: panel.view.symbol
                 font.pixelSize: 38
                 color: Theme.accent
             }
@@ -44,7 +44,7 @@ Item {
         StaticText {
             objectName: "emptyTitle"
             Layout.alignment: Qt.AlignHCenter
-            text: panel.state.title
+            text: panel.view.title
             font.pixelSize: 17
             font.weight: Font.Medium
         }
@@ -52,7 +52,7 @@ Item {
             objectName: "emptySubtitle"
             Layout.alignment: Qt.AlignHCenter
             Layout.maximumWidth: 460
-            text: panel.state.subtitle
+            text: panel.view.subtitle
             font.pixelSize: 11
             color: Theme.muted
             horizontalAlignment: Text.AlignHCenter
@@ -63,9 +63,9 @@ Item {
             objectName: "emptyChooseSource"
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: 8
-            visible: panel.state.showButton
-            enabled: panel.state.buttonEnabled
-            text: panel.state.buttonTitle
+            visible: panel.view.showButton
+            enabled: panel.view.buttonEnabled
+            text: panel.view.buttonTitle
             font.pixelSize: 13
             padding: 10
             leftPadding: 18

@@ -75,7 +75,7 @@ RowLayout {
             SymbolText {
                 Layout.alignment: Qt.AlignTop
                 Layout.preferredWidth: 28
-                symbol: row.card ? row.card.icon : ""
+                symbol: row.card ? row.card.icon : "folder"
                 font.pixelSize: 26
                 color: cardButton.current ? Theme.accent : Theme.muted
             }
@@ -167,22 +167,26 @@ RowLayout {
                 text: Workbench.texts["revealSource"]
                 onTriggered: Shell.reveal(row.path)
                 Accessible.name: text
+                Accessible.onPressAction: if (enabled) clicked()
             }
             MenuItem {
                 text: Workbench.texts["queueSource"]
                 onTriggered: Jobs.enqueueSources([row.path])
                 Accessible.name: text
+                Accessible.onPressAction: if (enabled) clicked()
             }
             MenuItem {
                 text: Workbench.texts["ejectSource"]
                 onTriggered: Store.ejectVolume(row.path)
                 Accessible.name: text
+                Accessible.onPressAction: if (enabled) clicked()
             }
             MenuItem {
                 text: Workbench.texts["removeSource"]
                 enabled: !Store.busy
                 onTriggered: Store.removeSource(row.path)
                 Accessible.name: text
+                Accessible.onPressAction: if (enabled) clicked()
             }
         }
     }
