@@ -90,6 +90,12 @@ Window {
             ActionButton {
                 objectName: "openWithDefault"
                 text: Workbench.texts["openWithDefault"]
+                font.family: Theme.uiFont
+                font.pixelSize: 12
+                topPadding: 7
+                bottomPadding: 7
+                leftPadding: 14
+                rightPadding: 14
                 onClicked: Preview.openWithDefaultApplication()
             }
         }

@@ -111,8 +111,15 @@ struct IngestWindow : ::testing::Test {
     QString folder = qEnvironmentVariable("TARNWICK_SCREENSHOT_DIR");
     if (folder.isEmpty()) return;
     QDir().mkpath(folder);
+    auto& theme = harness.presenters->theme();
+    const QString before = theme.appearance();
+    for (const char* appearance : {"light", "dark"}) {
+      theme.setAppearance(QString::fromLatin1(appearance));
+      settle(harness.window);
+      harness.window->grabWindow().save(QStringLiteral("%1/%2-%3.png").arg(folder, name, QString::fromLatin1(appearance)));
+    }
+    theme.setAppearance(before);
     settle(harness.window);
-    harness.window->grabWindow().save(QStringLiteral("%1/%2.png").arg(folder, name));
   }
 };
 
