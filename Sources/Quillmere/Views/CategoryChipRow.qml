@@ -28,15 +28,17 @@ Flickable {
                 bottomPadding: 6
                 hoverEnabled: true
                 onClicked: Store.filter = modelData.name
-                contentItem: Row {
+                contentItem: RowLayout {
                     spacing: 5
                     Text {
+                        Layout.alignment: Qt.AlignBaseline
                         text: chip.text
                         font.pixelSize: 10
                         font.weight: Font.Medium
                         color: chip.modelData.selected ? Theme.accent : Theme.muted
                     }
                     Text {
+                        Layout.alignment: Qt.AlignBaseline
                         visible: text.length > 0
                         text: chip.modelData.countText
                         font.pixelSize: 10

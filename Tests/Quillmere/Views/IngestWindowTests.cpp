@@ -151,7 +151,7 @@ TEST_F(IngestWindow, BeforeAnySourceTheSlogansTheEmptyMetricsAndTheInvitationSho
   EXPECT_TRUE(byName(harness.window, "rescan")->isVisible());
   // Only "全部" without a number.
   EXPECT_TRUE(shownOnScreen(chip("全部")));
-  EXPECT_EQ(chip("全部")->property("Accessible.name").toString(), QString());
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(chip("全部"))->text(QAccessible::Name), "全部");
   EXPECT_EQ(chip("JPG"), nullptr);
   shot("ingest-empty-scan");
 }
