@@ -24,6 +24,7 @@ QVariant PreviewListModel::data(const QModelIndex& index, int role) const {
       return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
     }
     case SymbolRole: return QString::fromStdString(item.symbol());
+    case NameRole: return QFile::decodeName(item.url.filename().c_str());
     default: return {};
   }
 }
@@ -43,7 +44,8 @@ void PreviewListModel::itemsReplaced() {
 
 QHash<int, QByteArray> PreviewListModel::roleNames() const {
   return {{PathRole, "path"},         {RelativeRole, "relative"}, {CategoryRole, "category"}, {SizeRole, "size"},
-          {SizeTextRole, "sizeText"}, {ModifiedRole, "modified"}, {SymbolRole, "symbol"}};
+          {SizeTextRole, "sizeText"}, {ModifiedRole, "modified"}, {SymbolRole, "symbol"},
+          {NameRole, "name"}};
 }
 
 }  // namespace Quillmere

@@ -18,7 +18,16 @@ class PreviewListModel : public ItemListModel<PreviewFile> {
   Q_OBJECT
   Q_PROPERTY(QVariantMap categoryCounts READ categoryCountsVariant NOTIFY categoryCountsChanged)
  public:
-  enum Role { PathRole = Qt::UserRole + 1, RelativeRole, CategoryRole, SizeRole, SizeTextRole, ModifiedRole, SymbolRole };
+  enum Role {
+    PathRole = Qt::UserRole + 1,
+    RelativeRole,
+    CategoryRole,
+    SizeRole,
+    SizeTextRole,
+    ModifiedRole,
+    SymbolRole,
+    NameRole,  // the last component of the file's path
+  };
 
   using ItemListModel::ItemListModel;
 

@@ -71,4 +71,8 @@ ApplicationWindow {
     WorkspaceView {
         anchors.fill: parent
     }
+
+    PreviewWindow {
+        transientParent: window
+    }
 }

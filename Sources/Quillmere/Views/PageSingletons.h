@@ -14,6 +14,8 @@
 #include "Views/Workbench/PreviewLoader.h"
 #include "Views/Workbench/SourceSelectionState.h"
 #include "Views/Workbench/WorkbenchPresenter.h"
+#include "Model/PreviewListModel.h"
+#include "Model/SourceListModel.h"
 
 class QQmlEngine;
 class QJSEngine;
@@ -92,6 +94,19 @@ struct WorkflowView {
 
  public:
   static WorkflowPage* create(QQmlEngine*, QJSEngine*);
+};
+
+// The model's list models as the types of its properties (made by the model, never by QML).
+struct SourceListModelType {
+  Q_GADGET
+  QML_FOREIGN(Quillmere::SourceListModel)
+  QML_ANONYMOUS
+};
+
+struct PreviewListModelType {
+  Q_GADGET
+  QML_FOREIGN(Quillmere::PreviewListModel)
+  QML_ANONYMOUS
 };
 
 }  // namespace Quillmere

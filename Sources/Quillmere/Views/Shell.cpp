@@ -143,6 +143,10 @@ void Shell::revealStateFolder() {
   if (hooks_.reveal) hooks_.reveal(model_.stateURL());
 }
 
+void Shell::reveal(const QString& path) {
+  if (hooks_.reveal && !path.isEmpty()) hooks_.reveal(fsPath(path));
+}
+
 bool Shell::acceptsDrop(const QList<QUrl>& urls) const { return Quillmere::acceptsDrop(urls); }
 
 bool Shell::drop(const QList<QUrl>& urls) {

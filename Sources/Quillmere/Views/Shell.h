@@ -72,6 +72,8 @@ class Shell : public QObject {
   // The navigation title of a page ("导入工作台"...); empty for pages without one.
   Q_INVOKABLE QString pageTitle(int page) const;
   Q_INVOKABLE void revealStateFolder();
+  // Shows a source or a scanned file in the file manager.
+  Q_INVOKABLE void reveal(const QString& path);
   Q_INVOKABLE bool acceptsDrop(const QList<QUrl>& urls) const;
   // Adds every local file or folder as a source, then shows the workbench; false (nothing
   // changes) when the drop holds no local file.

@@ -8,13 +8,17 @@ AbstractButton {
     id: control
     property string symbol
     property string help
+    property color tint: Theme.muted
+    property int symbolSize: 17
     implicitWidth: 28
     implicitHeight: 28
     hoverEnabled: true
     focusPolicy: Qt.TabFocus
     contentItem: SymbolText {
         symbol: control.symbol
-        font.pixelSize: 17
+        font.pixelSize: control.symbolSize
+        color: control.tint
+        opacity: control.enabled ? 1 : 0.4
     }
     background: Item {}
     ToolTip.visible: hovered && help.length > 0

@@ -6,7 +6,7 @@ namespace Quillmere {
 
 namespace {
 
-constexpr std::array<SymbolGlyph, 29> glyphs{{
+constexpr std::array<SymbolGlyph, 44> glyphs{{
     {"square.and.arrow.down", 0xe2c4},               // file_download
     {"list.bullet.rectangle", 0xe0ee},               // list_alt
     {"square.stack.3d.up", 0xe53b},                  // layers
@@ -36,6 +36,21 @@ constexpr std::array<SymbolGlyph, 29> glyphs{{
     {"network", 0xe8be},                             // settings_ethernet
     {"arrow.down.to.line", 0xe258},                  // vertical_align_bottom
     {"eject", 0xe8fb},                               // eject
+    {"plus.rectangle.on.folder", 0xe2cc},            // create_new_folder
+    {"text.badge.plus", 0xe03b},                     // playlist_add
+    {"camera", 0xe412},                              // photo_camera
+    {"magnifyingglass", 0xe8b6},                     // search
+    {"eye", 0xe8f4},                                 // visibility
+    {"xmark", 0xe5cd},                               // close
+    {"checkmark.circle", 0xe92d},                    // check_circle_outline
+    {"info.circle", 0xe88f},                         // info_outline
+    {"doc.text.magnifyingglass", 0xe880},            // find_in_page
+    {"photo", 0xe410},                               // photo
+    {"film", 0xe02c},                                // movie
+    {"waveform", 0xe1b8},                            // graphic_eq
+    {"doc", 0xe24d},                                 // insert_drive_file
+    {"arrow.up.forward.app", 0xe89e},                // open_in_new
+    {"exclamationmark.triangle", 0xe002},            // warning
 }};
 
 }  // namespace

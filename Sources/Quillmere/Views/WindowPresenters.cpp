@@ -33,6 +33,7 @@ WindowPresenters::WindowPresenters(ViewServices services) : services_(std::move(
   workbench_ = std::make_unique<WorkbenchPresenter>(services_.model, targets_.get());
   selection_ = std::make_unique<SourceSelectionState>();
   preview_ = std::make_unique<PreviewLoader>();
+  preview_->setOpener(services_.openFolder);
   JobRunner* runner = services_.runner;
   queuePage_ = std::make_unique<QueuePage>(
       *services_.model,

@@ -37,7 +37,8 @@ struct ViewServices {
   LoginItem* loginItem = nullptr;
   std::function<void(const std::filesystem::path&)> reveal;
   std::function<void()> quit;
-  // Opens a folder in the file manager (the history page's report folder).
+  // Opens a folder in the file manager (the history page's report folder), or a file with the
+  // desktop's default application for it (the preview window).
   std::function<void(const QUrl&)> openFolder;
 };
 

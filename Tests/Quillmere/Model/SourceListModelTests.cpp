@@ -69,6 +69,9 @@ TEST(PreviewListModel, CategoryCountsOncePerChangeOfTheList) {
   EXPECT_EQ(list.categoryCounts(), expected);
   EXPECT_EQ(changed.count(), 1);
   EXPECT_EQ(list.categoryCountsVariant().value(QStringLiteral("RAW")).toInt(), 2);
+  // A row's name is its file's last path component, as the file list shows it.
+  EXPECT_EQ(list.data(list.index(0), PreviewListModel::NameRole).toString(), QStringLiteral("a.arw"));
+  EXPECT_EQ(list.roleNames().value(PreviewListModel::NameRole), QByteArray("name"));
   EXPECT_FALSE(list.categoryCountsVariant().contains(QStringLiteral("声音")));
 
   // Same counts in other files: no notification; no files: every count gone.

@@ -158,6 +158,11 @@ TEST(Shell, RevealShowsTheStateFolderItselfAndTheGuideNamesIt) {
   EXPECT_EQ(harness.revealed[0], harness.model->stateURL());
   EXPECT_EQ(shell.stateFolder(), qtPath(harness.model->stateURL()));
   EXPECT_EQ(shell.stateFolderNote(), "设置与记录保存在：" + shell.stateFolder() + "\n报告位于其 Reports 子目录。");
+  // A source or a file, by its exact path; an empty path reveals nothing.
+  shell.reveal(QStringLiteral("/media/u/CARD/DCIM/Ä 1.JPG"));
+  shell.reveal(QString());
+  ASSERT_EQ(harness.revealed.size(), 2u);
+  EXPECT_EQ(harness.revealed[1], fsPath(QStringLiteral("/media/u/CARD/DCIM/Ä 1.JPG")));
 }
 
 TEST(Shell, EachNewlySelectedPreviewFileIsInspectedOnce) {

@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include "Model/PreviewFile.h"
+#include "Model/SourceListModel.h"
 #include "Views/Guide.h"
+#include "Views/Workbench/IngestEmptyState.h"
 #include "Views/ShellCommands.h"
 #include "Views/SymbolTable.h"
 
@@ -25,6 +28,16 @@ std::set<QString> usedSymbols() {
   for (const auto& list : {Guide::preferencesBlocks(), Guide::helpCards(), Guide::featureCards()})
     for (const QVariant& card : list) names.insert(card.toMap().value("symbol").toString());
   names.insert(Guide::shortcutCardSymbol());
+  // The symbols the presenters hand out: source cards, file rows, empty states, the banner.
+  for (bool isCard : {false, true})
+    for (bool removable : {false, true})
+      names.insert(sourceSymbol(SourceItem{"/media/u/X", removable, 0, 0, isCard}));
+  for (const char* category : {"全景序列", "延时摄影图片序列", "RAW", "JPG", "其他图片", "视频", "声音", "视频代理",
+                               "伴随文件", "其他文件", "?"})
+    names.insert(QString::fromStdString(PreviewFile{"/x", "x", category, 0, {}}.symbol()));
+  for (bool scanning : {false, true})
+    for (bool completed : {false, true}) names.insert(ingestEmptyState(scanning, completed, false).symbol);
+  for (bool success : {false, true}) names.insert(bannerIcon(success).symbol);
   names.insert(Guide::currentVersionSymbol());
   QRegularExpression literal(QStringLiteral("symbol:\\s*\"([^\"]+)\""));
   QDirIterator files(QStringLiteral(":/qt/qml/Quillmere/Views"), {"*.qml"}, QDir::Files);

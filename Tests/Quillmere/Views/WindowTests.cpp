@@ -17,6 +17,7 @@
 #include "Views/Theme.h"
 #include "Views/ThemePalette.h"
 #include "WindowHarness.h"
+#include "WindowItems.h"
 #include "EventualChecks.h"
 
 using namespace Quillmere;
@@ -32,30 +33,10 @@ QStringList qmlProblems(const QStringList& messages) {
   return problems;
 }
 
-QQuickItem* findItem(QQuickItem* root, const std::function<bool(QQuickItem*)>& match) {
-  if (!root) return nullptr;
-  if (match(root)) return root;
-  for (QQuickItem* child : root->childItems())
-    if (QQuickItem* found = findItem(child, match)) return found;
-  return nullptr;
-}
-
-QQuickItem* byName(QQuickWindow* window, const QString& name) {
-  return findItem(window->contentItem(), [&](QQuickItem* item) { return item->objectName() == name; });
-}
-
-bool shownOnScreen(QQuickItem* item) {
-  for (QQuickItem* at = item; at; at = at->parentItem())
-    if (!at->isVisible() || at->opacity() == 0) return false;
-  return true;
-}
-
-void settle(QQuickWindow* window) {
-  QCoreApplication::processEvents();
-  QTest::qWait(0);
-  window->contentItem()->polish();
-  QCoreApplication::processEvents();
-}
+using ViewsTesting::byName;
+using ViewsTesting::findItem;
+using ViewsTesting::settle;
+using ViewsTesting::shownOnScreen;
 
 constexpr Page allPages[] = {Page::Ingest, Page::History, Page::Settings, Page::Queue,
                              Page::Workflow, Page::Updates, Page::Help};

@@ -77,6 +77,11 @@ void PreviewLoader::clear() {
   emit changed();
 }
 
+void PreviewLoader::openWithDefaultApplication() {
+  if (state_ == State::Empty || path_.isEmpty() || !opener_) return;
+  opener_(QUrl::fromLocalFile(path_));
+}
+
 PreviewLoader::Result PreviewLoader::read(const QString& path, const QString& category, QSize maximumSize) {
   if (isCategory(category, StorrowCore::MediaCategory::raw)) {
     // A RAW file's own pixels need a raw decoder; the JPEG it embeds is what cameras show too.

@@ -9,8 +9,10 @@
 #include <QObject>
 #include <QSize>
 #include <QString>
+#include <QUrl>
 
 #include <cstdint>
+#include <functional>
 
 #include "Views/Workbench/DetachedReplies.h"
 
@@ -34,10 +36,14 @@ class PreviewLoader : public QObject {
   QSize imageSize() const { return image_.size(); }
   // The box the picture is scaled down to fit (never up); 2048 × 2048 unless set.
   void setMaximumSize(QSize size) { maximumSize_ = size; }
+  // How a file is opened with the desktop's default application for its type.
+  void setOpener(std::function<void(const QUrl&)> opener) { opener_ = std::move(opener); }
 
   // Shows `path`, whose scanned category (stored text) tells how to read it.
   Q_INVOKABLE void show(const QString& path, const QString& category);
   Q_INVOKABLE void clear();
+  // Opens the file shown with the default application; nothing while none is shown.
+  Q_INVOKABLE void openWithDefaultApplication();
   // Reads that have not posted their answer yet (older files' included).
   std::size_t readsRunning() const { return replies_.running(); }
 
@@ -56,6 +62,7 @@ class PreviewLoader : public QObject {
   QString path_;
   QImage image_;
   QSize maximumSize_{2048, 2048};
+  std::function<void(const QUrl&)> opener_;
   std::uint64_t generation_ = 0;
   DetachedReplies<PreviewLoader> replies_{this};
 };

@@ -11,6 +11,7 @@
 #include "Views/Workbench/SourceCard.h"
 #include "Views/Workbench/StartBar.h"
 #include "Views/Workbench/TransferStatus.h"
+#include "Views/Workbench/WorkbenchTexts.h"
 
 namespace Quillmere {
 namespace {
@@ -32,6 +33,7 @@ WorkbenchPresenter::WorkbenchPresenter(StorrowModel* model, TargetStatusModel* t
          &M::settingsChanged);
   follow(&WorkbenchPresenter::chipsChanged, &M::filesChanged, &M::filterChanged);
   follow(&WorkbenchPresenter::emptyStateChanged, &M::scanningChanged, &M::scanCompletedChanged, &M::busyChanged);
+  follow(&WorkbenchPresenter::showsFileListChanged, &M::filesChanged);
   follow(&WorkbenchPresenter::bannerIconChanged, &M::successChanged);
   follow(&WorkbenchPresenter::transferStatusChanged, &M::busyChanged, &M::pausedChanged, &M::stoppingChanged,
          &M::successChanged, &M::phaseChanged, &M::speedChanged, &M::etaChanged, &M::currentFileChanged,
@@ -81,6 +83,8 @@ QVariantList WorkbenchPresenter::chips() const {
 QVariant WorkbenchPresenter::emptyState() const {
   return gadgetMap(ingestEmptyState(model_->scanning(), model_->scanCompleted(), model_->busy()));
 }
+
+bool WorkbenchPresenter::showsFileList() const { return !model_->files().empty(); }
 
 QVariant WorkbenchPresenter::bannerIcon() const { return gadgetMap(Quillmere::bannerIcon(model_->success())); }
 
@@ -152,6 +156,12 @@ QString WorkbenchPresenter::layoutButtonTitle() const {
 
 QVariantList WorkbenchPresenter::layouts() const { return variants(folderLayouts()); }
 
+QVariantMap WorkbenchPresenter::texts() {
+  QVariantMap map;
+  for (const auto& entry : WorkbenchTexts::pageTexts) map.insert(QString::fromLatin1(entry.key), QString::fromUtf8(entry.text));
+  return map;
+}
+
 QVariant WorkbenchPresenter::sourceCard(const QString& path, const QString& subtitle) const {
   const auto wanted = fsPath(path);
   for (const auto& item : model_->sources())
@@ -159,6 +169,12 @@ QVariant WorkbenchPresenter::sourceCard(const QString& path, const QString& subt
       return gadgetMap(Quillmere::sourceCard(item, subtitle, model_->selectedSource(),
                                                        model_->cardCopyMatches(), model_->deviceRecognitions()));
   return {};
+}
+
+QStringList WorkbenchPresenter::sourcePaths() const {
+  QStringList paths;
+  for (const auto& item : model_->sources()) paths.append(qtPath(item.url));
+  return paths;
 }
 
 void WorkbenchPresenter::clickSource(const QString& path) {

@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QVariant>
 #include <QVariantList>
+#include <QVariantMap>
+#include <QStringList>
 
 #include "Model/StorrowModel.h"
 #include "Views/Workbench/TargetStatusModel.h"
@@ -23,6 +25,9 @@ class WorkbenchPresenter : public QObject {
   Q_PROPERTY(QVariantList metrics READ metrics NOTIFY metricsChanged)
   Q_PROPERTY(QVariantList chips READ chips NOTIFY chipsChanged)
   Q_PROPERTY(QVariant emptyState READ emptyState NOTIFY emptyStateChanged)
+  // The file list (with its header and footer) while the scan has files, even when the chip or
+  // the search leaves none visible; otherwise the empty state.
+  Q_PROPERTY(bool showsFileList READ showsFileList NOTIFY showsFileListChanged)
   Q_PROPERTY(QVariant bannerIcon READ bannerIcon NOTIFY bannerIconChanged)
   Q_PROPERTY(QVariant transferStatus READ transferStatus NOTIFY transferStatusChanged)
   Q_PROPERTY(bool hasRetryableJob READ hasRetryableJob WRITE setHasRetryableJob NOTIFY hasRetryableJobChanged)
@@ -38,6 +43,8 @@ class WorkbenchPresenter : public QObject {
   Q_PROPERTY(QString pathPreview READ pathPreview NOTIFY pathPreviewChanged)
   Q_PROPERTY(QVariantList layouts READ layouts CONSTANT)
   Q_PROPERTY(Quillmere::TargetStatusModel* targets READ targets CONSTANT)
+  // The fixed texts of the source list, the ingest page and the preview window, by key.
+  Q_PROPERTY(QVariant texts READ textsVariant CONSTANT)
 
  public:
   // `targets` is fed from the settings here; the owner also calls its refresh() on mount
@@ -48,6 +55,7 @@ class WorkbenchPresenter : public QObject {
   QVariantList metrics() const;
   QVariantList chips() const;
   QVariant emptyState() const;
+  bool showsFileList() const;
   QVariant bannerIcon() const;
   QVariant transferStatus() const;
   bool hasRetryableJob() const { return hasRetryableJob_; }
@@ -63,11 +71,16 @@ class WorkbenchPresenter : public QObject {
   QString layoutButtonTitle() const;
   QVariantList layouts() const;
   TargetStatusModel* targets() const { return targets_; }
+  static QVariantMap texts();
+  // As a plain value, so QML reads it by key.
+  static QVariant textsVariant() { return texts(); }
 
   // One source card of the sidebar, for the row's path and its subtitle role; read it again on
   // sourceCardsChanged.
   Q_INVOKABLE QVariant sourceCard(const QString& path, const QString& subtitle) const;
 
+  // The paths of every listed source, in list order ("全选" ticks them all).
+  Q_INVOKABLE QStringList sourcePaths() const;
   // A source card's click: select it (which always scans) and show the ingest page.
   Q_INVOKABLE void clickSource(const QString& path);
   // A layout of the picker: the template, then (for the dated layouts) `dated`, each its own
@@ -85,6 +98,7 @@ class WorkbenchPresenter : public QObject {
   void metricsChanged();
   void chipsChanged();
   void emptyStateChanged();
+  void showsFileListChanged();
   void bannerIconChanged();
   void transferStatusChanged();
   void hasRetryableJobChanged();

@@ -131,4 +131,50 @@ inline constexpr const char* layoutButtonPrefix = "目录格式：";
 inline constexpr const char* layoutCustom = "自定义";
 inline constexpr const char* layoutCustomItem = "自定义模板…";
 
+// The fixed texts of the sidebar's source list, the ingest page and the preview window, as
+// QML reads them by key (Workbench.texts).
+struct KeyedText {
+  const char* key;
+  const char* text;
+};
+
+inline constexpr KeyedText pageTexts[] = {
+    // Source list.
+    {"refreshVolumesHelp", "刷新已挂载设备"},
+    {"addSourceHelp", "添加素材文件夹"},
+    {"addTileTitle", "添加素材文件夹"},
+    {"addTileNote", "或拖入文件夹到窗口"},
+    {"tickTooltip", tickTooltip},
+    {"cardCopied", cardCopied},
+    {"currentSource", currentSource},
+    {"selectAll", selectAll},
+    {"clearSelection", clearSelection},
+    {"closingTitle", "每一份素材，都有据可查"},
+    {"closingLines", "四种内容校验 · 多卡队列\n多目标副本 · PDF / MHL 报告"},
+    // A source card's context menu.
+    {"revealSource", "在 Finder 中显示"},
+    {"queueSource", "加入拷贝队列"},
+    {"ejectSource", "安全推出所在存储卷"},
+    {"removeSource", "从列表移除"},
+    // Ingest page.
+    {"eyebrow", eyebrow},
+    {"rescanHelp", rescanHelp},
+    {"scanningName", emptyScanningTitle},
+    {"sectionNumber", "01"},
+    {"sectionTitle", "素材预览"},
+    {"filterHelp", "设置日期、类型和格式筛选"},
+    {"searchPlaceholder", "搜索文件"},
+    {"columnName", "文件名 / 相对路径"},
+    {"columnType", "类型"},
+    {"columnSize", "大小"},
+    {"quickLookHelp", "使用系统快速查看"},
+    {"revealFileHelp", "在 Finder 中显示"},
+    {"closeBannerHelp", "关闭提示"},
+    // Preview window (the desktop has no system preview panel of its own).
+    {"previewTitle", "快速查看"},
+    {"previewLoading", "正在读取预览…"},
+    {"previewFailed", "无法读取此文件的预览"},
+    {"openWithDefault", "用默认应用打开"},
+};
+
 }  // namespace Quillmere::WorkbenchTexts

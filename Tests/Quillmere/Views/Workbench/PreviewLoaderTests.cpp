@@ -138,6 +138,24 @@ TEST(PreviewLoader, OtherFilesGetNoPictureAndUnreadablePicturesFail) {
   EXPECT_EQ(loader.state(), PreviewLoader::State::Empty);
 }
 
+TEST(PreviewLoader, OpensTheShownFileWithTheDefaultApplicationAndNothingWhenNoneIsShown) {
+  TempDir temp;
+  TestSupport::writeFile(temp / "clip.mp4", "film");
+  std::vector<QUrl> opened;
+  PreviewLoader loader;
+  loader.openWithDefaultApplication();  // no opener yet, no file: nothing
+  loader.setOpener([&](const QUrl& url) { opened.push_back(url); });
+  loader.openWithDefaultApplication();
+  EXPECT_TRUE(opened.empty());
+  loader.show(QString::fromStdString((temp / "clip.mp4").string()), QStringLiteral("视频"));
+  loader.openWithDefaultApplication();
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], QUrl::fromLocalFile(QString::fromStdString((temp / "clip.mp4").string())));
+  loader.clear();
+  loader.openWithDefaultApplication();
+  EXPECT_EQ(opened.size(), 1u);
+}
+
 TEST(PreviewLoader, ANewFileReplacesTheOldOneAndItsLateAnswerIsDropped) {
   TempDir temp;
   // The first file is a pipe: its read waits until the test writes the picture into it.

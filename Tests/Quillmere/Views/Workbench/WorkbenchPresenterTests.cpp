@@ -13,6 +13,7 @@
 #include "Views/Workbench/SourceCard.h"
 #include "Views/Workbench/StartBar.h"
 #include "Views/Workbench/WorkbenchPresenter.h"
+#include "Views/Workbench/WorkbenchTexts.h"
 
 namespace Quillmere {
 namespace {
@@ -54,6 +55,61 @@ TEST_F(PresenterFixture, ClickingASourceSelectsScansAndShowsTheIngestPage) {
   ASSERT_EQ(chips.size(), 2);  // "全部" and the one JPG
   EXPECT_EQ(chips[1].toMap().value("name").toString(), QStringLiteral("JPG"));
   EXPECT_EQ(presenter.metrics()[1].toMap().value("value").toString(), QStringLiteral("1"));
+}
+
+TEST_F(PresenterFixture, SourcePathsAndTheFileListFollowTheSourcesAndTheScan) {
+  EXPECT_TRUE(presenter.sourcePaths().isEmpty());
+  EXPECT_FALSE(presenter.showsFileList());
+  TestSupport::writeFile(harness.temp / "b-shoot" / "A.JPG", "jpeg");
+  std::filesystem::create_directories(harness.temp / "a-empty");
+  QSignalSpy shown(&presenter, &WorkbenchPresenter::showsFileListChanged);
+  model->addSource(QString::fromStdString((harness.temp / "b-shoot").string()));
+  model->addSource(QString::fromStdString((harness.temp / "a-empty").string()));
+  ModelTesting::drain(*model);
+  // In the list's order, every listed source.
+  QStringList expected;
+  for (const auto& item : model->sources()) expected.append(QString::fromStdString(item.url.string()));
+  EXPECT_EQ(presenter.sourcePaths(), expected);
+  EXPECT_EQ(presenter.sourcePaths().size(), 2);
+
+  presenter.clickSource(QString::fromStdString((harness.temp / "b-shoot").string()));
+  ModelTesting::drain(*model);
+  EXPECT_TRUE(presenter.showsFileList());
+  EXPECT_GT(shown.count(), 0);
+  // A search or a chip that leaves nothing visible still shows the list.
+  model->setSearch(QStringLiteral("nothing-matches"));
+  model->setFilter(QStringLiteral("视频"));
+  EXPECT_TRUE(presenter.showsFileList());
+  // A scan that found nothing shows the empty state.
+  presenter.clickSource(QString::fromStdString((harness.temp / "a-empty").string()));
+  ModelTesting::drain(*model);
+  EXPECT_FALSE(presenter.showsFileList());
+}
+
+TEST(WorkbenchTexts, EveryKeyedTextIsPresentOnceAndSharesTheConstantsBytes) {
+  const QVariantMap texts = WorkbenchPresenter::texts();
+  EXPECT_EQ(texts.size(), static_cast<qsizetype>(std::size(WorkbenchTexts::pageTexts)));  // no key twice
+  for (const auto& entry : WorkbenchTexts::pageTexts) EXPECT_FALSE(texts.value(entry.key).toString().isEmpty()) << entry.key;
+  struct Case {
+    const char* key;
+    const char* text;
+  } cases[] = {{"selectAll", "全选"},
+               {"clearSelection", "清空选择"},
+               {"tickTooltip", "选择此来源加入批量任务"},
+               {"cardCopied", "此卡内容已拷贝"},
+               {"currentSource", "当前数据源"},
+               {"closingLines", "四种内容校验 · 多卡队列\n多目标副本 · PDF / MHL 报告"},
+               {"revealSource", "在 Finder 中显示"},
+               {"queueSource", "加入拷贝队列"},
+               {"ejectSource", "安全推出所在存储卷"},
+               {"removeSource", "从列表移除"},
+               {"eyebrow", "INGEST / 素材导入"},
+               {"rescanHelp", "重新扫描源文件"},
+               {"columnName", "文件名 / 相对路径"},
+               {"quickLookHelp", "使用系统快速查看"},
+               {"closeBannerHelp", "关闭提示"}};
+  for (const auto& c : cases) EXPECT_EQ(texts.value(c.key).toString(), QString::fromUtf8(c.text)) << c.key;
+  EXPECT_EQ(WorkbenchPresenter::textsVariant().toMap(), texts);
 }
 
 TEST_F(PresenterFixture, EachPropertyAnnouncesOnlyTheChangesOfItsOwnInputs) {
