@@ -385,17 +385,17 @@ TEST_F(IngestWindow, TheContextMenuRevealsQueuesEjectsAndRemoves) {
   };
 
   openMenu();
-  ASSERT_EVENTUALLY(menuItem("在 Finder 中显示") != nullptr);
+  ASSERT_EVENTUALLY(menuItem("在文件管理器中显示") != nullptr);
   // All four, in this order.
   double lastY = -1;
-  for (const char* name : {"在 Finder 中显示", "加入拷贝队列", "安全推出所在存储卷", "从列表移除"}) {
+  for (const char* name : {"在文件管理器中显示", "加入拷贝队列", "安全推出所在存储卷", "从列表移除"}) {
     QQuickItem* item = menuItem(name);
     ASSERT_NE(item, nullptr) << name;
     EXPECT_GT(item->mapToScene({0, 0}).y(), lastY) << name;
     lastY = item->mapToScene({0, 0}).y();
   }
   shot("sidebar-context-menu");
-  ASSERT_TRUE(press(menuItem("在 Finder 中显示")));
+  ASSERT_TRUE(press(menuItem("在文件管理器中显示")));
   ASSERT_EQ(harness.revealed.size(), 1u);
   EXPECT_EQ(harness.revealed.back(), shoot);
 

@@ -152,7 +152,7 @@ inline constexpr KeyedText pageTexts[] = {
     {"closingTitle", "每一份素材，都有据可查"},
     {"closingLines", "四种内容校验 · 多卡队列\n多目标副本 · PDF / MHL 报告"},
     // A source card's context menu.
-    {"revealSource", "在 Finder 中显示"},
+    {"revealSource", "在文件管理器中显示"},
     {"queueSource", "加入拷贝队列"},
     {"ejectSource", "安全推出所在存储卷"},
     {"removeSource", "从列表移除"},
@@ -168,7 +168,7 @@ inline constexpr KeyedText pageTexts[] = {
     {"columnType", "类型"},
     {"columnSize", "大小"},
     {"quickLookHelp", "使用系统快速查看"},
-    {"revealFileHelp", "在 Finder 中显示"},
+    {"revealFileHelp", "在文件管理器中显示"},
     {"closeBannerHelp", "关闭提示"},
     // Preview window (the desktop has no system preview panel of its own).
     {"previewTitle", "快速查看"},

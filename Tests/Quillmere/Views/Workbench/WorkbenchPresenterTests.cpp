@@ -99,7 +99,7 @@ TEST(WorkbenchTexts, EveryKeyedTextIsPresentOnceAndSharesTheConstantsBytes) {
                {"cardCopied", "此卡内容已拷贝"},
                {"currentSource", "当前数据源"},
                {"closingLines", "四种内容校验 · 多卡队列\n多目标副本 · PDF / MHL 报告"},
-               {"revealSource", "在 Finder 中显示"},
+               {"revealSource", "在文件管理器中显示"},
                {"queueSource", "加入拷贝队列"},
                {"ejectSource", "安全推出所在存储卷"},
                {"removeSource", "从列表移除"},
