@@ -162,31 +162,29 @@ RowLayout {
 
         Menu {
             id: contextMenu
+            background: Rectangle {
+                implicitWidth: 200
+                color: Theme.panel
+                border.color: Theme.line
+                radius: 6
+            }
             objectName: "sourceMenu"
-            MenuItem {
+            ContextMenuItem {
                 text: Workbench.texts["revealSource"]
                 onTriggered: Shell.reveal(row.path)
-                Accessible.name: text
-                Accessible.onPressAction: if (enabled) clicked()
             }
-            MenuItem {
+            ContextMenuItem {
                 text: Workbench.texts["queueSource"]
                 onTriggered: Jobs.enqueueSources([row.path])
-                Accessible.name: text
-                Accessible.onPressAction: if (enabled) clicked()
             }
-            MenuItem {
+            ContextMenuItem {
                 text: Workbench.texts["ejectSource"]
                 onTriggered: Store.ejectVolume(row.path)
-                Accessible.name: text
-                Accessible.onPressAction: if (enabled) clicked()
             }
-            MenuItem {
+            ContextMenuItem {
                 text: Workbench.texts["removeSource"]
                 enabled: !Store.busy
                 onTriggered: Store.removeSource(row.path)
-                Accessible.name: text
-                Accessible.onPressAction: if (enabled) clicked()
             }
         }
     }
