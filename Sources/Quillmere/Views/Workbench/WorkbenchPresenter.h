@@ -9,13 +9,29 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QVariantMap>
 #include <QVariant>
 #include <QVariantList>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
 
 #include "Model/StorrowModel.h"
 #include "Views/Workbench/TargetStatusModel.h"
 
 namespace Quillmere {
+
+// The job runner's and the desktop's calls that the workbench's buttons make; any may be empty.
+struct WorkbenchActions {
+  std::function<void()> enqueueSelectedSource;
+  std::function<void()> runNextQueuedJob;
+  // The id of the job the page offers to retry or continue, read at click time.
+  std::function<std::optional<QString>()> retryableJobID;
+  std::function<void(const QString&)> resumeQueuedJob;
+  // Shows a folder in the file manager.
+  std::function<void(const std::filesystem::path&)> reveal;
+};
 
 class WorkbenchPresenter : public QObject {
   Q_OBJECT
@@ -38,11 +54,15 @@ class WorkbenchPresenter : public QObject {
   Q_PROPERTY(QString pathPreview READ pathPreview NOTIFY pathPreviewChanged)
   Q_PROPERTY(QVariantList layouts READ layouts CONSTANT)
   Q_PROPERTY(Quillmere::TargetStatusModel* targets READ targets CONSTANT)
+  // The destination column's and the transfer block's fixed texts by key; markup texts also
+  // come as "<key>Plain" without their emphasis marks, for screen readers.
+  Q_PROPERTY(QVariant destinationTexts READ destinationTextsVariant CONSTANT)
 
  public:
-  // `targets` is fed from the settings here; the owner also calls its refresh() on mount
-  // changes and at each job's end.
+  // `targets` is fed from the settings here and read again on every mount change and at each
+  // job's end.
   WorkbenchPresenter(StorrowModel* model, TargetStatusModel* targets, QObject* parent = nullptr);
+  void setActions(WorkbenchActions actions) { actions_ = std::move(actions); }
 
   QVariant header() const;
   QVariantList metrics() const;
@@ -63,6 +83,8 @@ class WorkbenchPresenter : public QObject {
   QString layoutButtonTitle() const;
   QVariantList layouts() const;
   TargetStatusModel* targets() const { return targets_; }
+  QVariantMap destinationTexts() const;
+  QVariant destinationTextsVariant() const { return destinationTexts(); }
 
   // One source card of the sidebar, for the row's path and its subtitle role; read it again on
   // sourceCardsChanged.
@@ -79,6 +101,22 @@ class WorkbenchPresenter : public QObject {
   // disabled toggle changes nothing.
   Q_INVOKABLE void setToggle(const QString& key, bool value);
   Q_INVOKABLE void removeTarget(const QString& path);
+  Q_INVOKABLE void revealTarget(const QString& path);
+
+  // The start button: nothing unless the model can start; else the selected source is queued
+  // and, unless the completed card is being ejected, the queue is switched on and asked for
+  // its next job.
+  Q_INVOKABLE void start();
+  // "加入队列": queues the selected source and shows the queue page; the queue's switch is
+  // left as it is. Nothing while the button is disabled.
+  Q_INVOKABLE void addToQueue();
+  Q_INVOKABLE void showQueue();
+  // "重试 / 继续": resumes the job offered now, if one still is.
+  Q_INVOKABLE void retryJob();
+  // The companion button: starts the companion; when it is missing or fails to start, the
+  // alert to show: {kind: "launched" | "launchFailed" | "missing", error, message, informative,
+  // buttons, downloadAddress}.
+  Q_INVOKABLE QVariantMap openCompanion();
 
  signals:
   void headerChanged();
@@ -104,6 +142,7 @@ class WorkbenchPresenter : public QObject {
 
   QPointer<StorrowModel> model_;
   TargetStatusModel* targets_;
+  WorkbenchActions actions_;
   bool hasRetryableJob_ = false;
 };
 
