@@ -1,12 +1,12 @@
 #include "Views/SymbolTable.h"
 
-#include <array>
+#include <iterator>
 
 namespace Quillmere {
 
 namespace {
 
-constexpr std::array<SymbolGlyph, 29> glyphs{{
+constexpr SymbolGlyph glyphs[] = {
     {"square.and.arrow.down", 0xe2c4},               // file_download
     {"list.bullet.rectangle", 0xe0ee},               // list_alt
     {"square.stack.3d.up", 0xe53b},                  // layers
@@ -36,7 +36,21 @@ constexpr std::array<SymbolGlyph, 29> glyphs{{
     {"network", 0xe8be},                             // settings_ethernet
     {"arrow.down.to.line", 0xe258},                  // vertical_align_bottom
     {"eject", 0xe8fb},                               // eject
-}};
+    // The transfer block and the destination column.
+    {"checkmark.circle.fill", 0xe86c},               // check_circle
+    {"arrow.down.right.circle", 0xf001},             // downloading
+    {"circle.dashed", 0xe836},                       // radio_button_unchecked
+    {"play.fill", 0xe037},                           // play_arrow
+    {"pause.fill", 0xe034},                          // pause
+    {"stop.fill", 0xe047},                           // stop
+    {"minus.circle", 0xe15d},                        // remove_circle_outline
+    {"arrow.up.forward", 0xf1e1},                    // north_east
+    {"externaldrive.badge.plus", 0xe65c},            // add_to_drive
+    {"exclamationmark.circle", 0xe001},              // error_outline
+    {"arrow.triangle.branch", 0xe0b6},               // call_split
+    {"arrow.triangle.2.circlepath", 0xe627},         // sync
+    {"text.badge.plus", 0xe03b},                     // playlist_add
+};
 
 }  // namespace
 
