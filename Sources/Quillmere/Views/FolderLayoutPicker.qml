@@ -52,6 +52,7 @@ AbstractButton {
                 text: modelData.menuItem
                 onTriggered: Workbench.chooseLayout(index)
                 Accessible.name: text
+                Accessible.onPressAction: triggered()
             }
             onObjectAdded: (index, object) => menu.insertItem(index, object)
             onObjectRemoved: (index, object) => menu.removeItem(object)
@@ -60,6 +61,7 @@ AbstractButton {
             text: Workbench.destinationTexts["layoutCustomItem"]
             onTriggered: Workbench.chooseCustomLayout()
             Accessible.name: text
+            Accessible.onPressAction: triggered()
         }
     }
 }
