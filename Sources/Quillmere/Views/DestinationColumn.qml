@@ -299,6 +299,8 @@ Item {
                                 text: option.modelData.label
                                 checked: option.modelData.checked
                                 enabled: option.modelData.enabled
+                                // A disabled toggle keeps its value and is only greyed out.
+                                opacity: enabled ? 1 : 0.45
                                 font.pixelSize: 11
                                 onToggled: Workbench.setToggle(option.modelData.key, checked)
                             }

@@ -173,13 +173,14 @@ Rectangle {
                 Accessible.name: block.texts["companionOfferPlain"]
             }
             ActionButton {
+                id: companionButton
                 objectName: "companionButton"
                 text: block.texts["companionButtonPlain"]
                 contentItem: Text {
                     text: block.texts["companionButton"]
                     textFormat: Text.MarkdownText
                     font.pixelSize: 12
-                    color: Theme.text
+                    color: companionButton.palette.buttonText
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                 }

@@ -4,6 +4,8 @@
 // hand-off), the column's states, the text fields' saving, the layout menu and "加入队列".
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QDir>
+#include <QImage>
 #include <QQuickItem>
 #include <QTest>
 
@@ -333,6 +335,70 @@ TEST_F(DestinationWindow, AddToQueueQueuesAndShowsTheQueueLeavingItOff) {
   harness.model->setPage(Page::Ingest);
   ASSERT_EVENTUALLY(item("viewQueueButton") != nullptr);
   EXPECT_EQ(textOf(item("viewQueueButton")), "查看队列 (1)");
+}
+
+}  // namespace
+
+namespace {
+
+// Pictures of the column and the transfer block in each state of a job, in both appearances,
+// for a person to look at: written only when TARNWICK_SCREENSHOT_DIR names a folder.
+TEST(DestinationScreenshots, EachStateOfAJobInBothAppearances) {
+  QString folder = qEnvironmentVariable("TARNWICK_SCREENSHOT_DIR");
+  if (folder.isEmpty()) GTEST_SKIP() << "TARNWICK_SCREENSHOT_DIR is not set";
+  QDir().mkpath(folder);
+  for (const char* appearance : {"light", "dark"}) {
+    ApplicationsFolder applications;
+    ViewsTesting::WindowHarness harness;
+    harness.presenters->theme().setAppearance(appearance);
+    ASSERT_TRUE(harness.load());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(harness.window));
+    harness.model->setPage(Page::Ingest);
+    auto shoot = [&](const char* name) {
+      QTest::qWait(50);
+      QImage image = harness.window->grabWindow();
+      ASSERT_FALSE(image.isNull());
+      EXPECT_TRUE(image.save(QStringLiteral("%1/destination-%2-%3.png").arg(folder, QString::fromLatin1(name),
+                                                                              QString::fromLatin1(appearance))));
+    };
+    ASSERT_EVENTUALLY(named(harness.window->contentItem(), "startButton") != nullptr);
+    shoot("empty");
+
+    const fs::path temp = harness.base.temp.path();
+    writeShoot(temp / "A001", 4, 48 * 1024 * 1024);
+    fs::create_directories(temp / "SSD-Primary");
+    fs::create_directories(temp / "NAS-Backup");
+    auto settings = harness.model->settings();
+    settings.targets = {{(temp / "SSD-Primary").string()}, {(temp / "NAS-Backup").string()}, {(temp / "Unplugged").string()}};
+    settings.project = "太行山秋色";
+    harness.model->setSettings(settings);
+    harness.model->addSource(QString::fromStdString((temp / "A001").string()));
+    ASSERT_EVENTUALLY(harness.model->scanCompleted());
+    ASSERT_EVENTUALLY(harness.presenters->targets().facts((temp / "Unplugged").string()).has_value());
+    shoot("ready");
+    // The archive rules, the labels and the path preview further down the column.
+    if (auto* flick = named(harness.window->contentItem(), "destinationScroll")->property("contentItem").value<QQuickItem*>()) {
+      flick->setProperty("contentY", flick->property("contentHeight").toDouble() - flick->height());
+      shoot("rules");
+      flick->setProperty("contentY", 0);
+    }
+
+    settings = harness.model->settings();
+    settings.targets.pop_back();
+    harness.model->setSettings(settings);
+    ASSERT_TRUE(press(named(harness.window->contentItem(), "startButton")));
+    ASSERT_TRUE(harness.model->busy());
+    ASSERT_TRUE(press(named(harness.window->contentItem(), "pauseButton")));
+    ASSERT_EVENTUALLY(harness.model->paused());
+    shoot("paused");
+    ASSERT_TRUE(press(named(harness.window->contentItem(), "pauseButton")));
+    ASSERT_EVENTUALLY(harness.model->progress() > 0.2 || !harness.model->busy());
+    shoot("running");
+    ASSERT_EVENTUALLY_WITHIN(!harness.model->busy(), 180'000);
+    shoot("completed");
+    harness.model->setSetting("mode", "quick");
+    shoot("quick-mode");
+  }
 }
 
 }  // namespace
