@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QQuickItem>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "EventualChecks.h"
+#include "FuseMount.h"
 #include "TempDir.h"
 #include "Views/SymbolTable.h"
 #include "Views/Theme.h"
@@ -227,6 +229,43 @@ TEST_F(DestinationWindow, TheCompanionStartsFromItsDesktopFileWithoutAShell) {
   EXPECT_EQ(answer.value("kind").toString(), "launched");
   // The whole text, semicolon included, is one file name: no shell read it.
   EXPECT_EVENTUALLY(fs::exists(marker));
+}
+
+TEST_F(DestinationWindow, AHungDestinationFileSystemLeavesTheWindowDrawing) {
+  using TestSupport::FuseMount;
+  if (!FuseMount::available()) GTEST_SKIP() << "FUSE not available: " << FuseMount::unavailableReason();
+  TestSupport::TempDir backing;
+  TestSupport::FuseFaults faults;
+  faults.holdStatfs = true;
+  FuseMount hung(backing.path(), {.faults = faults});
+  fs::create_directories(temp / "local");
+  auto settings = harness.model->settings();
+  settings.targets = {{hung.path().string()}, {(temp / "local").string()}};
+  harness.model->setSettings(settings);
+
+  // The hung folder's card shows its name and role and waits; the other one fills in; the
+  // window keeps turning its event loop and drawing frames meanwhile.
+  int ticks = 0;
+  QTimer heartbeat;
+  QObject::connect(&heartbeat, &QTimer::timeout, [&] { ++ticks; });
+  heartbeat.start(5);
+  ASSERT_EVENTUALLY(cards(harness.window).size() == 2);
+  EXPECT_EVENTUALLY(textOf(named(cards(harness.window)[1], "destinationStatus")).startsWith("可用 "));
+  for (int frame = 0; frame < 5; ++frame) {
+    emit harness.model->volumesChanged();  // a mount change asks again; the hung read is not repeated
+    EXPECT_FALSE(harness.window->grabWindow().isNull());
+  }
+  EXPECT_EVENTUALLY(ticks >= 20);
+  EXPECT_EQ(textOf(named(cards(harness.window)[0], "destinationRole")), "主拷贝");
+  EXPECT_FALSE(shown(named(cards(harness.window)[0], "destinationStatus")));
+  EXPECT_EQ(hung.statfsRequests(), 1u);
+
+  // Once the file system answers, the card fills in; the mount goes only after its last read.
+  hung.setFaults({});
+  EXPECT_EVENTUALLY(shown(named(cards(harness.window)[0], "destinationStatus")));
+  heartbeat.stop();
+  harness.presenters->targets().setRefreshInterval(1'000'000);
+  ASSERT_EVENTUALLY(!harness.presenters->targets().reading(hung.path().string()));
 }
 
 TEST_F(DestinationWindow, ColumnStatesFollowTheSettings) {
