@@ -2,9 +2,10 @@
 // the folder layout picker show, as properties over the one StorrowModel, computed from the
 // model's values when read (nothing here reads a file); each property announces a change only
 // when one of its own inputs changed, so the copy's progress does not recompute the settings
-// panels. Also the actions of those pages that are plain model assignments. Values come as
-// maps of the presenters' fields (SourceCard.h, IngestHeader.h, ... name them), lists as lists
-// of such maps. The job runner's starts and queueing stay with the runner. Main thread only.
+// panels. Also the actions of those pages: model assignments, and the start, queue and retry
+// sequences, which call the job runner through WorkbenchActions. Values come as maps of the
+// presenters' fields (SourceCard.h, IngestHeader.h, ... name them), lists as lists of such
+// maps. Main thread only.
 #pragma once
 
 #include <QObject>
