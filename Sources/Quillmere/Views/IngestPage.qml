@@ -210,17 +210,8 @@ ColumnLayout {
         visible: Store.message.length > 0
     }
 
-    Rectangle {
+    // Pads itself and draws its own background.
+    TransferStatusBlock {
         Layout.fillWidth: true
-        implicitHeight: transferStatus.implicitHeight + 40
-        color: Theme.sidebar
-        TransferStatusBlock {
-            id: transferStatus
-            anchors.fill: parent
-            anchors.leftMargin: 26
-            anchors.rightMargin: 26
-            anchors.topMargin: 20
-            anchors.bottomMargin: 20
-        }
     }
 }

@@ -19,7 +19,7 @@ Rectangle {
             Layout.alignment: Qt.AlignTop
             symbol: banner.icon.symbol
             font.pixelSize: 16
-            color: banner.icon.accent ? Theme.accent : Theme.notice
+            color: banner.icon.accent ? Theme.accent : Theme.caution
         }
         SelectableText {
             objectName: "bannerText"

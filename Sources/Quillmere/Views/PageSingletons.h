@@ -44,6 +44,13 @@ struct Workbench {
   static WorkbenchPresenter* create(QQmlEngine*, QJSEngine*);
 };
 
+// The destination cards' list model, reached through Workbench.targets.
+struct TargetStatusModelType {
+  Q_GADGET
+  QML_FOREIGN(Quillmere::TargetStatusModel)
+  QML_ANONYMOUS
+};
+
 // The sources ticked in the sidebar for batch queueing, kept for the window's life.
 struct Selection {
   Q_GADGET

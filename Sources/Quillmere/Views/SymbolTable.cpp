@@ -1,12 +1,12 @@
 #include "Views/SymbolTable.h"
 
-#include <array>
+#include <iterator>
 
 namespace Quillmere {
 
 namespace {
 
-constexpr std::array<SymbolGlyph, 44> glyphs{{
+constexpr SymbolGlyph glyphs[] = {
     {"square.and.arrow.down", 0xe2c4},               // file_download
     {"list.bullet.rectangle", 0xe0ee},               // list_alt
     {"square.stack.3d.up", 0xe53b},                  // layers
@@ -51,7 +51,20 @@ constexpr std::array<SymbolGlyph, 44> glyphs{{
     {"doc", 0xe24d},                                 // insert_drive_file
     {"arrow.up.forward.app", 0xe89e},                // open_in_new
     {"exclamationmark.triangle", 0xe002},            // warning
-}};
+    // The transfer block and the destination column.
+    {"checkmark.circle.fill", 0xe86c},               // check_circle
+    {"arrow.down.right.circle", 0xf001},             // downloading
+    {"circle.dashed", 0xe836},                       // radio_button_unchecked
+    {"play.fill", 0xe037},                           // play_arrow
+    {"pause.fill", 0xe034},                          // pause
+    {"stop.fill", 0xe047},                           // stop
+    {"minus.circle", 0xe15d},                        // remove_circle_outline
+    {"arrow.up.forward", 0xf1e1},                    // north_east
+    {"externaldrive.badge.plus", 0xe65c},            // add_to_drive
+    {"exclamationmark.circle", 0xe001},              // error_outline
+    {"arrow.triangle.branch", 0xe0b6},               // call_split
+    {"arrow.triangle.2.circlepath", 0xe627},         // sync
+};
 
 }  // namespace
 

@@ -38,8 +38,8 @@ class Theme : public QObject {
   Q_PROPERTY(QColor onAccent READ onAccent NOTIFY paletteChanged)
   // Error lines (a failed switch of the login item), in both appearances.
   Q_PROPERTY(QColor errorText READ errorText CONSTANT)
-  // The desktop's orange for notices (the message banner's icon after anything but success).
-  Q_PROPERTY(QColor notice READ notice CONSTANT)
+  // The desktop's standard orange of cautions (a missing destination, quick mode's note).
+  Q_PROPERTY(QColor caution READ caution NOTIFY paletteChanged)
   Q_PROPERTY(QString uiFont READ uiFont CONSTANT)
   Q_PROPERTY(QString symbolFont READ symbolFont CONSTANT)
 
@@ -67,7 +67,7 @@ class Theme : public QObject {
   QColor onAccent() const { return color(ThemeRole::onAccent); }
   QColor color(ThemeRole role) const { return themeColor(role, dark_); }
   static QColor errorText() { return QColor(Qt::red); }
-  static QColor notice() { return QColor(255, 149, 0); }
+  QColor caution() const { return dark_ ? QColor(255, 159, 10) : QColor(255, 149, 0); }
   static QString uiFont();
   static QString symbolFont();
 

@@ -31,6 +31,19 @@ WindowPresenters::WindowPresenters(ViewServices services) : services_(std::move(
   guide_ = std::make_unique<Guide>();
   targets_ = std::make_unique<TargetStatusModel>();
   workbench_ = std::make_unique<WorkbenchPresenter>(services_.model, targets_.get());
+  {
+    JobRunner* jobs = services_.runner;
+    workbench_->setActions(WorkbenchActions{
+        [jobs] { jobs->enqueueSelectedSources(std::nullopt); }, [jobs] { jobs->runNextQueuedJob(); },
+        [jobs]() -> std::optional<QString> {
+          auto job = jobs->retryableJob();
+          return job ? std::optional(QString::fromStdString(job->id)) : std::nullopt;
+        },
+        [jobs](const QString& id) { jobs->resumeQueuedJob(id); }, services_.reveal});
+    auto offerRetry = [jobs, workbench = workbench_.get()] { workbench->setHasRetryableJob(jobs->retryableJob().has_value()); };
+    QObject::connect(jobs, &JobRunner::retryableJobChanged, workbench_.get(), offerRetry);
+    offerRetry();
+  }
   selection_ = std::make_unique<SourceSelectionState>();
   preview_ = std::make_unique<PreviewLoader>();
   preview_->setOpener(services_.openFolder);

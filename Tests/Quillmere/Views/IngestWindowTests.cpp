@@ -438,7 +438,7 @@ TEST_F(IngestWindow, TheBannerShowsTheMessageWithItsIconAndCloses) {
   EXPECT_EQ(text(byName(harness.window, "bannerText")), "扫描失败：没有权限");
   QQuickItem* icon = byName(harness.window, "bannerIcon");
   EXPECT_EQ(icon->property("symbol").toString(), "info.circle");
-  EXPECT_EQ(icon->property("color").value<QColor>().name(), Theme::notice().name());
+  EXPECT_EQ(icon->property("color").value<QColor>().name(), harness.presenters->theme().caution().name());
   shot("ingest-banner");
   harness.model->setSuccess(true);
   EXPECT_EVENTUALLY_EQ(icon->property("symbol").toString(), QString("checkmark.circle"));

@@ -3,10 +3,16 @@
 // graph made for its pictures until after the process's last test has run. The unwinder's
 // first frame above the allocator is what a suppression sees, so an object allocated by our
 // own code still shows as a leak (and whatever it holds shows with it).
+//
+// The window tests also run real jobs, whose report sets hold a PDF: the system's cairo and
+// fontconfig leak there as in the reports' tests (Tests/Quillmere/Reports/
+// SanitizerSuppressions.cpp, whose full-stack run checks our own cairo objects).
 
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libQt6Gui.so\n"
          "leak:libQt6Quick.so\n"
          "leak:QArrayData::allocate\n"
-         "leak:QtSharedPointer::ExternalRefCountData::getAndRef\n";
+         "leak:QtSharedPointer::ExternalRefCountData::getAndRef\n"
+         "leak:libcairo.so\n"
+         "leak:libfontconfig.so\n";
 }

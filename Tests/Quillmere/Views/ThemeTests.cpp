@@ -99,6 +99,7 @@ TEST(Theme, ChoosingAnAppearanceStoresItAndRecoloursAtOnce) {
   Theme theme(defaults);
   EXPECT_EQ(theme.appearanceChoice(), "system");
   EXPECT_FALSE(theme.dark());
+  EXPECT_EQ(theme.caution(), QColor(255, 149, 0));
   QSignalSpy recoloured(&theme, &Theme::paletteChanged);
 
   theme.setAppearance("dark");
@@ -106,6 +107,7 @@ TEST(Theme, ChoosingAnAppearanceStoresItAndRecoloursAtOnce) {
   EXPECT_TRUE(theme.dark());
   EXPECT_EQ(recoloured.count(), 1);
   EXPECT_EQ(theme.accent(), themeColor(ThemeRole::accent, true));
+  EXPECT_EQ(theme.caution(), QColor(255, 159, 10));
 
   theme.setAppearance("system");
   EXPECT_EQ(defaults.stringValue(appAppearanceKey), "system");

@@ -33,10 +33,11 @@ TransferStatusView transferStatus(const TransferStatusInput& input) {
   view.showRetry = input.hasRetryableJob;
 
   view.showJobControls = input.busy;
+  // The pause button always names its symbol, so that a hidden button never draws an empty one.
+  view.pauseSymbol = input.paused ? QStringLiteral("play.fill") : QStringLiteral("pause.fill");
+  view.pauseHelp = QString::fromUtf8(input.paused ? resumeHelp : pauseHelp);
   if (input.busy) {
     view.speedText = QString::fromUtf8(speedLabel) + input.speed;
-    view.pauseSymbol = input.paused ? QStringLiteral("play.fill") : QStringLiteral("pause.fill");
-    view.pauseHelp = QString::fromUtf8(input.paused ? resumeHelp : pauseHelp);
     view.jobControlsEnabled = !input.stopping;
   }
 

@@ -3,6 +3,7 @@
 #include "Model/GadgetMap.h"
 #include "Model/PathText.h"
 #include "Views/Workbench/CategoryChips.h"
+#include "Views/Workbench/CompanionApp.h"
 #include "Views/Workbench/DestinationPanel.h"
 #include "Views/Workbench/FolderLayouts.h"
 #include "Views/Workbench/IngestEmptyState.h"
@@ -48,8 +49,15 @@ WorkbenchPresenter::WorkbenchPresenter(StorrowModel* model, TargetStatusModel* t
   follow(&WorkbenchPresenter::sourceCardsChanged, &M::sourcesChanged, &M::selectedSourceChanged,
          &M::cardCopyMatchesChanged, &M::deviceRecognitionsChanged);
   connect(model, &StorrowModel::settingsChanged, this, &WorkbenchPresenter::syncTargets);
-  if (targets_ != nullptr)
+  if (targets_ != nullptr) {
     connect(targets_, &TargetStatusModel::sameVolumeChanged, this, &WorkbenchPresenter::destinationHintsChanged);
+    // A mount or unmount may take a destination away or bring it back; a job's end changes
+    // the free space.
+    connect(model, &StorrowModel::volumesChanged, targets_, &TargetStatusModel::refresh);
+    connect(model, &StorrowModel::busyChanged, targets_, [this] {
+      if (model_ && !model_->busy()) targets_->refresh();
+    });
+  }
   syncTargets();
 }
 
@@ -209,6 +217,54 @@ void WorkbenchPresenter::setToggle(const QString& key, bool value) {
 
 void WorkbenchPresenter::removeTarget(const QString& path) {
   model_->setSettings(withoutTarget(model_->settings(), fsPath(path).string()));
+}
+
+void WorkbenchPresenter::revealTarget(const QString& path) {
+  if (actions_.reveal) actions_.reveal(fsPath(path));
+}
+
+void WorkbenchPresenter::start() {
+  if (!model_->canStart()) return;
+  if (actions_.enqueueSelectedSource) actions_.enqueueSelectedSource();
+  // The job waits in the queue until the card has been ejected and the user starts again.
+  if (model_->ejectingCard()) return;
+  model_->setQueueEnabled(true);
+  if (actions_.runNextQueuedJob) actions_.runNextQueuedJob();
+}
+
+void WorkbenchPresenter::addToQueue() {
+  if (!model_->source().has_value() || model_->settings().targets.empty()) return;
+  if (actions_.enqueueSelectedSource) actions_.enqueueSelectedSource();
+  model_->setPage(StorrowModel::WorkspacePage::Queue);
+}
+
+void WorkbenchPresenter::showQueue() { model_->setPage(StorrowModel::WorkspacePage::Queue); }
+
+void WorkbenchPresenter::retryJob() {
+  if (!actions_.retryableJobID || !actions_.resumeQueuedJob) return;
+  if (auto id = actions_.retryableJobID()) actions_.resumeQueuedJob(*id);
+}
+
+QVariantMap WorkbenchPresenter::openCompanion() {
+  const auto outcome = Quillmere::openCompanion();
+  QVariantMap alert = gadgetMap(outcome.missingAlert);
+  using Kind = CompanionOutcome::Kind;
+  alert.insert(QStringLiteral("kind"), outcome.kind == Kind::launched       ? QStringLiteral("launched")
+                                       : outcome.kind == Kind::launchFailed ? QStringLiteral("launchFailed")
+                                                                            : QStringLiteral("missing"));
+  alert.insert(QStringLiteral("error"), outcome.error);
+  return alert;
+}
+
+QVariantMap WorkbenchPresenter::destinationTexts() const {
+  QVariantMap texts;
+  for (const auto& [key, text] : WorkbenchTexts::destinationColumnTexts) {
+    const auto value = QString::fromUtf8(text);
+    texts.insert(QString::fromLatin1(key), value);
+    if (value.contains(QLatin1String("**")))
+      texts.insert(QString::fromLatin1(key) + QStringLiteral("Plain"), QString(value).remove(QStringLiteral("**")));
+  }
+  return texts;
 }
 
 }  // namespace Quillmere

@@ -2,22 +2,39 @@
 // the folder layout picker show, as properties over the one StorrowModel, computed from the
 // model's values when read (nothing here reads a file); each property announces a change only
 // when one of its own inputs changed, so the copy's progress does not recompute the settings
-// panels. Also the actions of those pages that are plain model assignments. Values come as
-// maps of the presenters' fields (SourceCard.h, IngestHeader.h, ... name them), lists as lists
-// of such maps. The job runner's starts and queueing stay with the runner. Main thread only.
+// panels. Also the actions of those pages: model assignments, and the start, queue and retry
+// sequences, which call the job runner through WorkbenchActions. Values come as maps of the
+// presenters' fields (SourceCard.h, IngestHeader.h, ... name them), lists as lists of such
+// maps. Main thread only.
 #pragma once
 
 #include <QObject>
 #include <QPointer>
+#include <QVariantMap>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QStringList>
 
+#include <filesystem>
+#include <functional>
+#include <optional>
+
 #include "Model/StorrowModel.h"
 #include "Views/Workbench/TargetStatusModel.h"
 
 namespace Quillmere {
+
+// The job runner's and the desktop's calls that the workbench's buttons make; any may be empty.
+struct WorkbenchActions {
+  std::function<void()> enqueueSelectedSource;
+  std::function<void()> runNextQueuedJob;
+  // The id of the job the page offers to retry or continue, read at click time.
+  std::function<std::optional<QString>()> retryableJobID;
+  std::function<void(const QString&)> resumeQueuedJob;
+  // Shows a folder in the file manager.
+  std::function<void(const std::filesystem::path&)> reveal;
+};
 
 class WorkbenchPresenter : public QObject {
   Q_OBJECT
@@ -45,11 +62,15 @@ class WorkbenchPresenter : public QObject {
   Q_PROPERTY(Quillmere::TargetStatusModel* targets READ targets CONSTANT)
   // The fixed texts of the source list, the ingest page and the preview window, by key.
   Q_PROPERTY(QVariant texts READ textsVariant CONSTANT)
+  // The destination column's and the transfer block's fixed texts by key; markup texts also
+  // come as "<key>Plain" without their emphasis marks, for screen readers.
+  Q_PROPERTY(QVariant destinationTexts READ destinationTextsVariant CONSTANT)
 
  public:
-  // `targets` is fed from the settings here; the owner also calls its refresh() on mount
-  // changes and at each job's end.
+  // `targets` is fed from the settings here and read again on every mount change and at each
+  // job's end.
   WorkbenchPresenter(StorrowModel* model, TargetStatusModel* targets, QObject* parent = nullptr);
+  void setActions(WorkbenchActions actions) { actions_ = std::move(actions); }
 
   QVariant header() const;
   QVariantList metrics() const;
@@ -74,6 +95,8 @@ class WorkbenchPresenter : public QObject {
   static QVariantMap texts();
   // As a plain value, so QML reads it by key.
   static QVariant textsVariant() { return texts(); }
+  QVariantMap destinationTexts() const;
+  QVariant destinationTextsVariant() const { return destinationTexts(); }
 
   // One source card of the sidebar, for the row's path and its subtitle role; read it again on
   // sourceCardsChanged.
@@ -92,6 +115,22 @@ class WorkbenchPresenter : public QObject {
   // disabled toggle changes nothing.
   Q_INVOKABLE void setToggle(const QString& key, bool value);
   Q_INVOKABLE void removeTarget(const QString& path);
+  Q_INVOKABLE void revealTarget(const QString& path);
+
+  // The start button: nothing unless the model can start; else the selected source is queued
+  // and, unless the completed card is being ejected, the queue is switched on and asked for
+  // its next job.
+  Q_INVOKABLE void start();
+  // "加入队列": queues the selected source and shows the queue page; the queue's switch is
+  // left as it is. Nothing while the button is disabled.
+  Q_INVOKABLE void addToQueue();
+  Q_INVOKABLE void showQueue();
+  // "重试 / 继续": resumes the job offered now, if one still is.
+  Q_INVOKABLE void retryJob();
+  // The companion button: starts the companion; when it is missing or fails to start, the
+  // alert to show: {kind: "launched" | "launchFailed" | "missing", error, message, informative,
+  // buttons, downloadAddress}.
+  Q_INVOKABLE QVariantMap openCompanion();
 
  signals:
   void headerChanged();
@@ -118,6 +157,7 @@ class WorkbenchPresenter : public QObject {
 
   QPointer<StorrowModel> model_;
   TargetStatusModel* targets_;
+  WorkbenchActions actions_;
   bool hasRetryableJob_ = false;
 };
 

@@ -131,13 +131,13 @@ inline constexpr const char* layoutButtonPrefix = "目录格式：";
 inline constexpr const char* layoutCustom = "自定义";
 inline constexpr const char* layoutCustomItem = "自定义模板…";
 
-// The fixed texts of the sidebar's source list, the ingest page and the preview window, as
-// QML reads them by key (Workbench.texts).
+// Fixed texts by the key QML reads them with.
 struct KeyedText {
   const char* key;
   const char* text;
 };
 
+// The sidebar's source list, the ingest page and the preview window (Workbench.texts).
 inline constexpr KeyedText pageTexts[] = {
     // Source list.
     {"refreshVolumesHelp", "刷新已挂载设备"},
@@ -175,6 +175,46 @@ inline constexpr KeyedText pageTexts[] = {
     {"previewLoading", "正在读取预览…"},
     {"previewFailed", "无法读取此文件的预览"},
     {"openWithDefault", "用默认应用打开"},
+};
+
+// The destination column and the transfer block (Workbench.destinationTexts).
+inline constexpr KeyedText destinationColumnTexts[] = {
+    {"targetsNumber", "02"},
+    {"targetsTitle", "拷贝目标"},
+    {"addTargetHelp", "添加本地磁盘或 NAS 目标"},
+    {"modeLabel", "拷贝模式"},
+    {"verificationLabel", "校验算法"},
+    {"emptyTargetTitle", "素材要拷到哪里？"},
+    {"emptyTargetText", "选择本地磁盘、移动硬盘\n或文件管理器中已挂载的 NAS 目录"},
+    {"emptyTargetAction", "选择目标目录  ↗"},
+    {"removeTargetHelp", "移除此拷贝目标"},
+    {"revealTargetHelp", "在文件管理器中查看目标"},
+    {"ejectTargetHelp", "安全推出目标存储卷"},
+    {"addAnother", "添加另一份副本"},
+    {"rulesNumber", "03"},
+    {"rulesTitle", "归档规则"},
+    {"projectCaption", "项目名称（可选）"},
+    {"projectPlaceholder", "例如：太行山秋色"},
+    {"cameraPlaceholder", "机位：1 / A"},
+    {"cardPlaceholder", "卡号：01"},
+    {"workflowLink", "模板、筛选、同名策略与预设…"},
+    {"previewTitle", "归档路径预览"},
+    {"panoramaNote", "大疆 PANORAMA 归入“全景序列”，保留分组与原名，不拆 RAW/JPG；延时序列与视频代理分别归档。"},
+    {"quickNote", quickNote},
+    {"dualLabel", dualLabel},
+    {"dualText", dualText},
+    {"singleCopyHint", singleCopyHint},
+    {"sameVolumeWarning", sameVolumeWarning},
+    {"caution", clearCardCaution},
+    {"addToQueue", addToQueue},
+    {"retry", retryJob},
+    {"retryTooltip", retryTooltip},
+    {"stopHelp", stopHelp},
+    {"companionOffer", companionOffer},
+    {"companionButton", companionButton},
+    {"layoutCustomItem", layoutCustomItem},
+    // The one button of the alert of a companion that could not be started.
+    {"alertOk", "好"},
 };
 
 }  // namespace Quillmere::WorkbenchTexts

@@ -34,9 +34,9 @@ struct StateCase {
 TEST(TransferStatus, StateTable) {
   const StateCase cases[] = {
       {"idle", false, false, false, false, "等待开始", false, false, "circle.dashed", false,
-       "准备好数据源与目标后，即可开始拷贝", false, false, false, false, "", "", false},
+       "准备好数据源与目标后，即可开始拷贝", false, false, false, false, "pause.fill", "暂停拷贝", false},
       {"idle with retryable job", false, false, false, false, "等待开始", false, true, "circle.dashed", false,
-       "准备好数据源与目标后，即可开始拷贝", false, true, false, false, "", "", false},
+       "准备好数据源与目标后，即可开始拷贝", false, true, false, false, "pause.fill", "暂停拷贝", false},
       {"running", true, false, false, false, "正在拷贝", false, false, "arrow.down.right.circle", true,
        "DCIM/100/A001.MP4", false, false, true, true, "pause.fill", "暂停拷贝", false},
       {"running, card offered", true, false, false, false, "正在拷贝", true, false, "arrow.down.right.circle", true,
@@ -46,15 +46,15 @@ TEST(TransferStatus, StateTable) {
       {"stopping", true, false, true, false, "正在停止", false, false, "arrow.down.right.circle", true,
        "DCIM/100/A001.MP4", false, false, true, false, "pause.fill", "暂停拷贝", false},
       {"success", false, false, false, true, "拷贝完成", false, false, "checkmark.circle.fill", true,
-       "报告已保存，可在拷贝记录中导出", false, false, false, false, "", "", true},
+       "报告已保存，可在拷贝记录中导出", false, false, false, false, "pause.fill", "暂停拷贝", true},
       {"success, card offered", false, false, false, true, "拷贝完成", true, true, "checkmark.circle.fill", true,
-       "报告已保存，可在拷贝记录中导出", true, true, false, false, "", "", true},
+       "报告已保存，可在拷贝记录中导出", true, true, false, false, "pause.fill", "暂停拷贝", true},
       {"failed", false, false, false, false, "拷贝未完成", false, true, "circle.dashed", false,
-       "任务未完成，可修复问题后重试；已完成文件会重新校验", false, true, false, false, "", "", false},
+       "任务未完成，可修复问题后重试；已完成文件会重新校验", false, true, false, false, "pause.fill", "暂停拷贝", false},
       {"conflicts skipped", false, false, false, false, "拷贝完成（有跳过）", false, true, "circle.dashed", false,
-       "准备好数据源与目标后，即可开始拷贝", false, true, false, false, "", "", false},
+       "准备好数据源与目标后，即可开始拷贝", false, true, false, false, "pause.fill", "暂停拷贝", false},
       {"cancelled", false, false, false, false, "已终止", false, false, "circle.dashed", false,
-       "准备好数据源与目标后，即可开始拷贝", false, false, false, false, "", "", false},
+       "准备好数据源与目标后，即可开始拷贝", false, false, false, false, "pause.fill", "暂停拷贝", false},
   };
   for (const auto& c : cases) {
     auto input = baseInput();

@@ -222,5 +222,115 @@ TEST_F(PresenterFixture, DestinationsFeedTheStatusModelAndRemovalMovesCardsUp) {
   EXPECT_FALSE(hints.value("showSameVolumeWarning").toBool());
 }
 
+
+// A scanned folder source with one file and a destination: the model can start.
+struct StartFixture : PresenterFixture {
+  std::vector<std::string> calls;
+
+  void SetUp() override {
+    presenter.setActions(WorkbenchActions{
+        [this] { calls.push_back("enqueue"); },
+        [this] { calls.push_back(model->queueEnabled() ? "runNext (queue on)" : "runNext (queue off)"); },
+        [this]() -> std::optional<QString> { return offered; },
+        [this](const QString& id) { calls.push_back("resume " + id.toStdString()); }, {}});
+  }
+  void addScannedSource() {
+    TestSupport::writeFile(harness.temp / "card" / "DCIM" / "A.JPG", "jpeg");
+    model->addSource(QString::fromStdString((harness.temp / "card").string()));
+    ModelTesting::drain(*model);
+  }
+  void addTarget() {
+    std::filesystem::create_directories(harness.temp / "out");
+    auto settings = model->settings();
+    settings.targets = {{(harness.temp / "out").string()}};
+    model->setSettings(settings);
+  }
+  std::optional<QString> offered;
+};
+
+TEST_F(StartFixture, StartQueuesThenSwitchesTheQueueOnAndRunsTheNextJob) {
+  addScannedSource();
+  ASSERT_FALSE(model->canStart());  // no destination yet
+  presenter.start();
+  EXPECT_TRUE(calls.empty());
+  EXPECT_FALSE(model->queueEnabled());
+
+  addTarget();
+  ASSERT_TRUE(model->canStart());
+  presenter.start();
+  EXPECT_EQ(calls, (std::vector<std::string>{"enqueue", "runNext (queue on)"}));
+  EXPECT_TRUE(model->queueEnabled());
+  EXPECT_EQ(model->page(), StorrowModel::WorkspacePage::Ingest);
+}
+
+TEST_F(StartFixture, AddToQueueQueuesAndShowsTheQueueWithoutSwitchingItOn) {
+  presenter.addToQueue();  // no source, no destination: disabled
+  EXPECT_TRUE(calls.empty());
+  addScannedSource();
+  presenter.addToQueue();  // still no destination
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(model->page(), StorrowModel::WorkspacePage::Ingest);
+
+  addTarget();
+  model->scan();  // a scan under way leaves "加入队列" usable
+  ASSERT_FALSE(model->canStart());
+  EXPECT_TRUE(presenter.startBar().toMap().value("addToQueueEnabled").toBool());
+  presenter.addToQueue();
+  EXPECT_EQ(calls, (std::vector<std::string>{"enqueue"}));
+  EXPECT_EQ(model->page(), StorrowModel::WorkspacePage::Queue);
+  EXPECT_FALSE(model->queueEnabled());
+  ModelTesting::drain(*model);
+
+  model->setPage(StorrowModel::WorkspacePage::Ingest);
+  presenter.showQueue();
+  EXPECT_EQ(model->page(), StorrowModel::WorkspacePage::Queue);
+}
+
+TEST_F(StartFixture, RetryResumesOnlyTheJobStillOfferedAtClickTime) {
+  presenter.retryJob();
+  EXPECT_TRUE(calls.empty());
+  offered = QStringLiteral("9F1C2E4A-0000-4000-8000-000000000001");
+  presenter.retryJob();
+  EXPECT_EQ(calls, (std::vector<std::string>{"resume 9F1C2E4A-0000-4000-8000-000000000001"}));
+
+  QSignalSpy status(&presenter, &WorkbenchPresenter::transferStatusChanged);
+  presenter.setHasRetryableJob(true);
+  EXPECT_EQ(status.count(), 1);
+  EXPECT_TRUE(presenter.transferStatus().toMap().value("showRetry").toBool());
+}
+
+TEST_F(PresenterFixture, DestinationsAreReadAgainOnMountChangesAndAtEachJobsEnd) {
+  std::filesystem::create_directories(harness.temp / "d1");
+  auto settings = model->settings();
+  settings.targets = {{(harness.temp / "d1").string()}};
+  model->setSettings(settings);
+  const auto path = (harness.temp / "d1").string();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return targets.facts(path).has_value(); }, 10'000));
+  const auto reads = targets.readsStarted();
+
+  emit model->volumesChanged();
+  EXPECT_EQ(targets.readsStarted(), reads + 1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !targets.reading(path); }, 10'000));
+
+  model->setBusy(true);  // a job starting reads nothing
+  EXPECT_EQ(targets.readsStarted(), reads + 1);
+  model->setBusy(false);
+  EXPECT_EQ(targets.readsStarted(), reads + 2);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !targets.reading(path); }, 10'000));
+}
+
+TEST(WorkbenchTexts, DestinationTextsHavePlainFormsOfTheirEmphasis) {
+  ModelHarness harness;
+  auto model = harness.make();
+  WorkbenchPresenter presenter(model.get(), nullptr);
+  const auto texts = presenter.destinationTexts();
+  for (auto it = texts.begin(); it != texts.end(); ++it) EXPECT_FALSE(it.value().toString().isEmpty()) << it.key().toStdString();
+  EXPECT_EQ(texts.value("companionOffer").toString(), QStringLiteral("接下来可以用**Ambrelis**筛选已归档的照片。"));
+  EXPECT_EQ(texts.value("companionOfferPlain").toString(), QStringLiteral("接下来可以用Ambrelis筛选已归档的照片。"));
+  EXPECT_EQ(texts.value("companionButtonPlain").toString(), QStringLiteral("用Ambrelis选片"));
+  EXPECT_EQ(texts.value("emptyTargetAction").toString(), QStringLiteral("选择目标目录  ↗"));
+  EXPECT_EQ(texts.value("emptyTargetText").toString(), QStringLiteral("选择本地磁盘、移动硬盘\n或文件管理器中已挂载的 NAS 目录"));
+}
+
 }  // namespace
 }  // namespace Quillmere
