@@ -19,6 +19,6 @@
 // Waits for actual == expected, then compares them (so a failure prints both values).
 #define EXPECT_EVENTUALLY_EQ(actual, expected)        \
   do {                                                \
-    TARNWICK_WAIT_FOR((actual) == (expected), 5000);  \
+    (void)TARNWICK_WAIT_FOR((actual) == (expected), 5000); \
     EXPECT_EQ(actual, expected);                      \
   } while (false)
