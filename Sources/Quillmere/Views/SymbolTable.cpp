@@ -6,7 +6,7 @@ namespace Quillmere {
 
 namespace {
 
-constexpr std::array<SymbolGlyph, 29> glyphs{{
+constexpr std::array<SymbolGlyph, 44> glyphs{{
     {"square.and.arrow.down", 0xe2c4},               // file_download
     {"list.bullet.rectangle", 0xe0ee},               // list_alt
     {"square.stack.3d.up", 0xe53b},                  // layers
@@ -36,6 +36,22 @@ constexpr std::array<SymbolGlyph, 29> glyphs{{
     {"network", 0xe8be},                             // settings_ethernet
     {"arrow.down.to.line", 0xe258},                  // vertical_align_bottom
     {"eject", 0xe8fb},                               // eject
+    // The workflow, queue and history pages.
+    {"exclamationmark.triangle.fill", 0xe002},       // warning
+    {"exclamationmark.circle", 0xe001},              // error_outline
+    {"checkmark.circle.fill", 0xe86c},               // check_circle
+    {"arrow.triangle.2.circlepath", 0xe627},         // sync
+    {"rectangle.stack", 0xe8e9},                     // view_agenda
+    {"rectangle.stack.badge.plus", 0xe03c},          // queue
+    {"square.stack", 0xe3e0},                        // filter_none
+    {"trash", 0xe872},                               // delete
+    {"stop.circle", 0xe888},                         // highlight_off
+    {"xmark", 0xe5cd},                               // close
+    {"play.fill", 0xe037},                           // play_arrow
+    {"info.circle", 0xe88f},                         // info_outline
+    {"clock.badge.checkmark", 0xe614},               // event_available
+    {"chevron.left", 0xe5cb},                        // chevron_left
+    {"chevron.right", 0xe5cc},                       // chevron_right
 }};
 
 }  // namespace

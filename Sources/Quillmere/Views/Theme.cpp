@@ -45,6 +45,15 @@ void Theme::setSystemScheme(SystemScheme scheme) {
 }
 
 QString Theme::uiFont() { return QStringLiteral("Noto Sans CJK SC"); }
+QColor Theme::orange() const { return dark_ ? QColor(0xff, 0x9f, 0x0a) : QColor(0xff, 0x95, 0x00); }
+
+QColor Theme::roleColor(const QString& name) const {
+  if (name == QLatin1String("accent")) return accent();
+  if (name == QLatin1String("muted")) return muted();
+  if (name == QLatin1String("orange")) return orange();
+  return text();
+}
+
 QString Theme::symbolFont() { return QString::fromLatin1(symbolFontFamily); }
 
 QPalette Theme::palette() const {

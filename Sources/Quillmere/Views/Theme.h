@@ -38,6 +38,8 @@ class Theme : public QObject {
   Q_PROPERTY(QColor onAccent READ onAccent NOTIFY paletteChanged)
   // Error lines (a failed switch of the login item), in both appearances.
   Q_PROPERTY(QColor errorText READ errorText CONSTANT)
+  // The platform's standard orange of warnings, in the current appearance.
+  Q_PROPERTY(QColor orange READ orange NOTIFY paletteChanged)
   Q_PROPERTY(QString uiFont READ uiFont CONSTANT)
   Q_PROPERTY(QString symbolFont READ symbolFont CONSTANT)
 
@@ -65,6 +67,10 @@ class Theme : public QObject {
   QColor onAccent() const { return color(ThemeRole::onAccent); }
   QColor color(ThemeRole role) const { return themeColor(role, dark_); }
   static QColor errorText() { return QColor(Qt::red); }
+  QColor orange() const;
+  // A colour by the role name a presenter gives ("accent", "muted", "text", "orange"); the
+  // text colour for any other name.
+  Q_INVOKABLE QColor roleColor(const QString& name) const;
   static QString uiFont();
   static QString symbolFont();
 
