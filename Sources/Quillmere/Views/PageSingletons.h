@@ -94,4 +94,11 @@ struct WorkflowView {
   static WorkflowPage* create(QQmlEngine*, QJSEngine*);
 };
 
+// The workflow page's editing state, reached through WorkflowView.editor.
+struct WorkflowEditor {
+  Q_GADGET
+  QML_FOREIGN(Quillmere::WorkflowEditorState)
+  QML_ANONYMOUS
+};
+
 }  // namespace Quillmere
