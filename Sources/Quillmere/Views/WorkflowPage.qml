@@ -301,7 +301,8 @@ PageScroll {
                             textRole: "label"
                             valueRole: "value"
                             enabled: WorkflowView.algorithmEnabled
-                            currentIndex: indexOfValue(page.settings["verification"] ?? "")
+                            // Counted first: the index can be looked up only once the items are there.
+                            currentIndex: count > 0 ? indexOfValue(page.settings["verification"] ?? "") : -1
                             onActivated: Store.setSetting("verification", currentValue)
                             Accessible.role: Accessible.ComboBox
                             Accessible.name: page.texts["algorithmPicker"]
@@ -316,7 +317,7 @@ PageScroll {
                             model: WorkflowView.policies
                             textRole: "label"
                             valueRole: "value"
-                            currentIndex: indexOfValue(page.settings["conflictPolicy"] ?? "")
+                            currentIndex: count > 0 ? indexOfValue(page.settings["conflictPolicy"] ?? "") : -1
                             onActivated: Store.setSetting("conflictPolicy", currentValue)
                             Accessible.role: Accessible.ComboBox
                             Accessible.name: page.texts["policyPicker"]

@@ -21,6 +21,7 @@
 #include "StorrowCore/JsonCoding.h"
 #include "TempDir.h"
 #include "Views/Pages/FilterDates.h"
+#include "Views/Pages/QueuePage.h"
 #include "Views/Pages/QueueRow.h"
 #include "Views/Pages/WorkflowPage.h"
 #include "Views/SymbolTable.h"
@@ -90,8 +91,17 @@ std::string storedStatus(const std::filesystem::path& state, const std::string& 
 }
 
 struct PagesWindow : ::testing::Test {
+  // Every page here draws without a QML warning.
+  ViewsTesting::MessageCollector messages;
   std::unique_ptr<ViewsTesting::WindowHarness> harness;
   QQuickItem* root = nullptr;
+
+  void TearDown() override {
+    QStringList problems;
+    for (const QString& message : messages.messages())
+      if (!message.contains(QLatin1String("XDG_RUNTIME_DIR"))) problems.append(message);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join("\n").toStdString();
+  }
 
   void open(Page page, const std::function<void(const std::filesystem::path&)>& prepare = {}) {
     harness = std::make_unique<ViewsTesting::WindowHarness>(prepare);
@@ -167,6 +177,44 @@ TEST_F(PagesWindow, QueueRowsShowWhatTheQueueTableSaysForEveryStatus) {
   EXPECT_EVENTUALLY(!named(root, "runQueueButton")->isEnabled());
   EXPECT_TRUE(named(root, "stopAllButton")->isEnabled());
   harness->model->setBusy(false);
+}
+
+// Only the row whose job is busy and is the active job carries the live block: not a queued
+// row, and not a running row of another history identifier. Its stage fraction is cut.
+TEST_F(PagesWindow, OnlyTheActiveJobsRowShowsTheLiveBlock) {
+  std::vector<QueueJob> jobs{job("active", Status::running), job("other", Status::running), job("next", Status::queued)};
+  open(Page::Queue);
+  harness->model->setQueue(jobs);
+  harness->model->setTransferStage("copy");
+  harness->model->setStageProgress(0.999);
+  harness->model->setSpeed("12 MB/s");
+  harness->model->setEta("00:10");
+  harness->model->setCurrentFile("/media/alice/active/DCIM/IMG_0001.JPG");
+  harness->model->setActiveJobID("H-active");
+  harness->presenters->queuePage().refresh();
+  QQuickItem* active = nullptr;
+  ASSERT_EVENTUALLY((active = named(root, "queueRow-J-active")) != nullptr);
+  ASSERT_EVENTUALLY(named(active, "liveBlock")->isVisible());
+  QQuickItem* percent = named(active, "livePercent");
+  ASSERT_NE(percent, nullptr);
+  EXPECT_EQ(percent->property("text").toString(), "99%");
+  EXPECT_NE(findItem(active, [](QQuickItem* item) { return item->property("text").toString() == "拷贝阶段"; }), nullptr);
+  EXPECT_NE(findItem(active, [](QQuickItem* item) { return item->property("text").toString() == "实时速度 12 MB/s"; }),
+            nullptr);
+  for (int index : {1, 2}) {
+    QString id = "queueRow-" + QString::fromStdString(jobs[std::size_t(index)].id);
+    QMetaObject::invokeMethod(named(root, "queueList"), "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 0));
+    QQuickItem* row = nullptr;
+    ASSERT_EVENTUALLY((row = named(root, id)) != nullptr) << id.toStdString();
+    EXPECT_FALSE(named(row, "liveBlock")->isVisible()) << id.toStdString();
+    EXPECT_EQ(named(row, "livePercent"), nullptr) << id.toStdString();
+  }
+  QMetaObject::invokeMethod(named(root, "queueList"), "positionViewAtIndex", Q_ARG(int, 0), Q_ARG(int, 0));
+  ASSERT_EVENTUALLY((active = named(root, "queueRow-J-active")) != nullptr);
+  harness->model->setTransferStage("verify");
+  EXPECT_EVENTUALLY(findItem(active, [](QQuickItem* item) { return item->property("text").toString() == "校验阶段"; }) !=
+                    nullptr);
+  harness->model->setActiveJobID({});
 }
 
 TEST_F(PagesWindow, RowButtonsCancelDeleteAndRetryJobsInTheQueueFile) {
