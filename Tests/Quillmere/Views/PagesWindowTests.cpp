@@ -27,6 +27,7 @@
 #include "Views/SymbolTable.h"
 #include "Views/Theme.h"
 #include "WindowHarness.h"
+#include "WindowQueries.h"
 
 using namespace Quillmere;
 using Page = StorrowModel::WorkspacePage;
@@ -34,17 +35,9 @@ using Status = QueueJob::Status;
 
 namespace {
 
-QQuickItem* findItem(QQuickItem* root, const std::function<bool(QQuickItem*)>& match) {
-  if (!root) return nullptr;
-  if (match(root)) return root;
-  for (QQuickItem* child : root->childItems())
-    if (QQuickItem* found = findItem(child, match)) return found;
-  return nullptr;
-}
+using ViewsTesting::findItem;
 
-QQuickItem* named(QQuickItem* root, const QString& name) {
-  return findItem(root, [&](QQuickItem* item) { return item->objectName() == name; });
-}
+QQuickItem* named(QQuickItem* root, const QString& name) { return ViewsTesting::byName(root, name); }
 
 bool shown(QQuickItem* item) {
   for (QQuickItem* at = item; at; at = at->parentItem())
@@ -277,6 +270,39 @@ TEST_F(PagesWindow, APresetSavedOnTheWorkflowPageBecomesAChipAndTheNameFieldStar
   press(control(named(root, "presetChip-航拍双盘"), "删除预设 航拍双盘"));
   EXPECT_EVENTUALLY(readJson(state() / "presets.json").empty());
   EXPECT_EVENTUALLY(control(root, "删除预设 航拍双盘") == nullptr);
+}
+
+// The segmented copy mode, a category box and a text field each store their field at once.
+TEST_F(PagesWindow, WorkflowControlsStoreTheirFieldsAsTheyAreUsed) {
+  open(Page::Workflow);
+  press(control(named(root, "modePicker"), "快速拷贝"));
+  ASSERT_EVENTUALLY(harness->model->settings().mode == WorkflowMode::quick);
+  EXPECT_EVENTUALLY(!named(root, "algorithmPicker")->isEnabled());
+  EXPECT_EQ(named(root, "modeHint")->property("text").toString(), "快速模式只核对大小，不能证明内容一致。");
+  EXPECT_EQ(named(root, "modeHint")->property("color").value<QColor>().rgba(),
+            harness->presenters->theme().orange().rgba());
+  press(control(named(root, "modePicker"), "安全校验"));
+  ASSERT_EVENTUALLY(harness->model->settings().mode == WorkflowMode::safe);
+  EXPECT_EVENTUALLY(named(root, "algorithmPicker")->isEnabled());
+  EXPECT_EQ(named(root, "algorithmPicker")->property("currentText").toString(), "SHA-256");
+  QQuickItem* quick = control(named(root, "modePicker"), "快速拷贝");
+  QQuickItem* safe = control(named(root, "modePicker"), "安全校验");
+  EXPECT_FALSE(quick->property("checked").toBool());
+  EXPECT_TRUE(safe->property("checked").toBool());
+
+  press(named(root, "category-RAW"));
+  ASSERT_EVENTUALLY(harness->model->settings().categoryFilter == std::vector<std::string>{"RAW"});
+  EXPECT_EVENTUALLY(named(root, "category-RAW")->property("checked").toBool());
+  press(named(root, "category-RAW"));
+  EXPECT_EVENTUALLY(harness->model->settings().categoryFilter.empty());
+
+  QQuickItem* project = named(root, "field-project");
+  ASSERT_NE(project, nullptr);
+  harness->window->requestActivate();
+  project->forceActiveFocus();
+  typeText(harness->window, QStringLiteral("秋"));
+  EXPECT_EVENTUALLY(harness->model->settings().project == "秋");
+  EXPECT_EQ(readJson(state() / "settings.json").at("project"), "秋");
 }
 
 TEST_F(PagesWindow, ADatePickedInThePopupIsStoredAndReadBackAfterARestart) {

@@ -17,6 +17,7 @@
 #include "Views/Theme.h"
 #include "Views/ThemePalette.h"
 #include "WindowHarness.h"
+#include "WindowQueries.h"
 #include "EventualChecks.h"
 
 using namespace Quillmere;
@@ -32,17 +33,8 @@ QStringList qmlProblems(const QStringList& messages) {
   return problems;
 }
 
-QQuickItem* findItem(QQuickItem* root, const std::function<bool(QQuickItem*)>& match) {
-  if (!root) return nullptr;
-  if (match(root)) return root;
-  for (QQuickItem* child : root->childItems())
-    if (QQuickItem* found = findItem(child, match)) return found;
-  return nullptr;
-}
-
-QQuickItem* byName(QQuickWindow* window, const QString& name) {
-  return findItem(window->contentItem(), [&](QQuickItem* item) { return item->objectName() == name; });
-}
+using ViewsTesting::byName;
+using ViewsTesting::findItem;
 
 bool shownOnScreen(QQuickItem* item) {
   for (QQuickItem* at = item; at; at = at->parentItem())
