@@ -1,7 +1,8 @@
 // The workflow, queue and history pages in the real window offscreen: a queue file with a job
 // of every status shows the rows the queue table gives, the row buttons change the queue file,
 // a preset saved on the workflow page becomes a chip, a date picked in the popup is stored and
-// read back by a restarted model, and the history page exports a real report.
+// read back by a restarted model, and the history page exports a report file and opens its
+// folder.
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QQmlComponent>
@@ -17,7 +18,6 @@
 #include "Model/HistoryEntry.h"
 #include "Model/QueueJob.h"
 #include "RecordSamples.h"
-#include "Reports/ReportExporter.h"
 #include "StorrowCore/JsonCoding.h"
 #include "TempDir.h"
 #include "Views/Pages/FilterDates.h"
@@ -341,20 +341,16 @@ TEST_F(PagesWindow, ADatePickedInThePopupIsStoredAndReadBackAfterARestart) {
 
 TEST_F(PagesWindow, TheHistoryPageExportsAReportAndOpensItsFolder) {
   const std::string id = "4C1D2B3A-9E8F-4A7B-8C6D-5E4F3A2B1C0D";
-  ReportArtifacts artifacts;
+  // A report folder as the job runner leaves it (the artefacts' own contents are the report
+  // writer's, tested with it; here they only have to arrive unchanged).
+  std::filesystem::path reportJson;
   open(Page::History, [&](const std::filesystem::path& state) {
-    ReportInput input;
-    input.id = id;
-    input.startedAt = StorrowCore::dateFromSecondsSince2001(787000000);
-    input.finishedAt = StorrowCore::dateFromSecondsSince2001(787000042);
-    input.source = "/media/alice/CARD";
-    input.destinations = {"/mnt/a"};
-    input.relativeFolder = "x";
-    input.verification = "sha256";
-    input.status = "completed";
-    artifacts = ReportExporter::write(input, state / "Reports");
+    reportJson = state / "Reports" / id / "report.json";
+    TestSupport::writeFile(reportJson, "{}");
+    TestSupport::writeFile(reportJson.parent_path() / "report.txt", "Fennoway 报告\n文件 3 个\n");
+    TestSupport::writeFile(reportJson.parent_path() / "transfer.log", "copied DCIM/IMG_0001.JPG\n");
     auto reported = ModelTesting::sampleEntry(id, "已完成");
-    reported.reportPath = artifacts.json.string();
+    reported.reportPath = reportJson.string();
     auto bare = ModelTesting::sampleEntry("BARE", "失败");
     writeJson(state / "history.json", historyToJson({reported, bare}));
   });
@@ -376,7 +372,7 @@ TEST_F(PagesWindow, TheHistoryPageExportsAReportAndOpensItsFolder) {
     EXPECT_NE(control(root, QString::fromUtf8(label)), nullptr) << label;
   press(control(root, "TXT 文本报告…"));
   EXPECT_EVENTUALLY(std::filesystem::exists(target));
-  EXPECT_EQ(TestSupport::readFile(target), TestSupport::readFile(artifacts.txt));
+  EXPECT_EQ(TestSupport::readFile(target), TestSupport::readFile(reportJson.parent_path() / "report.txt"));
   EXPECT_TRUE(harness->model->message().isEmpty()) << harness->model->message().toStdString();
 
   QTest::qWait(0);
@@ -384,7 +380,7 @@ TEST_F(PagesWindow, TheHistoryPageExportsAReportAndOpensItsFolder) {
   ASSERT_EVENTUALLY(control(root, "打开全部报告所在目录") != nullptr);
   press(control(root, "打开全部报告所在目录"));
   ASSERT_EVENTUALLY(harness->openedFolders.size() == 1u);
-  EXPECT_EQ(harness->openedFolders[0], QUrl::fromLocalFile(QString::fromStdString(artifacts.json.parent_path().string())));
+  EXPECT_EQ(harness->openedFolders[0], QUrl::fromLocalFile(QString::fromStdString(reportJson.parent_path().string())));
 }
 
 }  // namespace
