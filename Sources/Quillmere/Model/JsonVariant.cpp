@@ -1,9 +1,12 @@
 #include "Model/JsonVariant.h"
 
+#include <QDateTime>
 #include <QVariantList>
 #include <QVariantMap>
 
 #include <cmath>
+
+#include "StorrowCore/Date.h"
 
 namespace Quillmere {
 
@@ -62,6 +65,13 @@ Json jsonFromVariant(const QVariant& value) {
       // QML hands whole numbers over as doubles; keep them integers so integer fields read back.
       if (std::trunc(number) == number && std::abs(number) < 9.0e15) return static_cast<std::int64_t>(number);
       return number;
+    }
+    case QMetaType::QDateTime: {
+      // QML hands a JavaScript Date over as a QDateTime; the state files keep seconds since 2001.
+      QDateTime date = value.toDateTime();
+      if (!date.isValid()) return nullptr;
+      return static_cast<double>(date.toMSecsSinceEpoch()) / 1000.0 -
+             static_cast<double>(StorrowCore::kReferenceDateOffsetSeconds);
     }
     default: return nullptr;
   }

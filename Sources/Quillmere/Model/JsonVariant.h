@@ -9,7 +9,8 @@
 namespace Quillmere {
 
 QVariant variantFromJson(const StorrowCore::Json& value);
-// Maps, lists, texts, flags and numbers; any other variant becomes null.
+// Maps, lists, texts, flags, numbers and dates (as seconds since 2001, the state files' form);
+// any other variant, and an invalid date, becomes null.
 StorrowCore::Json jsonFromVariant(const QVariant& value);
 
 }  // namespace Quillmere

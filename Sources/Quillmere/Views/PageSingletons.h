@@ -116,4 +116,11 @@ struct PreviewListModelType {
   QML_ANONYMOUS
 };
 
+// The workflow page's editing state, reached through WorkflowView.editor.
+struct WorkflowEditor {
+  Q_GADGET
+  QML_FOREIGN(Quillmere::WorkflowEditorState)
+  QML_ANONYMOUS
+};
+
 }  // namespace Quillmere

@@ -64,6 +64,16 @@ constexpr SymbolGlyph glyphs[] = {
     {"exclamationmark.circle", 0xe001},              // error_outline
     {"arrow.triangle.branch", 0xe0b6},               // call_split
     {"arrow.triangle.2.circlepath", 0xe627},         // sync
+    // The workflow, queue and history pages.
+    {"exclamationmark.triangle.fill", 0xe002},       // warning
+    {"rectangle.stack", 0xe8e9},                     // view_agenda
+    {"rectangle.stack.badge.plus", 0xe03c},          // queue
+    {"square.stack", 0xe3e0},                        // filter_none
+    {"trash", 0xe872},                               // delete
+    {"stop.circle", 0xe888},                         // highlight_off
+    {"clock.badge.checkmark", 0xe614},               // event_available
+    {"chevron.left", 0xe5cb},                        // chevron_left
+    {"chevron.right", 0xe5cc},                       // chevron_right
 };
 
 }  // namespace

@@ -45,6 +45,14 @@ void Theme::setSystemScheme(SystemScheme scheme) {
 }
 
 QString Theme::uiFont() { return QStringLiteral("Noto Sans CJK SC"); }
+
+QColor Theme::roleColor(const QString& name) const {
+  if (name == QLatin1String("accent")) return accent();
+  if (name == QLatin1String("muted")) return muted();
+  if (name == QLatin1String("orange")) return caution();
+  return text();
+}
+
 QString Theme::symbolFont() { return QString::fromLatin1(symbolFontFamily); }
 
 QPalette Theme::palette() const {

@@ -68,6 +68,9 @@ class Theme : public QObject {
   QColor color(ThemeRole role) const { return themeColor(role, dark_); }
   static QColor errorText() { return QColor(Qt::red); }
   QColor caution() const { return dark_ ? QColor(255, 159, 10) : QColor(255, 149, 0); }
+  // A colour by the role name a presenter gives ("accent", "muted", "text", "orange", the caution orange); the
+  // text colour for any other name.
+  Q_INVOKABLE QColor roleColor(const QString& name) const;
   static QString uiFont();
   static QString symbolFont();
 

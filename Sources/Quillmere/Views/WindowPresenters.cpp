@@ -59,6 +59,8 @@ WindowPresenters::WindowPresenters(ViewServices services) : services_(std::move(
       *services_.model, PresetActions{[runner](const QString& name) { runner->savePreset(name); },
                                       [runner](const QString& id) { runner->loadPreset(id); },
                                       [runner](const QString& id) { runner->deletePreset(id); }});
+  // The window starts on another page; WorkflowPage.qml enters and leaves it.
+  workflowPage_->leave();
   applyPalette(*theme_);
   QObject::connect(theme_.get(), &Theme::paletteChanged, theme_.get(), [theme = theme_.get()] { applyPalette(*theme); });
   live = this;

@@ -123,6 +123,26 @@ TEST(Theme, ChoosingAnAppearanceStoresItAndRecoloursAtOnce) {
   EXPECT_TRUE(reread.dark());
 }
 
+// The presenters name colours by role; orange is the platform's warning orange of each appearance.
+TEST(Theme, RoleNamesGiveTheirColoursInBothAppearances) {
+  ModelTesting::FakeUserDefaults defaults;
+  Theme theme(defaults);
+  for (bool dark : {false, true}) {
+    theme.setAppearance(dark ? "dark" : "light");
+    struct Case {
+      const char* name;
+      QColor expected;
+    } cases[] = {{"accent", themeColor(ThemeRole::accent, dark)},
+                 {"muted", themeColor(ThemeRole::muted, dark)},
+                 {"text", themeColor(ThemeRole::text, dark)},
+                 {"orange", dark ? QColor(0xff, 0x9f, 0x0a) : QColor(0xff, 0x95, 0x00)},
+                 {"unknown", themeColor(ThemeRole::text, dark)},
+                 {"", themeColor(ThemeRole::text, dark)}};
+    for (const auto& c : cases) EXPECT_EQ(theme.roleColor(c.name), c.expected) << c.name << " dark " << dark;
+    EXPECT_EQ(theme.caution(), theme.roleColor("orange"));
+  }
+}
+
 TEST(Theme, PaletteGivesWidgetsTheRoles) {
   ModelTesting::FakeUserDefaults defaults;
   defaults.setString(appAppearanceKey, "dark");

@@ -33,7 +33,11 @@ QStringList MessageCollector::messages() const {
   return collected;
 }
 
-WindowHarness::WindowHarness() {
+WindowHarness::WindowHarness(const std::function<void(const std::filesystem::path&)>& prepare) {
+  if (prepare) {
+    std::filesystem::create_directories(base.state());
+    prepare(base.state());
+  }
   model = base.make();
   auto runnerServices = Quillmere::defaultRunnerServices(*model);
   runnerServices.terminate = [this] { ++runnerTerminations; };

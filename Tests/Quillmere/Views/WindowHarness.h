@@ -7,6 +7,7 @@
 #include <QQuickWindow>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,7 +57,8 @@ struct WindowHarness {
   std::unique_ptr<QQmlApplicationEngine> engine;
   QQuickWindow* window = nullptr;
 
-  WindowHarness();
+  // prepare, when given, writes into the state folder before the model starts over it.
+  explicit WindowHarness(const std::function<void(const std::filesystem::path& stateFolder)>& prepare = {});
   ~WindowHarness();
   // Loads Main.qml and shows the window; false when it did not load.
   bool load();

@@ -21,9 +21,10 @@ inline QQuickItem* findItem(QQuickItem* root, const std::function<bool(QQuickIte
   return nullptr;
 }
 
-inline QQuickItem* byName(QQuickWindow* window, const QString& name) {
-  return findItem(window->contentItem(), [&](QQuickItem* item) { return item->objectName() == name; });
+inline QQuickItem* byName(QQuickItem* root, const QString& name) {
+  return findItem(root, [&](QQuickItem* item) { return item->objectName() == name; });
 }
+inline QQuickItem* byName(QQuickWindow* window, const QString& name) { return byName(window->contentItem(), name); }
 
 // Every item below `root` with this object name, in tree order.
 inline QList<QQuickItem*> allByName(QQuickItem* root, const QString& name) {

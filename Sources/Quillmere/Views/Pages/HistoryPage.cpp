@@ -1,6 +1,7 @@
 #include "Views/Pages/HistoryPage.h"
 
 #include "Model/PathText.h"
+#include "Views/Pages/PageTextMap.h"
 
 namespace Quillmere {
 
@@ -16,6 +17,8 @@ void HistoryPage::refresh() {
   for (const auto& entry : model_.history()) rows.push_back(presentHistoryRow(entry, model_.busy()));
   if (rows_.setItems(std::move(rows))) emit rowsChanged();
 }
+
+QVariantMap HistoryPage::texts() { return pageTextMap(); }
 
 void HistoryPage::exportItem(const QString& historyID, const QString& format) {
   if (format == QStringLiteral("json"))

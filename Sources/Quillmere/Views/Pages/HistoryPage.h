@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <QVariantMap>
 
 #include <functional>
 
@@ -22,6 +23,8 @@ class HistoryPage : public QObject {
   Q_OBJECT
   // Roles: the fields of HistoryRowView (exports: a list of {label, format}; empty: no menu).
   Q_PROPERTY(QAbstractListModel* rows READ rowsModel CONSTANT)
+  // The page's fixed texts by key.
+  Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
   Q_PROPERTY(bool empty READ empty NOTIFY rowsChanged)
 
  public:
@@ -32,6 +35,7 @@ class HistoryPage : public QObject {
   HistoryRowListModel* rows() { return &rows_; }
   QAbstractListModel* rowsModel() { return &rows_; }
   bool empty() const { return model_.history().empty(); }
+  static QVariantMap texts();
 
   // One item of the export menu: format "json" exports report.json (exportHistory), every
   // other format one file of the report folder (exportReport).

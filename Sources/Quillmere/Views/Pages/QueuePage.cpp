@@ -1,5 +1,6 @@
 #include "Views/Pages/QueuePage.h"
 
+#include "Views/Pages/PageTextMap.h"
 #include "Views/Pages/PageTexts.h"
 
 namespace Quillmere {
@@ -23,6 +24,8 @@ void QueuePage::refresh() {
   // The header follows busy as well as the rows, so it is announced on every refresh.
   emit rowsChanged();
 }
+
+QVariantMap QueuePage::texts() { return pageTextMap(); }
 
 bool QueuePage::runEnabled() const { return canRunQueue(model_.busy(), model_.queue()); }
 bool QueuePage::stopAllEnabled() const { return canStopAll(model_.busy(), model_.queue()); }

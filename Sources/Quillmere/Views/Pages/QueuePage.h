@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
 
 #include "Model/GadgetListModel.h"
 #include "Model/StorrowModel.h"
@@ -20,6 +21,8 @@ class QueuePage : public QObject {
   Q_OBJECT
   // Roles: the fields of QueueRowView.
   Q_PROPERTY(QAbstractListModel* rows READ rowsModel CONSTANT)
+  // The page's fixed texts by key.
+  Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
   Q_PROPERTY(bool empty READ empty NOTIFY rowsChanged)
   Q_PROPERTY(bool runEnabled READ runEnabled NOTIFY rowsChanged)
   Q_PROPERTY(bool stopAllEnabled READ stopAllEnabled NOTIFY rowsChanged)
@@ -37,6 +40,7 @@ class QueuePage : public QObject {
   QueueRowListModel* rows() { return &rows_; }
   QAbstractListModel* rowsModel() { return &rows_; }
   bool empty() const { return model_.queue().empty(); }
+  static QVariantMap texts();
   bool runEnabled() const;
   bool stopAllEnabled() const;
 

@@ -7,7 +7,9 @@
 
 #include "StorrowCore/Enumerations.h"
 #include "Views/Pages/FilterDates.h"
+#include "Views/Pages/PageTextMap.h"
 #include "Views/Pages/PageTexts.h"
+#include "Views/Pages/SkeletonDateFormatter.h"
 
 namespace Quillmere {
 namespace {
@@ -36,14 +38,42 @@ WorkflowPage::WorkflowPage(StorrowModel& model, PresetActions presets, Clock clo
       model_(model),
       presets_(std::move(presets)),
       clock_(std::move(clock)),
-      editor_(presets_.savePreset),
-      seenExcludeVideoProxies_(model.settings().excludeVideoProxies) {
+      editor_(std::make_unique<WorkflowEditorState>(presets_.savePreset)),
+      seenExcludeVideoProxies_(model.settings().excludeVideoProxies),
+      seenCategoryFilter_(model.settings().categoryFilter) {
   connect(&model_, &StorrowModel::presetsChanged, this, &WorkflowPage::presetsChanged);
   connect(&model_, &StorrowModel::settingsChanged, this, &WorkflowPage::settingsChanged);
   connect(&model_, &StorrowModel::settingsChanged, this, &WorkflowPage::watchProxyExclusion);
+  connect(&model_, &StorrowModel::settingsChanged, this, [this] {
+    if (model_.settings().categoryFilter == seenCategoryFilter_) return;
+    seenCategoryFilter_ = model_.settings().categoryFilter;
+    emit categoryBoxesChanged();
+  });
+}
+
+QVariantMap WorkflowPage::texts() { return pageTextMap(); }
+
+void WorkflowPage::enter() {
+  // The old state may still be bound by the page that is going away: it goes once that is
+  // done, and with this presenter at the latest.
+  WorkflowEditorState* old = editor_.release();
+  old->setParent(this);
+  old->deleteLater();
+  editor_ = std::make_unique<WorkflowEditorState>(presets_.savePreset);
+  emit editorChanged();
+  seenExcludeVideoProxies_ = model_.settings().excludeVideoProxies;
+  shown_ = true;
+}
+
+void WorkflowPage::leave() { shown_ = false; }
+
+QString WorkflowPage::dateText(const QDateTime& value) const {
+  if (!value.isValid()) return {};
+  return SkeletonDateFormatter::format(dateFromQt(value), "yMMMdjmm");
 }
 
 void WorkflowPage::watchProxyExclusion() {
+  if (!shown_) return;
   bool value = model_.settings().excludeVideoProxies;
   if (value == seenExcludeVideoProxies_) return;
   seenExcludeVideoProxies_ = value;
@@ -112,6 +142,16 @@ QStringList WorkflowPage::checkedCategories() const {
   QStringList checked;
   for (const auto& name : model_.settings().categoryFilter) checked.append(QString::fromStdString(name));
   return checked;
+}
+
+QVariantList WorkflowPage::categoryBoxes() const {
+  const auto& filter = model_.settings().categoryFilter;
+  QVariantList boxes;
+  for (const QString& name : filterCategoryNames()) {
+    bool checked = std::find(filter.begin(), filter.end(), name.toStdString()) != filter.end();
+    boxes.append(QVariantMap{{QStringLiteral("name"), name}, {QStringLiteral("checked"), checked}});
+  }
+  return boxes;
 }
 
 bool WorkflowPage::dateRangeOn() const {

@@ -1,9 +1,10 @@
-// The workflow page's presenter, made afresh each time the page is entered: the preset chips
-// and the editing state, the copy mode, algorithm and same-name tables with the hints of the
-// current choice, and the filter rules (category checkboxes, the modification-date range, the
-// clear and apply sequences). Every edit is an assignment to StorrowModel.settings, which
-// saves. While it lives it watches the proxy exclusion and rescans each time the stored value
-// changes, but not for the value it finds. Main thread only.
+// The workflow page's presenter: the preset chips and the editing state, the copy mode,
+// algorithm and same-name tables with the hints of the current choice, and the filter rules
+// (category checkboxes, the modification-date range, the clear and apply sequences). Every
+// edit is an assignment to StorrowModel.settings, which saves. While the page is shown (from
+// construction or enter() until leave()) it watches the proxy exclusion and rescans each time
+// the stored value changes, but not for the value it finds on entry; each entry starts a new,
+// empty editing state. Main thread only.
 #pragma once
 
 #include <QDateTime>
@@ -11,8 +12,10 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <QVariantMap>
 
 #include <functional>
+#include <memory>
 
 #include "Model/StorrowModel.h"
 #include "Views/Pages/PageActions.h"
@@ -22,7 +25,10 @@ namespace Quillmere {
 
 class WorkflowPage : public QObject {
   Q_OBJECT
-  Q_PROPERTY(Quillmere::WorkflowEditorState* editor READ editor CONSTANT)
+  // A new one on each entry.
+  Q_PROPERTY(Quillmere::WorkflowEditorState* editor READ editor NOTIFY editorChanged)
+  // The page's fixed texts by key.
+  Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
   // {id, name, deleteHelp} per preset, in the model's order.
   Q_PROPERTY(QVariantList presetChips READ presetChips NOTIFY presetsChanged)
   Q_PROPERTY(bool hasPresets READ hasPresets NOTIFY presetsChanged)
@@ -38,6 +44,9 @@ class WorkflowPage : public QObject {
   Q_PROPERTY(QString policyHintColor READ policyHintColor NOTIFY settingsChanged)
   Q_PROPERTY(QStringList categories READ categories CONSTANT)
   Q_PROPERTY(QStringList checkedCategories READ checkedCategories NOTIFY settingsChanged)
+  // {name, checked} per offered category, in display order; announced only when the stored
+  // category filter changes.
+  Q_PROPERTY(QVariantList categoryBoxes READ categoryBoxes NOTIFY categoryBoxesChanged)
   Q_PROPERTY(bool dateRangeOn READ dateRangeOn NOTIFY settingsChanged)
   // What the "起始" and "截止" pickers show: the stored date, or the current time without one.
   Q_PROPERTY(QDateTime startPickerDate READ startPickerDate NOTIFY settingsChanged)
@@ -52,7 +61,8 @@ class WorkflowPage : public QObject {
   WorkflowPage(StorrowModel& model, PresetActions presets, Clock clock = &QDateTime::currentDateTime,
                QObject* parent = nullptr);
 
-  WorkflowEditorState* editor() { return &editor_; }
+  WorkflowEditorState* editor() { return editor_.get(); }
+  static QVariantMap texts();
   QVariantList presetChips() const;
   bool hasPresets() const { return !model_.presets().empty(); }
   static QVariantList modes();
@@ -65,9 +75,19 @@ class WorkflowPage : public QObject {
   QString policyHintColor() const;
   QStringList categories() const { return filterCategoryNames(); }
   QStringList checkedCategories() const;
+  QVariantList categoryBoxes() const;
   bool dateRangeOn() const;
   QDateTime startPickerDate() const;
   QDateTime endPickerDate() const;
+
+  // The page was shown: a new, empty editing state, and the proxy watcher starts from the
+  // value stored now. The page left: the watcher rests.
+  Q_INVOKABLE void enter();
+  Q_INVOKABLE void leave();
+  bool shown() const { return shown_; }
+
+  // A picker's date as its field shows it: the date with hour and minute in the user's locale.
+  Q_INVOKABLE QString dateText(const QDateTime& value) const;
 
   Q_INVOKABLE void loadPreset(const QString& id);
   Q_INVOKABLE void deletePreset(const QString& id);
@@ -87,8 +107,10 @@ class WorkflowPage : public QObject {
   Q_INVOKABLE void goToIngest();
 
  signals:
+  void editorChanged();
   void presetsChanged();
   void settingsChanged();
+  void categoryBoxesChanged();
 
  private:
   template <typename Change>
@@ -102,8 +124,10 @@ class WorkflowPage : public QObject {
   StorrowModel& model_;
   PresetActions presets_;
   Clock clock_;
-  WorkflowEditorState editor_;
+  std::unique_ptr<WorkflowEditorState> editor_;
   bool seenExcludeVideoProxies_;
+  std::vector<std::string> seenCategoryFilter_;
+  bool shown_ = true;
 };
 
 }  // namespace Quillmere

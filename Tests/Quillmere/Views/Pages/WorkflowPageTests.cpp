@@ -152,6 +152,63 @@ TEST(WorkflowFilters, TheProxyWatcherRescansOnEveryChangeWhileThePageLives) {
   EXPECT_EQ(p.scanCount(), 2);
 }
 
+// The window keeps one presenter: it rests between visits, and each entry starts a new, empty
+// editing state and a watcher that takes the value stored at that moment as seen.
+TEST(WorkflowFilters, TheProxyWatcherRestsWhileThePageIsAwayAndEachEntryStartsAfresh) {
+  PageHarness p;
+  WorkflowPage page(*p.model, p.presetActions());
+  page.leave();
+  EXPECT_FALSE(page.shown());
+  p.model->setSetting("excludeVideoProxies", true);  // the destination panel, say
+  EXPECT_EQ(p.scanCount(), 0);
+
+  WorkflowEditorState* before = page.editor();
+  before->setPresetName("unsaved");
+  QSignalSpy replaced(&page, &WorkflowPage::editorChanged);
+  page.enter();
+  EXPECT_TRUE(page.shown());
+  EXPECT_EQ(replaced.count(), 1);
+  EXPECT_NE(page.editor(), before);
+  EXPECT_EQ(page.editor()->presetName(), "");
+  EXPECT_EQ(p.scanCount(), 0);  // not on first show, although the value changed while away
+  p.model->setSetting("excludeVideoProxies", false);
+  EXPECT_EQ(p.scanCount(), 1);
+
+  // Saving from the new state still reaches the store.
+  page.editor()->setPresetName("新");
+  page.editor()->savePreset();
+  EXPECT_EQ(p.calls, (std::vector<std::string>{"savePreset:新"}));
+}
+
+// The checkboxes' list: each offered name with its state, announced only when the filter moves.
+TEST(WorkflowCategories, BoxesFollowTheStoredFilterAndAnnounceOnlyItsChanges) {
+  PageHarness p;
+  WorkflowPage page(*p.model, p.presetActions());
+  QSignalSpy announced(&page, &WorkflowPage::categoryBoxesChanged);
+  p.model->setSetting("project", "x");
+  EXPECT_EQ(announced.count(), 0);
+  page.setCategory(QString::fromUtf8("视频"), true);
+  EXPECT_EQ(announced.count(), 1);
+  auto boxes = page.categoryBoxes();
+  ASSERT_EQ(boxes.size(), 9);
+  for (const QVariant& box : boxes) {
+    auto map = box.toMap();
+    EXPECT_EQ(map.value("checked").toBool(), map.value("name").toString() == QString::fromUtf8("视频"))
+        << map.value("name").toString().toStdString();
+  }
+  EXPECT_EQ(boxes[0].toMap().value("name"), "RAW");
+}
+
+TEST(WorkflowDateRange, APickerShowsItsDateWithHourAndMinute) {
+  PageHarness p;
+  WorkflowPage page(*p.model, p.presetActions());
+  QDateTime when(QDate(2026, 3, 29), QTime(15, 30));
+  QString text = page.dateText(when);
+  EXPECT_TRUE(text.contains("2026")) << text.toStdString();
+  EXPECT_TRUE(text.contains("30")) << text.toStdString();
+  EXPECT_EQ(page.dateText(QDateTime()), "");
+}
+
 TEST(WorkflowFilters, ApplyRescansAndShowsTheIngestPage) {
   PageHarness p;
   p.model->setPage(StorrowModel::WorkspacePage::Workflow);

@@ -1,0 +1,41 @@
+// The settings as QML writes them, one key at a time: a date arrives as a QDateTime (what a
+// JavaScript Date becomes) and is stored as seconds since 2001, read back by a model started
+// again over the same state folder; an invalid date clears the field.
+#include <QDateTime>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+#include "ModelHarness.h"
+
+using namespace Quillmere;
+
+namespace {
+
+StorrowCore::Date at(qint64 millisecondsSinceEpoch) {
+  return StorrowCore::Date(std::chrono::milliseconds(millisecondsSinceEpoch));
+}
+
+TEST(SettingsBridge, DatesFromQmlAreStoredAndReadBackAfterARestart) {
+  ModelTesting::ModelHarness h;
+  auto model = h.make();
+  const QDateTime start(QDate(2026, 3, 29), QTime(1, 30, 0, 250), QTimeZone::utc());
+  const QDateTime end(QDate(2026, 10, 25), QTime(23, 59), QTimeZone(3600 * 8));
+  model->setSetting("modifiedAfter", start);
+  model->setSetting("modifiedBefore", end);
+  ASSERT_TRUE(model->settings().modifiedAfter.has_value());
+  ASSERT_TRUE(model->settings().modifiedBefore.has_value());
+  EXPECT_EQ(*model->settings().modifiedAfter, at(start.toMSecsSinceEpoch()));
+  EXPECT_EQ(*model->settings().modifiedBefore, at(end.toMSecsSinceEpoch()));
+
+  auto restarted = h.make();
+  EXPECT_EQ(restarted->settings().modifiedAfter, model->settings().modifiedAfter);
+  EXPECT_EQ(restarted->settings().modifiedBefore, model->settings().modifiedBefore);
+
+  // An invalid date is no date.
+  model->setSetting("modifiedAfter", QDateTime());
+  EXPECT_FALSE(model->settings().modifiedAfter.has_value());
+  EXPECT_TRUE(model->settings().modifiedBefore.has_value());
+}
+
+}  // namespace
