@@ -76,6 +76,18 @@ std::string reportStatus(const std::string& reportJson) {
   return value.at("report").at("status").get<std::string>();
 }
 
+std::string contents(const std::filesystem::path& path);
+
+// The file names of the rows a report.json records as skipped.
+std::set<std::string> skippedNames(const std::string& reportJson) {
+  const auto report = StorrowCore::json::parse(contents(reportJson));
+  std::set<std::string> names;
+  for (const auto& row : report.at("report").at("records"))
+    if (row.at("action") == "skipped")
+      names.insert(std::filesystem::path(row.at("destination").get<std::string>()).filename().string());
+  return names;
+}
+
 std::string contents(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -141,6 +153,15 @@ struct EndToEnd {
     return QTest::qWaitFor([&] { return !r.model->busy(); }, 60000);
   }
 
+  // A card of four 8 MB clips queued to disk1 (call with ASSERT_NO_FATAL_FAILURE).
+  void queueFourClips() {
+    mountTmpfs(card, "CARD-1");
+    mountTmpfs(disk1, "D-1");
+    for (int i = 0; i < 4; ++i) writeFile(card / "DCIM" / ("CLIP" + std::to_string(i) + ".MP4"), 8'000'000, char('k' + i));
+    make();
+    queueCard({disk1});
+  }
+
   // A card with one photo queued to disk1; the volume at `away` (the card or disk1) is
   // unmounted before the job starts, so the job waits for it (call with ASSERT_NO_FATAL_FAILURE).
   void startWithAVolumeAway(const std::filesystem::path& away) {
@@ -203,11 +224,7 @@ TEST(EndToEnd, OneCardToTwoDisksIsCopiedVerifiedRecordedAndOffered) {
 TEST(EndToEnd, StopMidCopyCancelsLeavesNoTemporariesAndQuitsOnce) {
   RUN_IN_PRIVATE_MOUNT_NAMESPACE();
   EndToEnd e;
-  mountTmpfs(e.card, "CARD-1");
-  mountTmpfs(e.disk1, "D-1");
-  for (int i = 0; i < 4; ++i) writeFile(e.card / "DCIM" / ("CLIP" + std::to_string(i) + ".MP4"), 8'000'000, char('k' + i));
-  e.make();
-  e.queueCard({e.disk1});
+  ASSERT_NO_FATAL_FAILURE(e.queueFourClips());
   auto second = e.r.job("second");
   auto jobs = e.r.model->queue();
   jobs.push_back(second);
@@ -339,12 +356,7 @@ TEST(EndToEnd, AVolumePulledMidJobIsWaitedForAndTheJobResumesWhenItIsBack) {
       if (item.path().filename().string().rfind(".Fennoway-", 0) == 0) temporaries.insert(item.path().filename().string());
     EXPECT_EQ(temporaries, orphans);
     ASSERT_TRUE(e.r.model->history().at(0).reportPath);
-    const auto report = StorrowCore::json::parse(contents(*e.r.model->history().at(0).reportPath));
-    std::set<std::string> skipped;
-    for (const auto& row : report.at("report").at("records"))
-      if (row.at("action") == "skipped")
-        skipped.insert(std::filesystem::path(row.at("destination").get<std::string>()).filename().string());
-    EXPECT_EQ(skipped, published);
+    EXPECT_EQ(skippedNames(*e.r.model->history().at(0).reportPath), published);
     e.r.model->setQueueEnabled(false);
     e.r.runner.reset();
     e.r.model.reset();
@@ -376,11 +388,7 @@ TEST(EndToEnd, ACardBackUnderAnotherIdentityFailsTheJob) {
 TEST(EndToEnd, AJobCutOffByTheProgramsEndResumesUnderItsHistoryEntry) {
   RUN_IN_PRIVATE_MOUNT_NAMESPACE();
   EndToEnd e;
-  mountTmpfs(e.card, "CARD-1");
-  mountTmpfs(e.disk1, "D-1");
-  for (int i = 0; i < 4; ++i) writeFile(e.card / "DCIM" / ("CLIP" + std::to_string(i) + ".MP4"), 8'000'000, char('k' + i));
-  e.make();
-  e.queueCard({e.disk1});
+  ASSERT_NO_FATAL_FAILURE(e.queueFourClips());
   const std::string historyID = e.r.model->queue().at(0).historyID;
   bool ended = false;
   QObject::connect(e.r.model.get(), &StorrowModel::completedCountChanged, e.r.model.get(), [&] {
@@ -410,12 +418,7 @@ TEST(EndToEnd, AJobCutOffByTheProgramsEndResumesUnderItsHistoryEntry) {
   EXPECT_EQ(e.r.model->history().at(0).status, "已完成");
   EXPECT_EQ(e.r.model->history().at(0).count, 4);
   ASSERT_TRUE(e.r.model->history().at(0).reportPath);
-  const auto report = StorrowCore::json::parse(contents(*e.r.model->history().at(0).reportPath));
-  std::set<std::string> skipped;
-  for (const auto& row : report.at("report").at("records"))
-    if (row.at("action") == "skipped")
-      skipped.insert(std::filesystem::path(row.at("destination").get<std::string>()).filename().string());
-  EXPECT_EQ(skipped, published);
+  EXPECT_EQ(skippedNames(*e.r.model->history().at(0).reportPath), published);
   for (int i = 0; i < 4; ++i) {
     auto name = "CLIP" + std::to_string(i) + ".MP4";
     EXPECT_TRUE(contents(find(e.disk1, name)) == contents(e.card / "DCIM" / name)) << name;
