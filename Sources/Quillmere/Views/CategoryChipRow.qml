@@ -56,7 +56,7 @@ Flickable {
                 Accessible.name: modelData.countText.length > 0 ? text + " " + modelData.countText : text
                 Accessible.checkable: true
                 Accessible.checked: modelData.selected
-                Accessible.onPressAction: chip.clicked()
+                Accessible.onPressAction: if (chip.enabled) chip.clicked()
             }
         }
     }

@@ -22,7 +22,7 @@ TextField {
     Accessible.role: Accessible.EditableText
     Accessible.name: title
     Accessible.description: displayText
-    Accessible.onPressAction: field.openPicker()
+    Accessible.onPressAction: if (field.enabled) field.openPicker()
 
     TapHandler { onTapped: field.openPicker() }
     Keys.onReturnPressed: field.openPicker()
@@ -125,7 +125,7 @@ TextField {
                     objectName: "day-" + year + "-" + (month + 1) + "-" + day
                     Accessible.role: Accessible.Button
                     Accessible.name: String(day)
-                    Accessible.onPressAction: dayCell.clicked()
+                    Accessible.onPressAction: if (dayCell.enabled) dayCell.clicked()
                 }
                 // qmllint enable unqualified
             }

@@ -94,7 +94,7 @@ Item {
                             Accessible.name: text
                             Accessible.checkable: true
                             Accessible.checked: checked
-                            Accessible.onPressAction: segment.clicked()
+                            Accessible.onPressAction: if (segment.enabled) segment.clicked()
                         }
                     }
                 }
@@ -216,7 +216,7 @@ Item {
                     Accessible.role: Accessible.Button
                     Accessible.name: text
                     Accessible.description: column.texts["emptyTargetAction"]
-                    Accessible.onPressAction: emptyTarget.clicked()
+                    Accessible.onPressAction: if (emptyTarget.enabled) emptyTarget.clicked()
                 }
 
                 Repeater {

@@ -101,5 +101,5 @@ AbstractButton {
     Accessible.description: relative
     Accessible.checkable: true
     Accessible.checked: selected
-    Accessible.onPressAction: row.clicked()
+    Accessible.onPressAction: if (row.enabled) row.clicked()
 }

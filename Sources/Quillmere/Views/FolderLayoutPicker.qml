@@ -37,7 +37,7 @@ AbstractButton {
     background: Item {}
     Accessible.role: Accessible.ButtonMenu
     Accessible.name: text
-    Accessible.onPressAction: picker.clicked()
+    Accessible.onPressAction: if (picker.enabled) picker.clicked()
 
     Menu {
         id: menu
@@ -52,7 +52,7 @@ AbstractButton {
                 text: modelData.menuItem
                 onTriggered: Workbench.chooseLayout(index)
                 Accessible.name: text
-                Accessible.onPressAction: triggered()
+                Accessible.onPressAction: if (enabled) triggered()
             }
             onObjectAdded: (index, object) => menu.insertItem(index, object)
             onObjectRemoved: (index, object) => menu.removeItem(object)
@@ -61,7 +61,7 @@ AbstractButton {
             text: Workbench.destinationTexts["layoutCustomItem"]
             onTriggered: Workbench.chooseCustomLayout()
             Accessible.name: text
-            Accessible.onPressAction: triggered()
+            Accessible.onPressAction: if (enabled) triggered()
         }
     }
 }

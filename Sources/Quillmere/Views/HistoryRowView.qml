@@ -92,7 +92,7 @@ Panel {
                             onTriggered: HistoryView.exportItem(modelData.entry, modelData.format)
                             Accessible.role: Accessible.MenuItem
                             Accessible.name: text
-                            Accessible.onPressAction: triggered()
+                            Accessible.onPressAction: if (enabled) triggered()
                         }
                     }
                     MenuSeparator {}
@@ -101,7 +101,7 @@ Panel {
                         onTriggered: HistoryView.openReportFolder(row.model.id)
                         Accessible.role: Accessible.MenuItem
                         Accessible.name: text
-                        Accessible.onPressAction: triggered()
+                        Accessible.onPressAction: if (enabled) triggered()
                     }
                 }
             }

@@ -48,5 +48,5 @@ AbstractButton {
     Accessible.name: text
     Accessible.checkable: true
     Accessible.checked: current
-    Accessible.onPressAction: row.clicked()
+    Accessible.onPressAction: if (row.enabled) row.clicked()
 }

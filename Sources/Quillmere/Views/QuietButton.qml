@@ -17,5 +17,5 @@ AbstractButton {
     background: Item {}
     Accessible.role: Accessible.Button
     Accessible.name: text
-    Accessible.onPressAction: control.clicked()
+    Accessible.onPressAction: if (control.enabled) control.clicked()
 }

@@ -32,15 +32,32 @@ RowLayout {
             group.addButton(item)
             control.sync()
         }
-        ActionButton {
+        AbstractButton {
+            id: segment
             required property var modelData
             readonly property string value: modelData.value
             Layout.fillWidth: true
             text: modelData.label
             checkable: true
+            padding: 6
+            contentItem: Text {
+                text: segment.text
+                font.pixelSize: 12
+                font.weight: segment.checked ? Font.DemiBold : Font.Normal
+                color: segment.checked ? Theme.onAccent : Theme.text
+                horizontalAlignment: Text.AlignHCenter
+            }
+            background: Rectangle {
+                radius: 6
+                color: segment.checked ? Theme.accent : Theme.raised
+                border.color: Theme.line
+                border.width: 1
+            }
             Accessible.role: Accessible.RadioButton
+            Accessible.name: text
             Accessible.checkable: true
             Accessible.checked: checked
+            Accessible.onPressAction: if (segment.enabled) segment.clicked()
         }
     }
 

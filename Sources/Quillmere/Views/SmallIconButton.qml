@@ -26,5 +26,5 @@ AbstractButton {
     Accessible.role: Accessible.Button
     Accessible.name: help
     Accessible.description: help
-    Accessible.onPressAction: control.clicked()
+    Accessible.onPressAction: if (control.enabled) control.clicked()
 }

@@ -91,7 +91,7 @@ ColumnLayout {
                 }
                 Accessible.role: Accessible.Button
                 Accessible.name: text
-                Accessible.onPressAction: addTile.clicked()
+                Accessible.onPressAction: if (addTile.enabled) addTile.clicked()
             }
         }
     }

@@ -45,7 +45,7 @@ RowLayout {
         Accessible.name: text + " " + (row.card ? row.card.name : "")
         Accessible.checkable: true
         Accessible.checked: row.ticked
-        Accessible.onPressAction: tick.clicked()
+        Accessible.onPressAction: if (tick.enabled) tick.clicked()
         Accessible.onToggleAction: tick.clicked()
     }
 
@@ -158,7 +158,7 @@ RowLayout {
         Accessible.role: Accessible.Button
         Accessible.name: text
         Accessible.description: row.card ? row.card.tooltip : ""
-        Accessible.onPressAction: cardButton.clicked()
+        Accessible.onPressAction: if (cardButton.enabled) cardButton.clicked()
 
         Menu {
             id: contextMenu

@@ -10,6 +10,8 @@ Switch {
     Accessible.onToggleAction: press()
     // What a click does, for assistive technology.
     function press() {
+        if (!enabled)
+            return
         if (checkable) {
             toggle()
             toggled()

@@ -50,7 +50,7 @@ PageScroll {
         Accessible.name: text
         Accessible.checkable: true
         Accessible.checked: checked
-        Accessible.onPressAction: box.clicked()
+        Accessible.onPressAction: if (box.enabled) box.clicked()
         Accessible.onToggleAction: box.clicked()
     }
 
@@ -148,7 +148,7 @@ PageScroll {
                             onClicked: WorkflowView.loadPreset(chip.modelData.id)
                             Accessible.role: Accessible.Button
                             Accessible.name: text
-                            Accessible.onPressAction: loadButton.clicked()
+                            Accessible.onPressAction: if (loadButton.enabled) loadButton.clicked()
                         }
                         SmallIconButton {
                             objectName: "deletePreset"
