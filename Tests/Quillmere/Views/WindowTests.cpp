@@ -9,7 +9,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -241,3 +244,59 @@ TEST(Window, CardLaunchSwitchShowsTheStatusReadBackAndTheError) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every file of the state folder with its bytes: what a press could have changed.
+std::map<std::string, std::string> stateFiles(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> files;
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(folder, ec); it != std::filesystem::recursive_directory_iterator(); ++it) {
+    if (!it->is_regular_file()) continue;
+    std::ifstream in(it->path(), std::ios::binary);
+    files[it->path().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  return files;
+}
+
+}  // namespace
+
+// Assistive technology presses a control through its accessible action whether or not it is
+// enabled: on every page of a fresh window (no source, no destination: start, queue, batch and
+// the rest are disabled), pressing each disabled control neither clicks it nor changes the
+// page, the queue or any stored file.
+TEST(Window, PressingADisabledControlDoesNothing) {
+  ViewsTesting::WindowHarness harness;
+  ASSERT_TRUE(harness.load());
+  int pressed = 0;
+  for (Page page : allPages) {
+    harness.model->setPage(page);
+    QQuickItem* pageArea = byName(harness.window, "pageArea");
+    ASSERT_EVENTUALLY(pageArea->property("item").value<QQuickItem*>() != nullptr);
+    settle(harness.window);
+    QList<QQuickItem*> disabled;
+    findItem(harness.window->contentItem(), [&](QQuickItem* item) {
+      if (!item->isEnabled() && item->isVisible()) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(item);
+        if (iface && iface->actionInterface() &&
+            iface->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()))
+          disabled.append(item);
+      }
+      return false;
+    });
+    const auto before = stateFiles(harness.base.state());
+    for (QQuickItem* item : disabled) {
+      SCOPED_TRACE(QAccessible::queryAccessibleInterface(item)->text(QAccessible::Name).toStdString());
+      const bool clickable = item->metaObject()->indexOfSignal("clicked()") >= 0;
+      QSignalSpy clicks(item, clickable ? SIGNAL(clicked()) : SIGNAL(destroyed()));
+      QAccessible::queryAccessibleInterface(item)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+      settle(harness.window);
+      ++pressed;
+      if (clickable) EXPECT_EQ(clicks.count(), 0);
+      EXPECT_EQ(harness.model->page(), page);
+      EXPECT_TRUE(harness.model->queue().empty());
+    }
+    EXPECT_EQ(stateFiles(harness.base.state()), before) << int(page);
+  }
+  EXPECT_GT(pressed, 0);
+}
