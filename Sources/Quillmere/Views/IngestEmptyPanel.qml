@@ -8,9 +8,14 @@ import Quillmere.Views
 Item {
     id: panel
     readonly property var view: Workbench.emptyState
+    clip: true
     ColumnLayout {
+        id: content
         anchors.centerIn: parent
         width: Math.min(implicitWidth, parent.width - 60)
+        // Where the window leaves less height than the invitation needs, it is drawn smaller
+        // rather than under the transfer status.
+        scale: Math.min(1, panel.height / (implicitHeight + 24))
         spacing: 13
         Item {
             Layout.alignment: Qt.AlignHCenter
