@@ -292,7 +292,9 @@ TEST(Window, PressingADisabledControlDoesNothing) {
       QAccessible::queryAccessibleInterface(item)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
       settle(harness.window);
       ++pressed;
-      if (clickable) EXPECT_EQ(clicks.count(), 0);
+      if (clickable) {
+        EXPECT_EQ(clicks.count(), 0);
+      }
       EXPECT_EQ(harness.model->page(), page);
       EXPECT_TRUE(harness.model->queue().empty());
     }
