@@ -56,7 +56,7 @@ QVariantMap Shell::texts() const {
       {"updatesCaption", text(T::productCaption)},
       {"currentVersionTitle", text(T::currentVersionPrefix) + version},
   };
-  for (const auto& [key, value] : T::windowTexts) texts.insert(QString::fromLatin1(key), text(value));
+  insertKeyedTexts(texts, T::windowTexts);
   return texts;
 }
 

@@ -2,6 +2,8 @@
 // pages, byte for byte. Constants only.
 #pragma once
 
+#include "Views/KeyedTexts.h"
+
 namespace Quillmere::ViewTexts {
 
 inline constexpr const char* defaultVersion = "1.0";
@@ -64,11 +66,6 @@ inline constexpr const char* reportsBelow = "报告位于其 Reports 子目录�
 
 // The texts QML reads by key (Shell.texts) as they are; the ones built with the version
 // and the product name are above.
-struct KeyedText {
-  const char* key;
-  const char* text;
-};
-
 inline constexpr KeyedText windowTexts[] = {
     // The window.
     {"windowTitle", "Fennoway"},

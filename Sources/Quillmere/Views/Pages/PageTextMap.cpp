@@ -6,7 +6,7 @@ namespace Quillmere {
 
 QVariantMap pageTextMap() {
   QVariantMap texts;
-  for (const auto& [key, text] : PageTexts::fixedTexts) texts.insert(QString::fromLatin1(key), QString::fromUtf8(text));
+  insertKeyedTexts(texts, PageTexts::fixedTexts);
   return texts;
 }
 

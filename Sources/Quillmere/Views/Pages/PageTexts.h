@@ -3,6 +3,8 @@
 // read by key (pageTexts, the presenters' `texts`). Constants only; any thread.
 #pragma once
 
+#include "Views/KeyedTexts.h"
+
 namespace Quillmere::PageTexts {
 
 // Queue rows: status labels.
@@ -77,12 +79,7 @@ inline constexpr const char* policyOverwriteHint = "将替换目标处同名副�
 inline constexpr const char* deletePresetHelp = "删除预设 ";
 
 // The fixed texts the pages read by key.
-struct PageText {
-  const char* key;
-  const char* text;
-};
-
-inline constexpr PageText fixedTexts[] = {
+inline constexpr KeyedText fixedTexts[] = {
     // Workflow page: header.
     {"workflowCaption", "WORKFLOW / 工作流"},
     {"workflowTitle", "把熟悉的流程，保存下来。"},

@@ -166,7 +166,7 @@ QVariantList WorkbenchPresenter::layouts() const { return variants(folderLayouts
 
 QVariantMap WorkbenchPresenter::texts() {
   QVariantMap map;
-  for (const auto& entry : WorkbenchTexts::pageTexts) map.insert(QString::fromLatin1(entry.key), QString::fromUtf8(entry.text));
+  insertKeyedTexts(map, WorkbenchTexts::pageTexts);
   return map;
 }
 

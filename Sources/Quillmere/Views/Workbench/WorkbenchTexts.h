@@ -3,6 +3,8 @@
 // byte, so that presenters and tests use the same bytes. Constants only; any thread.
 #pragma once
 
+#include "Views/KeyedTexts.h"
+
 namespace Quillmere::WorkbenchTexts {
 
 // Source cards of the sidebar.
@@ -130,12 +132,6 @@ inline constexpr const char* clearCardCaution = "仅校验所选范围；清卡�
 inline constexpr const char* layoutButtonPrefix = "目录格式：";
 inline constexpr const char* layoutCustom = "自定义";
 inline constexpr const char* layoutCustomItem = "自定义模板…";
-
-// Fixed texts by the key QML reads them with.
-struct KeyedText {
-  const char* key;
-  const char* text;
-};
 
 // The sidebar's source list, the ingest page and the preview window (Workbench.texts).
 inline constexpr KeyedText pageTexts[] = {
