@@ -61,42 +61,13 @@ Item {
                 spacing: 15
 
                 // Copy mode.
-                RowLayout {
+                SegmentedControl {
                     objectName: "modePicker"
                     Layout.fillWidth: true
-                    spacing: 0
-                    Accessible.role: Accessible.PageTabList
-                    Accessible.name: column.texts["modeLabel"]
-                    Repeater {
-                        model: Workbench.modeChoices
-                        AbstractButton {
-                            id: segment
-                            required property var modelData
-                            Layout.fillWidth: true
-                            text: modelData.label
-                            checked: modelData.selected
-                            padding: 6
-                            contentItem: Text {
-                                text: segment.text
-                                font.pixelSize: 11
-                                font.weight: segment.checked ? Font.DemiBold : Font.Normal
-                                color: segment.checked ? Theme.onAccent : Theme.text
-                                horizontalAlignment: Text.AlignHCenter
-                            }
-                            background: Rectangle {
-                                radius: 6
-                                color: segment.checked ? Theme.accent : Theme.raised
-                                border.color: Theme.line
-                                border.width: 1
-                            }
-                            onClicked: Store.setSetting("mode", modelData.value)
-                            Accessible.role: Accessible.PageTab
-                            Accessible.name: text
-                            Accessible.checkable: true
-                            Accessible.checked: checked
-                            Accessible.onPressAction: if (segment.enabled) segment.clicked()
-                        }
-                    }
+                    title: column.texts["modeLabel"]
+                    model: Workbench.modeChoices
+                    current: Workbench.currentMode
+                    onChosen: value => Store.setSetting("mode", value)
                 }
 
                 StaticText {

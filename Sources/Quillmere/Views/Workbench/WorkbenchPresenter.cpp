@@ -141,6 +141,12 @@ QVariant WorkbenchPresenter::startBar() const {
 
 QVariantList WorkbenchPresenter::modeChoices() const { return variants(Quillmere::modeChoices(model_->settings())); }
 
+QString WorkbenchPresenter::currentMode() const {
+  for (const auto& choice : Quillmere::modeChoices(model_->settings()))
+    if (choice.selected) return choice.value;
+  return {};
+}
+
 QVariantList WorkbenchPresenter::verificationChoices() const {
   return variants(Quillmere::verificationChoices(model_->settings()));
 }

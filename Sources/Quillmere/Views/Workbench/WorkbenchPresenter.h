@@ -52,6 +52,8 @@ class WorkbenchPresenter : public QObject {
   // The destination column's choices, notes and toggles and the layout button follow the
   // settings alone.
   Q_PROPERTY(QVariantList modeChoices READ modeChoices NOTIFY settingsViewChanged)
+  // The value of the selected mode choice, for the segmented picker.
+  Q_PROPERTY(QString currentMode READ currentMode NOTIFY settingsViewChanged)
   Q_PROPERTY(QVariantList verificationChoices READ verificationChoices NOTIFY settingsViewChanged)
   Q_PROPERTY(QVariant modeNotes READ modeNotes NOTIFY settingsViewChanged)
   Q_PROPERTY(QVariantList toggles READ toggles NOTIFY settingsViewChanged)
@@ -84,6 +86,7 @@ class WorkbenchPresenter : public QObject {
   void setHasRetryableJob(bool value);
   QVariant startBar() const;
   QVariantList modeChoices() const;
+  QString currentMode() const;
   QVariantList verificationChoices() const;
   QVariant modeNotes() const;
   QVariantList toggles() const;

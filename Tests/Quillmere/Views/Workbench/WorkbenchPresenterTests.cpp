@@ -145,6 +145,8 @@ TEST_F(PresenterFixture, EachPropertyAnnouncesOnlyTheChangesOfItsOwnInputs) {
   EXPECT_EQ(edit->transfer.count(), 0);
   EXPECT_EQ(edit->chips.count(), 0);
   EXPECT_EQ(presenter.modeChoices()[0].toMap().value("selected"), true);
+  EXPECT_EQ(presenter.currentMode(), presenter.modeChoices()[0].toMap().value("value").toString());
+  EXPECT_EQ(presenter.currentMode(), "quick");
 
   // The runner's retry offer is part of the transfer status.
   auto retry = spies();
