@@ -37,8 +37,13 @@ void copyFile(DirectRun& run, const MediaFile& file) {
     const std::string target = pathText(folder / relative);
     rejectLinks(target);
     // A folder is made only once every earlier temporary is on the medium, so a failing run
-    // leaves no folder a serial run would not have made.
-    createDirectories(std::filesystem::path(target).parent_path(), [&] { run.synchronisation.finish(); });
+    // leaves no folder a serial run would not have made; and only on the volume the job began
+    // with: waiting for those flushes can take long enough for the disk to be pulled, and the
+    // folder would then be made on whatever disk holds the empty mount folder.
+    createDirectories(std::filesystem::path(target).parent_path(), [&] {
+      run.synchronisation.finish();
+      run.devices();
+    });
     rejectLinks(target);
     if (auto final = resolveTarget(run, turn, destination, target)) copyIntoTemporary(run, turn, destination, *final);
   }
