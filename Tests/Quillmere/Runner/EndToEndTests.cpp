@@ -8,6 +8,7 @@
 
 #include <sys/mount.h>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 
@@ -77,6 +78,15 @@ std::string reportStatus(const std::string& reportJson) {
 }
 
 std::string contents(const std::filesystem::path& path);
+
+// Every path below a folder, relative to it, sorted.
+std::vector<std::string> namesBelow(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& item : std::filesystem::recursive_directory_iterator(folder))
+    names.push_back(item.path().lexically_relative(folder).string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 // The file names of the rows a report.json records as skipped.
 std::set<std::string> skippedNames(const std::string& reportJson) {
@@ -331,7 +341,7 @@ TEST(EndToEnd, AVolumePulledMidJobIsWaitedForAndTheJobResumesWhenItIsBack) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return e.r.model->queue().at(0).status == Status::waitingForMedia; }, 60000))
         << e.r.model->queue().at(0).detail;
     EXPECT_EQ(e.r.model->history().at(0).status, "等待设备重连");
-    EXPECT_TRUE(std::filesystem::is_empty(mountFolder));  // the folder on the system disk
+    EXPECT_EQ(namesBelow(mountFolder), std::vector<std::string>{});  // the folder on the system disk
     // A temporary on a disk pulled mid-write stays: no later job can tell it from another's.
     std::set<std::string> published, orphans;
     for (const auto& item : std::filesystem::recursive_directory_iterator(diskStore)) {
@@ -362,6 +372,11 @@ TEST(EndToEnd, AVolumePulledMidJobIsWaitedForAndTheJobResumesWhenItIsBack) {
     e.r.model.reset();
     ::umount2(e.card.c_str(), MNT_DETACH);
     ::umount2(e.disk1.c_str(), MNT_DETACH);
+    // The mount folders are the system disk's, shared with every later test: whatever a
+    // failing run wrote there must not fail those too.
+    for (const auto& folder : {e.card, e.disk1})
+      for (const auto& item : std::vector<std::filesystem::path>(std::filesystem::directory_iterator(folder), {}))
+        std::filesystem::remove_all(item);
   }
 }
 
