@@ -1,14 +1,30 @@
 #!/bin/bash
-# Runs the journey driver against the built application, the way a screen reader meets it:
-# under its own Xvfb, in a private D-Bus session with a throw-away HOME and XDG folders.
-# Usage: run-journey.sh APPLICATION OUTPUT_FOLDER
+# Runs a journey driver against the built application, the way a screen reader meets it:
+# under its own Xvfb, in a private D-Bus session with a throw-away HOME and XDG folders, and,
+# where we are root, in a private mount namespace whose /media and /mnt are empty tmpfs folders,
+# so the cards and disks a journey mounts are seen by this run alone.
+# Usage: run-journey.sh DRIVER APPLICATION OUTPUT_FOLDER [WATCHER]
 # Exits 77 (skipped) with the reason when this machine lacks the pieces the run needs.
 set -euo pipefail
 
-app=${1:?usage: run-journey.sh APPLICATION OUTPUT_FOLDER}
-out=${2:?usage: run-journey.sh APPLICATION OUTPUT_FOLDER}
+usage="usage: run-journey.sh DRIVER APPLICATION OUTPUT_FOLDER [WATCHER]"
+driver=${1:?$usage}
+app=${2:?$usage}
+out=${3:?$usage}
+watcher=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
 python=/usr/bin/python3
+
+if [ "${JOURNEY_MOUNT_NAMESPACE:-}" != 1 ] && [ "$(id -u)" = 0 ] && command -v unshare >/dev/null &&
+    unshare --mount --propagation private true 2>/dev/null; then
+    JOURNEY_MOUNT_NAMESPACE=1 exec unshare --mount --propagation private "$0" "$@"
+fi
+if [ "${JOURNEY_MOUNT_NAMESPACE:-}" = 1 ]; then
+    for root in /media /mnt /run/media; do
+        [ -d "$root" ] && mount -t tmpfs -o mode=0755 journey-media "$root"
+    done
+fi
+export JOURNEY_MOUNT_NAMESPACE=${JOURNEY_MOUNT_NAMESPACE:-0}
 
 skip() {
     echo "SKIPPED: $*"
@@ -62,10 +78,12 @@ unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
 
 export JOURNEY_APP=$app
 export JOURNEY_OUT=$out
+export JOURNEY_WATCHER=$watcher
+export JOURNEY_SCRATCH=$scratch
 exec dbus-run-session -- bash -c '
     set -e
     # Asking the session bus for the accessibility bus starts it (and its registry).
     gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
         --method org.a11y.Bus.GetAddress >/dev/null
     exec "$0" "$1"
-' "$python" "$here/journey.py"
+ ' "$python" "$here/$driver"

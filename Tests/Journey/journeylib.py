@@ -1,17 +1,12 @@
-#!/usr/bin/python3
-"""The journey through the real window, driven from outside over the accessibility bus.
+"""What every journey driver shares: waiting for states of the accessibility tree, walking and
+searching it, pressing and clicking controls, starting the application and keeping screenshots.
 
-run-journey.sh starts Xvfb, the private D-Bus session and the accessibility bus, then this
-driver. It starts the application, finds its window in the accessibility tree, walks the
-sidebar's pages by pressing their rows, reads each page's texts back from the tree, keeps a
-screenshot of every step and quits through the File menu, expecting a clean exit.
-
-Every wait is a wait for a state of the tree or of the process, bounded by a timeout.
+Every wait is a wait for a state of the tree or of a process, bounded by a timeout.
 """
 
+import contextlib
 import os
 import subprocess
-import sys
 import time
 
 import pyatspi
@@ -21,14 +16,8 @@ APP = os.environ["JOURNEY_APP"]
 OUT = os.environ["JOURNEY_OUT"]
 WINDOW_TITLE = "Fennoway"
 
-# The pages of the sidebar: the row's name, texts that only that page shows (a fresh home
-# folder: empty queue and history), and the screenshot's name.
-PAGES = [
-    ("任务队列", ["按顺序，妥善Wendhold。", "下一张卡，已经准备好"], "queue"),
-    ("拷贝记录", ["每次Wendhold，留一份凭据。", "还没有拷贝记录"], "history"),
-    ("工作流与预设", ["把熟悉的流程，保存下来。"], "workflow"),
-    ("导入工作台", ["连接存储卡，开始Wendhold", "选择素材文件夹…"], "ingest"),
-]
+# The exit status ctest reads as "skipped".
+SKIPPED = 77
 
 STARTUP_TIMEOUT = 30.0
 STEP_TIMEOUT = 15.0
@@ -37,6 +26,10 @@ EXIT_TIMEOUT = 20.0
 
 class JourneyFailure(Exception):
     pass
+
+
+class JourneySkipped(Exception):
+    """This machine lacks something the journey needs; the text names it."""
 
 
 def log(message):
@@ -138,73 +131,73 @@ class Screens:
         log(f"screenshot {path}")
 
 
-def walk_pages(window, screens):
-    for row_name, texts, shot in PAGES:
-        row = wait_for(f"the sidebar row '{row_name}'",
-                       lambda: find_showing(window, row_name, BUTTON_ROLES), STEP_TIMEOUT)
-        press(row)
-        wait_for(f"the row '{row_name}' to become the current page",
-                 lambda: row.getState().contains(pyatspi.STATE_CHECKED), STEP_TIMEOUT)
-        wait_for(f"the texts of '{row_name}': {texts}",
-                 lambda: all(text in showing_names(window) for text in texts), STEP_TIMEOUT)
-        others = [text for name, page_texts, _ in PAGES if name != row_name for text in page_texts]
-        shown = showing_names(window)
-        leaked = [text for text in others if text in shown]
-        if leaked:
-            raise JourneyFailure(f"on '{row_name}' the texts of other pages still show: {leaked}")
-        log(f"page '{row_name}' shows {texts}")
-        screens.take(shot)
+def application_environment(**extra):
+    """The environment the application runs in: always on the accessibility bus, under X."""
+    return dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb", **extra)
 
 
-def quit_through_menu(window, application, screens):
-    menu = wait_for("the menu '文件'", lambda: find_showing(window, "文件"), STEP_TIMEOUT)
-    click(menu)
-    app_root = window.getApplication()
-    quit_item = wait_for("the menu item '退出'",
-                         lambda: find_showing(app_root, "退出", (pyatspi.ROLE_MENU_ITEM,)), STEP_TIMEOUT)
-    screens.take("file-menu")
-    click(quit_item)
+def start_application(log_name="application.log", arguments=()):
+    log_file = open(os.path.join(OUT, log_name), "w")
+    application = subprocess.Popen([APP, *arguments], env=application_environment(), stdout=log_file,
+                                   stderr=subprocess.STDOUT)
+    application.log_file = log_file
+    return application
+
+
+def wait_for_window(application, timeout=STARTUP_TIMEOUT):
+    def started_window():
+        if application.poll() is not None:
+            raise JourneyFailure(f"the application ended early with status {application.returncode}")
+        return find_window(application.pid)
+
+    window = wait_for(f"the window '{WINDOW_TITLE}' in the accessibility tree", started_window, timeout)
+    log(f"found the window '{WINDOW_TITLE}'")
+    return window
+
+
+def wait_for_exit(application, timeout=EXIT_TIMEOUT, after="quitting"):
     try:
-        status = application.wait(timeout=EXIT_TIMEOUT)
+        status = application.wait(timeout=timeout)
     except subprocess.TimeoutExpired:
-        raise JourneyFailure(f"the application did not exit within {EXIT_TIMEOUT:.0f} s of '退出'")
+        raise JourneyFailure(f"the application did not exit within {timeout:.0f} s of {after}")
     if status != 0:
         raise JourneyFailure(f"the application exited with status {status}")
     log("the application exited with status 0")
 
 
-def main():
-    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
-    app_log = open(os.path.join(OUT, "application.log"), "w")
-    application = subprocess.Popen([APP], env=env, stdout=app_log, stderr=subprocess.STDOUT)
-    screens = Screens()
-    try:
-        def started_window():
-            if application.poll() is not None:
-                raise JourneyFailure(f"the application ended early with status {application.returncode}")
-            return find_window(application.pid)
+def stop_application(application):
+    if application.poll() is None:
+        application.kill()
+        application.wait()
+    application.log_file.close()
 
-        window = wait_for(f"the window '{WINDOW_TITLE}' in the accessibility tree", started_window,
-                          STARTUP_TIMEOUT)
-        log(f"found the window '{WINDOW_TITLE}'")
-        screens.take("start")
-        walk_pages(window, screens)
-        quit_through_menu(window, application, screens)
-    except JourneyFailure as failure:
-        log(f"FAILED: {failure}")
+
+@contextlib.contextmanager
+def running_application(screens, log_name="application.log", arguments=()):
+    """The started application; a failure inside keeps a screenshot before it is stopped."""
+    application = start_application(log_name, arguments)
+    try:
+        yield application
+    except JourneyFailure:
         if application.poll() is None:
             try:
                 screens.take("failure")
             except subprocess.CalledProcessError:
                 pass
-        return 1
+        raise
     finally:
-        if application.poll() is None:
-            application.kill()
-            application.wait()
-        app_log.close()
+        stop_application(application)
+
+
+def run_journey(body):
+    """Runs body(screens) and turns its outcome into the exit status ctest reads."""
+    screens = Screens()
+    try:
+        body(screens)
+    except JourneySkipped as reason:
+        print(f"SKIPPED: {reason}", flush=True)
+        return SKIPPED
+    except JourneyFailure as failure:
+        log(f"FAILED: {failure}")
+        return 1
     return 0
-
-
-if __name__ == "__main__":
-    sys.exit(main())
