@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import QtQuick.Window
 import Quillmere.Views
 
 // The ingest page's centre column: the source header, the scan metrics, the file section with
@@ -8,26 +9,31 @@ import Quillmere.Views
 // live transfer status at its foot.
 ColumnLayout {
     id: page
+    // In a short window the header, metrics and section title draw closer together, so the
+    // file list keeps room for several rows. Read from the window, not from the page's own
+    // height: the layout that sizes the page would not see margins change while it runs.
+    readonly property bool compact: Window.height < 960
     spacing: 0
 
     IngestHeaderBar {
         Layout.fillWidth: true
         Layout.leftMargin: 26
         Layout.rightMargin: 26
-        Layout.topMargin: 29
-        Layout.bottomMargin: 25
+        Layout.topMargin: page.compact ? 16 : 29
+        Layout.bottomMargin: page.compact ? 14 : 25
     }
 
     Rectangle {
         objectName: "metricsStrip"
         Layout.fillWidth: true
-        implicitHeight: metricRow.implicitHeight + 38
+        readonly property real padding: page.compact ? 11 : 19
+        implicitHeight: metricRow.implicitHeight + 2 * padding
         color: Qt.alpha(Theme.panel, 0.65)
         RowLayout {
             id: metricRow
             anchors.fill: parent
-            anchors.topMargin: 19
-            anchors.bottomMargin: 19
+            anchors.topMargin: parent.padding
+            anchors.bottomMargin: parent.padding
             spacing: 0
             Repeater {
                 model: Workbench.metrics
@@ -68,8 +74,8 @@ ColumnLayout {
         Layout.fillWidth: true
         Layout.leftMargin: 26
         Layout.rightMargin: 26
-        Layout.topMargin: 24
-        Layout.bottomMargin: 15
+        Layout.topMargin: page.compact ? 13 : 24
+        Layout.bottomMargin: page.compact ? 10 : 15
         spacing: 8
         SectionTitle {
             number: Workbench.texts["sectionNumber"]
@@ -103,7 +109,7 @@ ColumnLayout {
         Layout.fillWidth: true
         Layout.leftMargin: 26
         Layout.rightMargin: 26
-        Layout.bottomMargin: 16
+        Layout.bottomMargin: page.compact ? 10 : 16
     }
 
     IngestEmptyPanel {
@@ -200,14 +206,23 @@ ColumnLayout {
         }
     }
 
-    MessageBanner {
-        objectName: "messageBanner"
+    // Always laid out, so the banner knows its width before it shows and the page is laid
+    // out once, at the banner's true height, when a message arrives.
+    Item {
+        id: bannerSlot
+        readonly property bool shown: Store.message.length > 0
         Layout.fillWidth: true
         Layout.leftMargin: 22
         Layout.rightMargin: 22
-        Layout.bottomMargin: 12
-        Layout.topMargin: 8
-        visible: Store.message.length > 0
+        Layout.bottomMargin: shown ? 12 : 0
+        Layout.topMargin: shown ? 8 : 0
+        implicitHeight: shown ? banner.implicitHeight : 0
+        MessageBanner {
+            id: banner
+            objectName: "messageBanner"
+            width: bannerSlot.width
+            visible: bannerSlot.shown
+        }
     }
 
     // Pads itself and draws its own background.

@@ -1,12 +1,16 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import QtQuick.Window
 import Quillmere.Views
 
 // The sidebar's source list below the navigation rows: its header with the refresh and add
 // buttons, one row per source and the add tile, the batch bar and the closing card.
 ColumnLayout {
     id: root
+    // In a short window the closing card gives its room to the source rows (read from the
+    // window: the layout that sizes this column would not see the card go while it runs).
+    readonly property bool roomForClosingCard: Window.height >= 1000
     spacing: 0
 
     RowLayout {
@@ -157,6 +161,8 @@ ColumnLayout {
     }
 
     Rectangle {
+        objectName: "closingCard"
+        visible: root.roomForClosingCard
         Layout.fillWidth: true
         Layout.margins: 14
         implicitHeight: closing.implicitHeight + 36

@@ -466,3 +466,40 @@ TEST_F(IngestWindow, TheRescanButtonIsDisabledWhileAJobRuns) {
 }
 
 }  // namespace
+
+// At the window's first size (1440 × 900) with a message banner and the transfer status showing,
+// the file list still has room for rows and the sidebar for several source cards; the closing
+// card gives way there and comes back in a taller window. A banner that arrives after the scan
+// is laid out at its own height (it once took the file list's room, laid out at the height its
+// text had before the banner knew its width).
+TEST_F(IngestWindow, AShortWindowKeepsRoomForFileRowsAndSourceCards) {
+  fs::path other = root / "another";
+  writeJpeg(other / "X.JPG", Qt::yellow);
+  add(other);
+  add(empty);
+  add(shoot);
+  harness.model->selectSource(qtPath(shoot));
+  ModelTesting::drain(*harness.model);
+  harness.model->setMessage(QStringLiteral("扫描失败：没有权限"));
+  ASSERT_EVENTUALLY(fileRows() == 4 && fileRow("AUDIO/take1.wav") != nullptr);
+  ASSERT_EVENTUALLY(shownOnScreen(byName(harness.window, "messageBanner")));
+
+  struct Size {
+    int height;
+    double fileRowsShown;     // at least
+    double sourceCardsShown;  // at least
+    bool closingCard;
+  } sizes[] = {{900, 2.0, 2.5, false}, {1100, 5.0, 2.5, true}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(size.height);
+    harness.window->resize(1440, size.height);
+    ASSERT_EVENTUALLY(harness.window->height() == size.height);
+    settle(harness.window);
+    const double rowHeight = fileRow("AUDIO/take1.wav")->height();
+    EXPECT_GE(fileList()->height(), size.fileRowsShown * rowHeight);
+    ASSERT_NE(card("shoot"), nullptr);
+    const double cardHeight = card("shoot")->height();
+    EXPECT_GE(byName(harness.window, "sourceRows")->height(), size.sourceCardsShown * cardHeight);
+    EXPECT_EQ(byName(harness.window, "closingCard")->isVisible(), size.closingCard);
+  }
+}
