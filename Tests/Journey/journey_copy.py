@@ -43,6 +43,12 @@ STAGE_CAPTIONS = ("拷贝进度", "校验进度", "整理进度")
 SPEED_LABEL = "实时速度  "
 REMAINING_LABEL = "预计剩余 "
 REPORT_SAVED = "报告已保存，可在拷贝记录中导出"
+EJECT_CARD = "推出卡"
+EJECT_FAILED = "推出失败："
+# No system bus, or one without udisks2.
+EJECT_FAILURE_REASONS = ("无法连接系统总线：", "udisks2 服务未运行：")
+CARD_COPIED = "此卡内容已拷贝"
+START_AGAIN = "重新拷贝"
 
 
 # The card ---------------------------------------------------------------------------------
@@ -192,6 +198,42 @@ def history_lists_job(window, screens):
                    STEP_TIMEOUT))
 
 
+def eject_fails_without_udisks(window, card, screens):
+    """The verified card is offered for eject; with no udisks to ask, the eject fails and says
+    why, and the card stays mounted and offered."""
+    eject = wait_for(f"'{EJECT_CARD}' in the transfer status", lambda: find_showing(window, EJECT_CARD, BUTTON_ROLES),
+                     STEP_TIMEOUT)
+    press(eject)
+    failure = wait_for(f"the eject's failure text '{EJECT_FAILED}…'",
+                       lambda: next((name for name in showing_names(window) if name.startswith(EJECT_FAILED)), None),
+                       STEP_TIMEOUT)
+    reason = failure[len(EJECT_FAILED):]
+    if not reason.startswith(EJECT_FAILURE_REASONS):
+        raise JourneyFailure(f"the eject failed for a reason other than missing udisks: {failure}")
+    log(f"the eject says: {failure}")
+    wait_for(f"'{EJECT_CARD}' offered again", lambda: find_showing(window, EJECT_CARD, BUTTON_ROLES), STEP_TIMEOUT)
+    if card.mount_point not in cards.mount_points():
+        raise JourneyFailure("the card left the mount table although its eject failed")
+    screens.take("eject-failed")
+
+
+def card_known_again(window, card, screens):
+    """Out and in again: the same card is listed as copied and offered for copying again."""
+    card.eject()
+    wait_for(f"the source row '{CARD_LABEL}' to go", lambda: find_showing(window, CARD_LABEL, BUTTON_ROLES) is None,
+             STEP_TIMEOUT)
+    screens.take("card-out")
+    card.insert()
+    row = wait_for(f"the source row '{CARD_LABEL}'", lambda: find_showing(window, CARD_LABEL, BUTTON_ROLES),
+                   STEP_TIMEOUT)
+    wait_for_names(window, "the source row", [CARD_COPIED])
+    press(row)
+    wait_for(f"'{START_AGAIN}' in the start bar", lambda: find_showing(window, START_AGAIN, BUTTON_ROLES),
+             STEP_TIMEOUT)
+    log(f"the start bar offers '{START_AGAIN}'")
+    screens.take("card-known-again")
+
+
 # The disks --------------------------------------------------------------------------------
 
 def report_folder():
@@ -259,6 +301,8 @@ def journey(screens):
             history_lists_job(window, screens)
             check_report_set(report_folder(), disks)
             check_copies(card_point, disks)
+            eject_fails_without_udisks(window, card, screens)
+            card_known_again(window, card, screens)
     finally:
         card.remove()
 
