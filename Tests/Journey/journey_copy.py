@@ -1,17 +1,26 @@
 #!/usr/bin/python3
-"""One card copied to two disks, driven from outside over the accessibility bus.
+"""One camera card from the watcher to two verified disks, driven from outside over the
+accessibility bus as a person meets it.
 
-A camera card (an exFAT image with a DCIM/100CANON layout: JPEGs whose Exif names the camera,
-and a few video files large enough that the job runs for some seconds) is inserted while the
-application runs. The driver selects it, reads the scan's tiles, chips and device line from the
-tree, adds two destination disks through the file panel (typing the path into the panel's own
-field), starts the job, watches speed, remaining time and stage change, waits for the report,
-finds the job in the history and then checks the disks itself: the report set's checksum
-manifest passes `sha256sum -c`, its MHL parses, and every copy is the card's file byte for byte.
+With the application closed the card-mount watcher runs (journey-watcher: the real watcher with
+a loop device taken for a card in a slot). Inserting the card opens the application; a second
+card inserted while it runs raises its window and starts no second copy. The card (an exFAT
+image laid out as DCIM/100CANON: JPEGs whose Exif names the camera and three videos, read at a
+card's speed) is selected and its scan read back: tiles, chips, device line. Two disks are
+added through the file panel, answered by typing into its own field; the job runs in MD5 while
+speed, remaining time and stage change, ends with "报告已保存…" and shows in the history. The
+driver then checks the disks itself: `md5sum -c` on the report set's manifest, the MHL parsed
+and matched against the disks, every copy byte for byte the card's. The verified card is
+offered for eject, which fails without udisks and says why; out and in again it is listed as
+already copied, and copying it again finds every copy in place (`sha256sum -c` on that job's
+manifest). The application, no child of the driver, is found by its executable and stopped.
 """
 
+import contextlib
 import hashlib
 import os
+import shutil
+import signal
 import struct
 import subprocess
 import sys
@@ -20,12 +29,14 @@ import xml.etree.ElementTree as ElementTree
 import pyatspi
 
 import cards
-from journeylib import (BUTTON_ROLES, OUT, STEP_TIMEOUT, JourneyFailure, click, find_showing, log, press,
-                        run_journey, running_application, showing_names, wait_for, wait_for_window, walk)
+from journeylib import (APP, BUTTON_ROLES, OUT, STARTUP_TIMEOUT, STEP_TIMEOUT, WINDOW_TITLE, JourneyFailure,
+                        JourneySkipped, application_environment, click, find_showing, find_window, log, press,
+                        run_journey, showing_names, wait_for, walk)
 
 SCRATCH = os.environ["JOURNEY_SCRATCH"]
 STATE_FOLDER = os.path.join(os.environ["XDG_DATA_HOME"], "Pellamore")
 CARD_LABEL = "EOS_R5"
+SECOND_CARD_LABEL = "EOS_R6"
 CAMERA_MAKE = "Canon"
 CAMERA_MODEL = "Canon EOS R5"
 DEVICE_LINE = "佳能相机 · " + CAMERA_MODEL
@@ -49,6 +60,7 @@ EJECT_FAILED = "推出失败："
 EJECT_FAILURE_REASONS = ("无法连接系统总线：", "udisks2 服务未运行：")
 CARD_COPIED = "此卡内容已拷贝"
 START_AGAIN = "重新拷贝"
+VERIFICATION_PICKER = "校验算法"
 
 
 # The card ---------------------------------------------------------------------------------
@@ -84,6 +96,135 @@ def card_files():
     return files
 
 
+def second_card_files():
+    return {"DCIM/100CANON/IMG_0101.JPG": camera_jpeg(0)}
+
+
+# The watcher and the application it opens --------------------------------------------------
+
+@contextlib.contextmanager
+def watcher_running(program):
+    """The watcher, from the moment it holds the mount table's baseline until it is stopped by
+    closing its standard input. The application it starts inherits its environment and output."""
+    log_path = os.path.join(OUT, "watcher.log")
+    with open(log_path, "w") as log_file:
+        watcher = subprocess.Popen([program, os.path.realpath(APP)], stdin=subprocess.PIPE, stdout=log_file,
+                                   stderr=subprocess.STDOUT, env=application_environment())
+
+    def watching():
+        if watcher.poll() is not None:
+            raise JourneyFailure(f"the watcher ended early with status {watcher.returncode}")
+        with open(log_path) as output:
+            return "watching" in output.read().split()
+
+    try:
+        wait_for("the watcher to read the mount table", watching, STEP_TIMEOUT)
+        log("the watcher is running")
+        yield watcher
+    finally:
+        watcher.stdin.close()
+        try:
+            watcher.wait(timeout=STEP_TIMEOUT)
+        except subprocess.TimeoutExpired:
+            watcher.kill()
+            watcher.wait()
+            raise JourneyFailure("the watcher did not stop when its input closed")
+
+
+def application_processes():
+    """The process ids running the application's executable (children or not) in this run's
+    mount namespace: another journey's application is none of them."""
+    executable = os.path.realpath(APP)
+    namespace = os.readlink("/proc/self/ns/mnt")
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            if os.readlink(f"/proc/{entry}/exe") == executable and \
+                    os.readlink(f"/proc/{entry}/ns/mnt") == namespace:
+                found.append(int(entry))
+        except OSError:
+            pass  # gone, a zombie, or not ours to read
+    return found
+
+
+@contextlib.contextmanager
+def applications_stopped_at_end(screens):
+    """Every process of the application is stopped at the end; a failure keeps a screenshot."""
+    try:
+        yield
+    except JourneyFailure:
+        if application_processes():
+            screens.take("failure")
+        raise
+    finally:
+        for pid in application_processes():
+            with contextlib.suppress(ProcessLookupError):
+                os.kill(pid, signal.SIGKILL)
+        wait_for("every application process to end", lambda: not application_processes(), STEP_TIMEOUT)
+
+
+def opened_by_watcher(card, screens):
+    """Inserting the card opens the application: its one process and its window."""
+    if application_processes():
+        raise JourneyFailure("the application runs before the card is inserted")
+    card.insert()
+    pids = wait_for("the watcher to open the application", application_processes, STARTUP_TIMEOUT)
+    if len(pids) != 1:
+        raise JourneyFailure(f"the watcher started {len(pids)} application processes: {pids}")
+    pid = pids[0]
+    window = wait_for(f"the window '{WINDOW_TITLE}' of process {pid}", lambda: find_window(pid), STARTUP_TIMEOUT)
+    log(f"the watcher opened the application (process {pid}) and its window")
+    screens.take("opened-by-watcher")
+    return pid, window
+
+
+def stacking_order():
+    """The names of the display's top-level windows, top first (xwininfo's order). Qt's hidden
+    helper window shares the main window's title but has no class: it counts as None."""
+    listing = subprocess.run(["xwininfo", "-root", "-children"], capture_output=True, text=True, check=True).stdout
+    names = []
+    for line in listing.splitlines():
+        fields = line.strip().split('"')
+        if fields[0].startswith("0x") and len(fields) >= 3:
+            name, classed = fields[1], not fields[2].startswith(": ()")
+            names.append(name if classed or name != WINDOW_TITLE else None)
+    return names
+
+
+def is_above(name, other):
+    order = stacking_order()
+    return name in order and other in order and order.index(name) < order.index(other)
+
+
+COVER_NAME = "journey-cover"
+
+
+def second_card_raises_window(pid, window, second, screens):
+    """A window of another program covers the application's; a second card makes the watcher
+    start the application again, whose new process hands the request to the running one and
+    ends: the window comes to the top and the one process is still the only one."""
+    cover = subprocess.Popen(["xev", "-name", COVER_NAME, "-geometry", "1600x1000+0+0"], stdout=subprocess.DEVNULL)
+    try:
+        wait_for("the covering window on top", lambda: is_above(COVER_NAME, WINDOW_TITLE), STEP_TIMEOUT)
+        screens.take("window-covered")
+        second.insert()
+        wait_for("the application's window raised above the cover", lambda: is_above(WINDOW_TITLE, COVER_NAME),
+                 STARTUP_TIMEOUT)
+        wait_for("the second card in the source list",
+                 lambda: find_showing(window, SECOND_CARD_LABEL, BUTTON_ROLES), STEP_TIMEOUT)
+        wait_for("one application process", lambda: application_processes() == [pid], STEP_TIMEOUT)
+        log(f"the second card raised the window; process {pid} is still the only one")
+        screens.take("window-raised")
+    finally:
+        cover.kill()
+        cover.wait()
+    second.eject()
+    wait_for("the second card to leave the source list",
+             lambda: find_showing(window, SECOND_CARD_LABEL, BUTTON_ROLES) is None, STEP_TIMEOUT)
+
+
 # The window -------------------------------------------------------------------------------
 
 def wait_for_names(window, what, names, timeout=STEP_TIMEOUT):
@@ -102,7 +243,8 @@ def select_card(window, screens, total_bytes):
     screens.take("card-listed")
     press(row)
     photos, videos = str(PHOTO_COUNT), str(VIDEO_COUNT)
-    wait_for_names(window, "the scan's tiles", [megabytes_text(total_bytes), str(PHOTO_COUNT + VIDEO_COUNT), "SHA256"])
+    wait_for_names(window, "the scan's tiles",
+                   [megabytes_text(total_bytes), str(PHOTO_COUNT + VIDEO_COUNT), "SHA256"])
     wait_for_names(window, "the category chips", [f"全部 {PHOTO_COUNT + VIDEO_COUNT}", f"JPG {photos}",
                                                   f"视频 {videos}"])
     wait_for_names(window, "the device line", [DEVICE_LINE])
@@ -183,7 +325,9 @@ def run_job(window, screens):
     wait_for(f"'{REPORT_SAVED}'", finished, JOB_TIMEOUT)
     log(f"during the job: speeds {sorted(seen['speed'])}, remaining {sorted(seen['remaining'])}, "
         f"stages {sorted(seen['stage'])}")
-    if len(seen["speed"]) < 2 or len(seen["remaining"]) < 2:
+    measured = [text for text in seen["speed"] if text.endswith(" MB/s")]
+    estimated = [text for text in seen["remaining"] if any(c.isdigit() for c in text)]
+    if len(seen["speed"]) < 2 or not measured or len(estimated) < 2:
         raise JourneyFailure(f"speed and remaining time did not change during the job: {seen}")
     if not {"拷贝进度", "校验进度"} <= seen["stage"]:
         raise JourneyFailure(f"the stage caption did not go from copying to verifying: {seen['stage']}")
@@ -201,8 +345,8 @@ def history_lists_job(window, screens):
 def eject_fails_without_udisks(window, card, screens):
     """The verified card is offered for eject; with no udisks to ask, the eject fails and says
     why, and the card stays mounted and offered."""
-    eject = wait_for(f"'{EJECT_CARD}' in the transfer status", lambda: find_showing(window, EJECT_CARD, BUTTON_ROLES),
-                     STEP_TIMEOUT)
+    eject = wait_for(f"'{EJECT_CARD}' in the transfer status",
+                     lambda: find_showing(window, EJECT_CARD, BUTTON_ROLES), STEP_TIMEOUT)
     press(eject)
     failure = wait_for(f"the eject's failure text '{EJECT_FAILED}…'",
                        lambda: next((name for name in showing_names(window) if name.startswith(EJECT_FAILED)), None),
@@ -234,33 +378,81 @@ def card_known_again(window, card, screens):
     screens.take("card-known-again")
 
 
+def choose_verification(window, label, screens):
+    """Picks a verification algorithm from the picker's list, as a person clicks it."""
+    picker = wait_for(f"the picker '{VERIFICATION_PICKER}'",
+                      lambda: find_showing(window, VERIFICATION_PICKER, (pyatspi.ROLE_COMBO_BOX,)), STEP_TIMEOUT)
+    click(picker)
+    choice = wait_for(f"the choice '{label}'", lambda: next(
+        (node for node in walk(window) if node.name == label and node.getRole() != pyatspi.ROLE_COMBO_BOX), None),
+        STEP_TIMEOUT)
+    screens.take("verification-choices")
+    click(choice)
+    wait_for_names(window, "the verification tile", [label.upper()])
+    wait_for("the choices to close",
+             lambda: find_showing(window, label, (pyatspi.ROLE_LIST_ITEM, pyatspi.ROLE_MENU_ITEM)) is None,
+             STEP_TIMEOUT)
+
+
+def copy_again(window, screens):
+    """The copied card copied again to the same disks: every copy is found in place, compared
+    with the card by SHA-256 and kept."""
+    press(wait_for(f"'{START_AGAIN}'", lambda: find_showing(window, START_AGAIN, BUTTON_ROLES), STEP_TIMEOUT))
+    wait_for("the second job to start", lambda: find_showing(window, "拷贝进行中", BUTTON_ROLES), STEP_TIMEOUT)
+    wait_for(f"'{REPORT_SAVED}' after the second job", lambda: REPORT_SAVED in showing_names(window), JOB_TIMEOUT)
+    copies = (PHOTO_COUNT + VIDEO_COUNT) * len(DISKS)
+    outcome = f"0 个文件副本已拷贝，{copies} 个已复核跳过。"
+    wait_for(f"the message '{outcome}…'",
+             lambda: any(name.startswith(outcome) for name in showing_names(window)), STEP_TIMEOUT)
+    log(f"copying again: {outcome}")
+    screens.take("copied-again")
+
+
 # The disks --------------------------------------------------------------------------------
 
-def report_folder():
+def report_folders():
+    """The report sets in the state folder, oldest first."""
     reports = os.path.join(STATE_FOLDER, "Reports")
-    folders = [os.path.join(reports, name) for name in os.listdir(reports)]
-    if len(folders) != 1:
-        raise JourneyFailure(f"expected one report set in {reports}, found {folders}")
-    return folders[0]
+    return sorted((os.path.join(reports, name) for name in os.listdir(reports)),
+                  key=lambda folder: os.path.getmtime(os.path.join(folder, "report.json")))
 
 
-def check_report_set(folder, disks):
-    manifest = os.path.join(folder, "checksums.sha256")
-    result = subprocess.run(["sha256sum", "--strict", "-c", manifest], capture_output=True, text=True)
+def check_manifest(folder, manifest_name, tool, disks):
+    """The report set's checksum manifest, checked by the GNU tool itself: every copy on every
+    disk passes."""
+    manifest = os.path.join(folder, manifest_name)
+    if not os.path.exists(manifest):
+        raise JourneyFailure(f"the report set has no {manifest_name}: {sorted(os.listdir(folder))}")
+    result = subprocess.run([tool, "--strict", "-c", manifest], capture_output=True, text=True)
     if result.returncode != 0:
-        raise JourneyFailure(f"sha256sum -c {manifest} failed:\n{result.stdout}{result.stderr}")
+        raise JourneyFailure(f"{tool} -c {manifest} failed:\n{result.stdout}{result.stderr}")
     checked = [line for line in result.stdout.splitlines() if line.endswith(": OK")]
     expected = (PHOTO_COUNT + VIDEO_COUNT) * len(disks)
-    if len(checked) != expected:
-        raise JourneyFailure(f"sha256sum checked {len(checked)} copies, expected {expected}")
-    log(f"sha256sum -c {os.path.basename(manifest)}: {len(checked)} copies OK")
-    # MHL 1.1 carries MD5 and XXHash64 only: a SHA-256 job writes no list.
-    if os.path.exists(os.path.join(folder, "verified.mhl")):
-        raise JourneyFailure("a SHA-256 job wrote verified.mhl, which cannot hold its hashes")
+    if len(checked) != expected or not all(line.startswith(tuple(disks)) for line in checked):
+        raise JourneyFailure(f"{tool} checked {len(checked)} copies, expected {expected} on {disks}")
+    log(f"{tool} -c {manifest_name}: {len(checked)} copies OK")
 
 
-def file_digest(path):
-    digest = hashlib.sha256()
+def check_mhl(folder, disks):
+    """verified.mhl is MHL 1.1 XML naming every copy with its size and its MD5, which the
+    driver computes again from the disk."""
+    root = ElementTree.parse(os.path.join(folder, "verified.mhl")).getroot()
+    if root.tag != "hashlist" or root.get("version") != "1.1":
+        raise JourneyFailure(f"verified.mhl is no MHL 1.1 hash list: <{root.tag} {root.attrib}>")
+    entries = root.findall("hash")
+    expected = (PHOTO_COUNT + VIDEO_COUNT) * len(disks)
+    if len(entries) != expected:
+        raise JourneyFailure(f"verified.mhl lists {len(entries)} copies, expected {expected}")
+    for entry in entries:
+        path = entry.findtext("file")
+        if not path.startswith(tuple(disks)) or int(entry.findtext("size")) != os.path.getsize(path) or \
+                entry.findtext("md5") != file_digest(path, hashlib.md5):
+            raise JourneyFailure(f"verified.mhl's entry for {path} does not describe the file on the disk")
+    log(f"verified.mhl parses: MHL 1.1, {len(entries)} copies whose size and MD5 match the disks")
+
+
+def file_digest(path, algorithm=hashlib.sha256):
+    digest = algorithm()
     with open(path, "rb") as file:
         for block in iter(lambda: file.read(1 << 20), b""):
             digest.update(block)
@@ -268,6 +460,8 @@ def file_digest(path):
 
 
 def check_copies(card_point, disks):
+    """Each disk holds exactly the card's files (by name, wherever its folders put them), each
+    byte for byte the card's."""
     card = {}
     for folder, _, names in os.walk(card_point):
         for name in names:
@@ -286,25 +480,45 @@ def check_copies(card_point, disks):
 
 def journey(screens):
     cards.require_cards()
+    watcher_program = os.environ.get("JOURNEY_WATCHER")
+    if not watcher_program:
+        raise JourneySkipped("no watcher program was given (run-journey.sh's WATCHER)")
+    for tool in ("xev", "xwininfo"):
+        if shutil.which(tool) is None:
+            raise JourneySkipped(f"{tool} is not installed (package x11-utils)")
     files = card_files()
     card = cards.CardImage(os.path.join(SCRATCH, "card.img"), CARD_LABEL, size_mib=160,
                             read_bytes_per_second=CARD_READ_BYTES_PER_SECOND).create(files)
+    second = cards.CardImage(os.path.join(SCRATCH, "second.img"), SECOND_CARD_LABEL).create(second_card_files())
     disks = [cards.mount_disk(name) for name in DISKS]
     try:
-        with running_application(screens) as application:
-            window = wait_for_window(application)
-            screens.take("start")
-            card_point = card.insert()
+        with applications_stopped_at_end(screens):
+            with watcher_running(watcher_program):
+                pid, window = opened_by_watcher(card, screens)
+                second_card_raises_window(pid, window, second, screens)
+            card_point = card.mount_point
             select_card(window, screens, sum(len(data) for data in files.values()))
             add_destinations(window, disks, screens)
+            # MD5, so that the report set's MHL 1.1 list, which carries MD5 and XXHash64 only,
+            # holds the copies.
+            choose_verification(window, "MD5", screens)
             run_job(window, screens)
             history_lists_job(window, screens)
-            check_report_set(report_folder(), disks)
+            first_report = report_folders()[-1]
+            check_manifest(first_report, "checksums.md5", "md5sum", disks)
+            check_mhl(first_report, disks)
             check_copies(card_point, disks)
             eject_fails_without_udisks(window, card, screens)
             card_known_again(window, card, screens)
+            copy_again(window, screens)
+            second_report = report_folders()[-1]
+            if second_report == first_report:
+                raise JourneyFailure("copying again wrote no report set of its own")
+            check_manifest(second_report, "checksums.sha256", "sha256sum", disks)
+            check_copies(card_point, disks)
     finally:
         card.remove()
+        second.remove()
 
 
 if __name__ == "__main__":
