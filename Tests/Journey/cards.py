@@ -100,14 +100,20 @@ class CardImage:
         point = mount_point or os.path.join(MEDIA_ROOT, self.label)
         os.makedirs(point, exist_ok=True)
         self.loop_device = run("losetup", "--find", "--show", self.image_path)
-        self._show_as_card_reader()
+        try:
+            self._show_as_card_reader()
+            if throttled and self.read_bytes_per_second:
+                self.throttle = ReadThrottle(self.loop_device, self.read_bytes_per_second)
+        except (JourneyFailure, JourneySkipped, OSError):
+            self._detach()
+            raise
         fuse_log = open(os.path.join(OUT, f"exfat-{self.label}.log"), "a")
         # In the foreground (-d) the daemon is our child: pull() can end it like a yanked card.
         self.fuse = subprocess.Popen(["mount.exfat-fuse", "-d", self.loop_device, point],
                                      stdout=fuse_log, stderr=subprocess.STDOUT)
         fuse_log.close()
-        if throttled and self.read_bytes_per_second:
-            self.throttle = ReadThrottle(self.loop_device, self.read_bytes_per_second, self.fuse.pid)
+        if self.throttle:
+            self.throttle.hold(self.fuse.pid)
         self.mount_point = point
         wait_for_mount(point, True)
         log(f"card {self.label} mounted at {point} from {self.loop_device}")
@@ -151,12 +157,7 @@ class CardImage:
 
     def _release(self):
         wait_for_mount(self.mount_point, False)
-        if self.throttle:
-            self.throttle.remove()
-            self.throttle = None
-        while self.reader_faces:
-            run("umount", self.reader_faces.pop())
-        run("losetup", "--detach", self.loop_device)
+        self._detach()
         if os.path.basename(self.mount_point) == self.label:
             try:
                 os.rmdir(self.mount_point)
@@ -166,15 +167,24 @@ class CardImage:
         self.fuse = None
         self.mount_point = None
 
+    def _detach(self):
+        """Once the card's FUSE daemon has ended (or never started)."""
+        if self.throttle:
+            self.throttle.remove()
+            self.throttle = None
+        while self.reader_faces:
+            run("umount", self.reader_faces.pop())
+        run("losetup", "--detach", self.loop_device)
+
 
 class ReadThrottle:
-    """A cgroup of its own whose block I/O throttle holds one process's reads of one device to
-    a number of bytes a second (cgroup v1 blkio, else v2 io)."""
+    """A cgroup of its own whose block I/O throttle holds the reads of one device by the
+    processes it holds to a number of bytes a second (cgroup v1 blkio, else v2 io)."""
 
     V1 = "/sys/fs/cgroup/blkio"
     V2 = "/sys/fs/cgroup"
 
-    def __init__(self, device, bytes_per_second, pid):
+    def __init__(self, device, bytes_per_second):
         number = os.stat(device).st_rdev
         key = f"{os.major(number)}:{os.minor(number)}"
         name = f"tarnwick-journey-{os.getpid()}-{os.path.basename(device)}"
@@ -188,11 +198,13 @@ class ReadThrottle:
         os.mkdir(self.folder)
         with open(os.path.join(self.folder, limit_file), "w") as file:
             file.write(limit)
+
+    def hold(self, pid):
         with open(os.path.join(self.folder, "cgroup.procs"), "w") as file:
             file.write(str(pid))
 
     def remove(self):
-        """Once its process has ended."""
+        """Once the processes it holds have ended."""
         os.rmdir(self.folder)
 
 
