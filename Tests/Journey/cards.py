@@ -60,6 +60,19 @@ def wait_for_mount(point, present):
         time.sleep(0.02)
 
 
+def unmount_when_free(point):
+    """Unmounts, waiting while a program still has a file open there (the application may be
+    checking the card), as a person waits for a busy disk."""
+    deadline = time.monotonic() + MOUNT_TIMEOUT
+    while True:
+        result = subprocess.run(["umount", point], capture_output=True, text=True)
+        if result.returncode == 0:
+            return
+        if "busy" not in result.stderr or time.monotonic() > deadline:
+            raise JourneyFailure(f"umount {point} failed: {result.stderr.strip()}")
+        time.sleep(0.05)
+
+
 class CardImage:
     """One card: an exFAT image file with a label; insert() presents and mounts it."""
 
@@ -123,7 +136,7 @@ class CardImage:
         """Unmounts cleanly (every write reaches the image) and frees the loop device."""
         if self.mount_point is None:
             return
-        run("umount", self.mount_point)
+        unmount_when_free(self.mount_point)
         self.fuse.wait(timeout=MOUNT_TIMEOUT)
         self._release()
         log(f"card {self.label} unmounted")
