@@ -28,6 +28,8 @@ packages=(
   libfuse3-dev fuse3 util-linux coreutils e2fsprogs dbus-daemon
   # window and journey tests: X server, accessibility bus, exFAT card images, screenshots
   xvfb xauth at-spi2-core python3-pyatspi exfat-fuse exfatprogs imagemagick
+  # journeys: a covering window and the stacking order (xev, xwininfo)
+  x11-utils
 )
 
 missing=()
