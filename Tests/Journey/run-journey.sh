@@ -76,6 +76,8 @@ export XDG_RUNTIME_DIR=$scratch/runtime
 export GSETTINGS_BACKEND=memory
 unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
 
+# The drivers are run from the source tree: leave no byte-code there.
+export PYTHONDONTWRITEBYTECODE=1
 export JOURNEY_APP=$app
 export JOURNEY_OUT=$out
 export JOURNEY_WATCHER=$watcher
