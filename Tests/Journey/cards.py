@@ -61,6 +61,7 @@ class CardImage:
         self.label = label
         self.size_mib = size_mib
         self.loop_device = None
+        self.hidden_backing = None
         self.fuse = None
         self.mount_point = None
 
@@ -89,6 +90,7 @@ class CardImage:
         point = mount_point or os.path.join(MEDIA_ROOT, self.label)
         os.makedirs(point, exist_ok=True)
         self.loop_device = run("losetup", "--find", "--show", self.image_path)
+        self.hidden_backing = hide_backing_file(self.loop_device)
         fuse_log = open(os.path.join(OUT, f"exfat-{self.label}.log"), "a")
         # In the foreground (-d) the daemon is our child: pull() can end it like a yanked card.
         self.fuse = subprocess.Popen(["mount.exfat-fuse", "-d", self.loop_device, point],
@@ -120,6 +122,7 @@ class CardImage:
 
     def _release(self):
         wait_for_mount(self.mount_point, False)
+        run("umount", self.hidden_backing)
         run("losetup", "--detach", self.loop_device)
         if os.path.basename(self.mount_point) == self.label:
             try:
@@ -127,8 +130,19 @@ class CardImage:
             except OSError:
                 pass
         self.loop_device = None
+        self.hidden_backing = None
         self.fuse = None
         self.mount_point = None
+
+
+def hide_backing_file(loop_device):
+    """A card in a reader is a block device of its own; a loop device with a backing file is a
+    mounted disk image, which the application rightly leaves out of its source list. This run's
+    namespace hides the image behind the loop device (an empty backing file is a free loop), so
+    the application meets the card as it would in a reader; gives the path to unmount."""
+    backing = f"/sys/block/{os.path.basename(loop_device)}/loop/backing_file"
+    run("mount", "--bind", "/dev/null", backing)
+    return backing
 
 
 def mount_disk(name, size_mib=256):

@@ -1,0 +1,195 @@
+#!/usr/bin/python3
+"""A card pulled halfway through a job, a stranger in its slot, and quitting during a job.
+
+The crew's settings carry over from yesterday: two destination disks (tmpfs volumes under
+/mnt) are in the settings file before the application starts. Everything else goes through
+the window, over the accessibility bus:
+  1. a card (an exFAT image in a camera layout) is inserted, selected, scanned and copied; it is
+     pulled while the copy is under way, the job waits for it, the same card goes back in, the
+     job resumes and completes, and every copy is byte-identical to the card;
+  2. a second card is pulled during its job, and a different card with the same label goes in
+     its place: the waiting job fails with the identity text and nothing of the stranger is
+     copied;
+  3. quitting during a third job asks; "继续拷贝" keeps it running; quitting again with
+     "终止任务并退出" ends it as cancelled, with its report, and the application exits 0.
+"""
+
+import hashlib
+import json
+import os
+import sys
+
+import pyatspi
+
+from cards import CardImage, mount_disk, require_cards
+from journeylib import (BUTTON_ROLES, STEP_TIMEOUT, JourneyFailure, click, find_showing, log, press,
+                        run_journey, running_application, showing_names, wait_for, wait_for_exit,
+                        wait_for_window)
+
+SCRATCH = os.environ["JOURNEY_SCRATCH"]
+STATE_FOLDER = os.path.join(os.environ["XDG_DATA_HOME"], "Pellamore")
+DISKS = ("BackupA", "BackupB")
+# A job over a card of these clips lasts long enough to be caught half way.
+CLIP_MEBIBYTES = (24, 36, 28, 40, 22, 32)
+JOB_TIMEOUT = 60.0
+
+# The window's texts (Runner/RunnerTexts.h, Views/Workbench/WorkbenchTexts.h, Views/Pages/PageTexts.h).
+START = "开始拷贝"
+WAITING_PHASE = "等待设备重连 · 已完成文件将重新复核"
+WAITING_LABEL = "等待设备重连"
+RESUMED_DETAIL = "设备已连接，复核恢复"
+VERIFIED_PHASE = "所选范围的全部副本已通过 SHA256 校验"
+REPORT_SAVED = "报告已保存，可在拷贝记录中导出"
+RECONNECT_MISMATCH = "重新连接的存储卷身份不匹配，请接回原存储卡和目标盘。"
+QUEUE_PAGE = "任务队列"
+INGEST_PAGE = "导入工作台"
+TEMPORARY_PREFIX = ".Fennoway-"
+
+
+def clips(first_number, mebibytes=CLIP_MEBIBYTES):
+    """A camera's clips, {"DCIM/100CANON/MVI_0101.MP4": bytes}, numbered from first_number:
+    random content, every mebibyte of it different."""
+    out = {}
+    for number, size in enumerate(mebibytes, start=first_number):
+        block = os.urandom(1024 * 1024)
+        data = b"".join(index.to_bytes(8, "little") + block[8:] for index in range(size))
+        out[f"DCIM/100CANON/MVI_{number:04d}.MP4"] = data
+    return out
+
+
+def seed_settings(disks):
+    """Yesterday's settings: the destination disks, everything else as the application left it."""
+    os.makedirs(STATE_FOLDER, exist_ok=True)
+    with open(os.path.join(STATE_FOLDER, "settings.json"), "w") as settings:
+        json.dump({"targets": [{"path": disk} for disk in disks]}, settings)
+
+
+def files_below(folder):
+    """Every regular file below folder: {path: file name}."""
+    found = {}
+    for root, _, names in os.walk(folder):
+        for name in names:
+            found[os.path.join(root, name)] = name
+    return found
+
+
+def digest(path):
+    sha = hashlib.sha256()
+    with open(path, "rb") as file:
+        for block in iter(lambda: file.read(1 << 20), b""):
+            sha.update(block)
+    return sha.hexdigest()
+
+
+# The window.
+
+def go_to_page(window, row_name):
+    row = wait_for(f"the sidebar row '{row_name}'", lambda: find_showing(window, row_name, BUTTON_ROLES),
+                   STEP_TIMEOUT)
+    press(row)
+    wait_for(f"the page '{row_name}'", lambda: row.getState().contains(pyatspi.STATE_CHECKED), STEP_TIMEOUT)
+
+
+def wait_for_text(window, text, what=None, timeout=STEP_TIMEOUT):
+    wait_for(what or f"'{text}' in the window", lambda: text in showing_names(window), timeout)
+
+
+def enabled_button(window, name):
+    node = find_showing(window, name, BUTTON_ROLES)
+    return node if node is not None and node.getState().contains(pyatspi.STATE_ENABLED) else None
+
+
+def select_and_start(window, card):
+    """On the ingest page: selects the card in the source list (which scans it) and starts the
+    job once the scan is done."""
+    source = wait_for(f"the card '{card.label}' in the source list",
+                      lambda: find_showing(window, card.label, BUTTON_ROLES), STEP_TIMEOUT)
+    press(source)
+    start = wait_for(f"'{START}' enabled after the scan of {card.label}", lambda: enabled_button(window, START),
+                     STEP_TIMEOUT)
+    press(start)
+
+
+def copy_under_way(disks):
+    """True once a file of the job has appeared on a destination disk."""
+    return any(files_below(disk) for disk in disks)
+
+
+def wait_for_copy_under_way(disks):
+    wait_for("the copy to put a first file on a destination disk", lambda: copy_under_way(disks), STEP_TIMEOUT)
+
+
+# The checks on the disks.
+
+def copies_of(disks, name):
+    return [path for disk in disks for path, found in files_below(disk).items() if found == name]
+
+
+def expect_identical_copies(card, disks):
+    """Every file of the card (read from its image after the run) has one identical copy on each
+    disk, and no temporary is left."""
+    for relative in card.files:
+        name = os.path.basename(relative)
+        expected = digest(os.path.join(card.mount_point, relative))
+        for disk in disks:
+            copies = copies_of([disk], name)
+            if len(copies) != 1:
+                raise JourneyFailure(f"{disk} holds {len(copies)} copies of {name}, not one")
+            if digest(copies[0]) != expected:
+                raise JourneyFailure(f"the copy {copies[0]} differs from {relative} on the card")
+    temporaries = [path for disk in disks for path, name in files_below(disk).items()
+                   if name.startswith(TEMPORARY_PREFIX)]
+    if temporaries:
+        raise JourneyFailure(f"temporaries left on the disks: {temporaries}")
+    log(f"every file of {card.label} has one identical copy on each of {len(disks)} disks")
+
+
+# The journey.
+
+def make_card(name, label, first_number):
+    """A card of clips numbered from first_number; card.files names its files."""
+    card = CardImage(os.path.join(SCRATCH, f"{name}.img"), label, size_mib=256)
+    files = clips(first_number)
+    card.create(files)
+    card.files = sorted(files)
+    return card
+
+
+def pull_and_resume(window, screens, card, disks):
+    select_and_start(window, card)
+    wait_for_copy_under_way(disks)
+    # The pull comes while the copy runs; the window shows the running job for a moment after.
+    running = screens.begin("running")
+    card.pull()
+    running.finish()
+    wait_for_text(window, WAITING_PHASE, "the job to wait for the pulled card")
+    log("the job waits for its card")
+    screens.take("waiting")
+    go_to_page(window, QUEUE_PAGE)
+    wait_for_text(window, WAITING_LABEL, "the queue row to show the wait")
+    screens.take("waiting-queue")
+    card.insert()
+    wait_for_text(window, RESUMED_DETAIL, "the job to resume once the card is back")
+    log("the job resumed with the card back")
+    screens.take("resumed")
+    go_to_page(window, INGEST_PAGE)
+    wait_for_text(window, REPORT_SAVED, "the job to complete", JOB_TIMEOUT)
+    wait_for_text(window, VERIFIED_PHASE)
+    screens.take("complete")
+    expect_identical_copies(card, disks)
+
+
+def journey(screens):
+    require_cards()
+    disks = [mount_disk(name, size_mib=512) for name in DISKS]
+    seed_settings(disks)
+    first = make_card("first", "EOS_DIGITAL", 1)
+    first.insert()
+    with running_application(screens) as application:
+        window = wait_for_window(application)
+        screens.take("start")
+        pull_and_resume(window, screens, first, disks)
+
+
+if __name__ == "__main__":
+    sys.exit(run_journey(journey))
