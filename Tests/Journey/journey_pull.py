@@ -110,13 +110,19 @@ def select_and_start(window, card):
     press(start)
 
 
-def copy_under_way(disks):
-    """True once a file of the job has appeared on a destination disk."""
-    return any(files_below(disk) for disk in disks)
+def disk_files(disks):
+    return {path for disk in disks for path in files_below(disk)}
 
 
-def wait_for_copy_under_way(disks):
-    wait_for("the copy to put a first file on a destination disk", lambda: copy_under_way(disks), STEP_TIMEOUT)
+def disk_contents(disks):
+    """{path: digest} of every file on the disks."""
+    return {path: digest(path) for path in disk_files(disks)}
+
+
+def wait_for_copy_under_way(disks, before):
+    """Waits for the job to put a first file on a destination disk beside those held before."""
+    wait_for("the copy to put a first file on a destination disk", lambda: disk_files(disks) - before,
+             STEP_TIMEOUT)
 
 
 # The checks on the disks.
@@ -146,49 +152,87 @@ def expect_identical_copies(card, disks):
 
 # The journey.
 
-def make_card(name, label, first_number):
+def make_card(name, label, first_number, mebibytes=CLIP_MEBIBYTES):
     """A card of clips numbered from first_number; card.files names its files."""
-    card = CardImage(os.path.join(SCRATCH, f"{name}.img"), label, size_mib=256)
-    files = clips(first_number)
+    card = CardImage(os.path.join(SCRATCH, f"{name}.img"), label, size_mib=sum(mebibytes) + 64)
+    files = clips(first_number, mebibytes)
     card.create(files)
     card.files = sorted(files)
     return card
 
 
-def pull_and_resume(window, screens, card, disks):
+def start_and_pull(window, screens, card, disks, step):
+    """Starts the card's job, pulls the card while the copy runs and waits for the job to wait."""
+    before = disk_files(disks)
     select_and_start(window, card)
-    wait_for_copy_under_way(disks)
+    wait_for_copy_under_way(disks, before)
     # The pull comes while the copy runs; the window shows the running job for a moment after.
-    running = screens.begin("running")
+    running = screens.begin(f"{step}-running")
     card.pull()
     running.finish()
-    wait_for_text(window, WAITING_PHASE, "the job to wait for the pulled card")
-    log("the job waits for its card")
-    screens.take("waiting")
+    wait_for_text(window, WAITING_PHASE, f"the job of {card.label} to wait for the pulled card")
+    log(f"the job of {card.label} waits for its card")
+    screens.take(f"{step}-waiting")
+
+
+def pull_and_resume(window, screens, card, disks):
+    """Step 6: the card is pulled halfway, goes back in, and the job resumes and completes."""
+    start_and_pull(window, screens, card, disks, "first")
     go_to_page(window, QUEUE_PAGE)
     wait_for_text(window, WAITING_LABEL, "the queue row to show the wait")
-    screens.take("waiting-queue")
+    screens.take("first-waiting-queue")
     card.insert()
     wait_for_text(window, RESUMED_DETAIL, "the job to resume once the card is back")
     log("the job resumed with the card back")
-    screens.take("resumed")
+    screens.take("first-resumed")
     go_to_page(window, INGEST_PAGE)
     wait_for_text(window, REPORT_SAVED, "the job to complete", JOB_TIMEOUT)
     wait_for_text(window, VERIFIED_PHASE)
-    screens.take("complete")
+    screens.take("first-complete")
     expect_identical_copies(card, disks)
+
+
+def stranger_in_the_slot(window, screens, card, stranger, disks):
+    """Step 7: the card is pulled during its job and another card with its label goes in its
+    place: the waiting job fails and nothing more reaches the disks."""
+    start_and_pull(window, screens, card, disks, "second")
+    held = disk_contents(disks)
+    stranger.insert()
+    wait_for_text(window, RECONNECT_MISMATCH, "the waiting job to refuse the other card")
+    log("the waiting job refused the other card with the same label")
+    screens.take("second-refused")
+    go_to_page(window, QUEUE_PAGE)
+    wait_for_text(window, RECONNECT_MISMATCH, "the queue row to name the refusal")
+    screens.take("second-refused-queue")
+    go_to_page(window, INGEST_PAGE)
+    after = disk_contents(disks)
+    if after != held:
+        changed = sorted(set(after.items()) ^ set(held.items()))
+        raise JourneyFailure(f"the disks changed after the other card came: {changed}")
+    strangers = {digest(os.path.join(stranger.mount_point, relative)) for relative in stranger.files}
+    copied = [path for path, sha in after.items() if sha in strangers]
+    if copied:
+        raise JourneyFailure(f"files of the other card were copied: {copied}")
+    log("nothing of the other card reached the disks")
 
 
 def journey(screens):
     require_cards()
-    disks = [mount_disk(name, size_mib=512) for name in DISKS]
+    disks = [mount_disk(name, size_mib=1024) for name in DISKS]
     seed_settings(disks)
     first = make_card("first", "EOS_DIGITAL", 1)
+    second = make_card("second", "CAM_B", 101)
+    # Another camera's card formatted with the same label, its clips under the same names.
+    stranger = make_card("stranger", "CAM_B", 101, (8, 8))
     first.insert()
     with running_application(screens) as application:
         window = wait_for_window(application)
         screens.take("start")
         pull_and_resume(window, screens, first, disks)
+        first.eject()
+        second.insert()
+        stranger_in_the_slot(window, screens, second, stranger, disks)
+        stranger.eject()
 
 
 if __name__ == "__main__":
