@@ -22,8 +22,8 @@ import sys
 import pyatspi
 
 from cards import CardImage, mount_disk, require_cards
-from journeylib import (BUTTON_ROLES, STEP_TIMEOUT, JourneyFailure, click, find_showing, log, press,
-                        run_journey, running_application, showing_names, wait_for, wait_for_exit,
+from journeylib import (BUTTON_ROLES, STEP_TIMEOUT, JourneyFailure, click, find_showing, is_showing, log,
+                        press, run_journey, running_application, showing_names, wait_for, wait_for_exit,
                         wait_for_window)
 
 SCRATCH = os.environ["JOURNEY_SCRATCH"]
@@ -41,6 +41,13 @@ RESUMED_DETAIL = "设备已连接，复核恢复"
 VERIFIED_PHASE = "所选范围的全部副本已通过 SHA256 校验"
 REPORT_SAVED = "报告已保存，可在拷贝记录中导出"
 RECONNECT_MISMATCH = "重新连接的存储卷身份不匹配，请接回原存储卡和目标盘。"
+START_BUSY = "拷贝进行中"
+QUIT_MENU = "文件"
+QUIT_ITEM = "退出"
+QUIT_TITLE = "拷贝仍在进行"
+KEEP_COPYING = "继续拷贝"
+STOP_AND_QUIT = "终止任务并退出"
+HISTORY_STOPPED = "已终止"
 QUEUE_PAGE = "任务队列"
 INGEST_PAGE = "导入工作台"
 TEMPORARY_PREFIX = ".Fennoway-"
@@ -216,6 +223,75 @@ def stranger_in_the_slot(window, screens, card, stranger, disks):
     log("nothing of the other card reached the disks")
 
 
+def question_window(window):
+    """The application's question window (the message box over the main window), if it shows."""
+    for other in window.getApplication():
+        if other is not None and other.getRole() == pyatspi.ROLE_ALERT and is_showing(other):
+            return other
+    return None
+
+
+def ask_to_quit(window):
+    """Quits through the File menu while a job runs: gives the question's window."""
+    click(wait_for(f"the menu '{QUIT_MENU}'", lambda: find_showing(window, QUIT_MENU), STEP_TIMEOUT))
+    item = wait_for(f"the menu item '{QUIT_ITEM}'",
+                    lambda: find_showing(window, QUIT_ITEM, (pyatspi.ROLE_MENU_ITEM,)), STEP_TIMEOUT)
+    click(item)
+    question = wait_for("the question whether to stop the job and quit", lambda: question_window(window),
+                        STEP_TIMEOUT)
+    names = showing_names(question)
+    if not {QUIT_TITLE, KEEP_COPYING, STOP_AND_QUIT} <= names:
+        raise JourneyFailure(f"the question shows {sorted(names)}")
+    wait_for("the menu to close behind the question",
+             lambda: find_showing(window, QUIT_ITEM, (pyatspi.ROLE_MENU_ITEM,)) is None, STEP_TIMEOUT)
+    return question
+
+
+def answer(question, button_name):
+    press(wait_for(f"the button '{button_name}'", lambda: find_showing(question, button_name, BUTTON_ROLES),
+                   STEP_TIMEOUT))
+
+
+def newest_history_entry():
+    with open(os.path.join(STATE_FOLDER, "history.json")) as history:
+        return json.load(history)[0]
+
+
+def report_status(report_path):
+    with open(report_path) as report:
+        return json.load(report)["report"]["status"]
+
+
+def quit_during_a_job(window, application, screens, card, disks):
+    """Step 8: quitting during a job asks; keeping on leaves it running; stopping ends it as
+    cancelled, with its report, and the application exits."""
+    before = disk_files(disks)
+    select_and_start(window, card)
+    wait_for_copy_under_way(disks, before)
+    question = ask_to_quit(window)
+    screens.take("third-quit-question")
+    answer(question, KEEP_COPYING)
+    wait_for("the question to close", lambda: question_window(window) is None, STEP_TIMEOUT)
+    if find_showing(window, START_BUSY, BUTTON_ROLES) is None:
+        raise JourneyFailure(f"after '{KEEP_COPYING}' the job no longer runs")
+    log("the job goes on after the question")
+    screens.take("third-kept-copying")
+    question = ask_to_quit(window)
+    screens.take("third-quit-again")
+    answer(question, STOP_AND_QUIT)
+    wait_for_exit(application, after=f"'{STOP_AND_QUIT}'")
+    entry = newest_history_entry()
+    if entry["source"] != card.mount_point or entry["status"] != HISTORY_STOPPED:
+        raise JourneyFailure(f"the newest history entry is {entry['source']} '{entry['status']}'")
+    status = report_status(entry["reportPath"])
+    if status != "cancelled":
+        raise JourneyFailure(f"the report of the stopped job says '{status}'")
+    temporaries = [path for path in disk_files(disks) if os.path.basename(path).startswith(TEMPORARY_PREFIX)]
+    if temporaries:
+        raise JourneyFailure(f"the stopped job left temporaries: {temporaries}")
+    log("the stopped job is in the history as stopped, its report says cancelled")
+
+
 def journey(screens):
     require_cards()
     disks = [mount_disk(name, size_mib=1024) for name in DISKS]
@@ -224,6 +300,7 @@ def journey(screens):
     second = make_card("second", "CAM_B", 101)
     # Another camera's card formatted with the same label, its clips under the same names.
     stranger = make_card("stranger", "CAM_B", 101, (8, 8))
+    third = make_card("third", "CAM_C", 201, (40,) * 16)
     first.insert()
     with running_application(screens) as application:
         window = wait_for_window(application)
@@ -233,6 +310,8 @@ def journey(screens):
         second.insert()
         stranger_in_the_slot(window, screens, second, stranger, disks)
         stranger.eject()
+        third.insert()
+        quit_during_a_job(window, application, screens, third, disks)
 
 
 if __name__ == "__main__":
