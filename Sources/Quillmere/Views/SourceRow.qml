@@ -10,18 +10,13 @@ RowLayout {
     required property string path
     required property string subtitle
     // What the card shows and whether it is ticked: bindings on the row's path and subtitle
-    // and on a count of the presenters' change signals, so that they are read again whenever
-    // the cards or the ticks may have changed, whichever of the row's properties came first.
+    // and on a count of the presenters' change signals (read in the expression itself, so that
+    // it stays a dependency), so that they are read again whenever the cards or the ticks may
+    // have changed, whichever of the row's properties came first.
     property int cardsRevision: 0
     property int ticksRevision: 0
-    readonly property var card: {
-        cardsRevision
-        return Workbench.sourceCard(path, subtitle)
-    }
-    readonly property bool ticked: {
-        ticksRevision
-        return Selection.isTicked(path)
-    }
+    readonly property var card: cardsRevision >= 0 ? Workbench.sourceCard(path, subtitle) : undefined
+    readonly property bool ticked: ticksRevision >= 0 && Selection.isTicked(path)
     spacing: 4
 
     Connections {
