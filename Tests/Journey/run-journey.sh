@@ -80,10 +80,13 @@ export JOURNEY_APP=$app
 export JOURNEY_OUT=$out
 export JOURNEY_WATCHER=$watcher
 export JOURNEY_SCRATCH=$scratch
-exec dbus-run-session -- bash -c '
+# Not exec'd: the cleanup above must still stop Xvfb and remove the scratch folder afterwards.
+status=0
+dbus-run-session -- bash -c '
     set -e
     # Asking the session bus for the accessibility bus starts it (and its registry).
     gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
         --method org.a11y.Bus.GetAddress >/dev/null
     exec "$0" "$1"
- ' "$python" "$here/$driver"
+ ' "$python" "$here/$driver" || status=$?
+exit "$status"
