@@ -6,8 +6,10 @@ and /mnt, so a card mounted here is seen by the application and the watcher of t
 nothing outside it. Without root, the namespace, loop devices or exfat the card journeys skip.
 """
 
+import contextlib
 import os
 import shutil
+import signal
 import subprocess
 import time
 
@@ -119,6 +121,16 @@ class CardImage:
         run("umount", "--lazy", self.mount_point)
         self._release()
         log(f"card {self.label} pulled")
+
+    @contextlib.contextmanager
+    def stalled(self):
+        """Inside the block the card stops answering, as a slow or struggling card does: every
+        read of it waits until the block ends."""
+        os.kill(self.fuse.pid, signal.SIGSTOP)
+        try:
+            yield
+        finally:
+            os.kill(self.fuse.pid, signal.SIGCONT)
 
     def _release(self):
         wait_for_mount(self.mount_point, False)

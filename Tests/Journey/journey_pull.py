@@ -263,22 +263,29 @@ def report_status(report_path):
 
 
 def quit_during_a_job(window, application, screens, card, disks):
-    """Step 8: quitting during a job asks; keeping on leaves it running; stopping ends it as
-    cancelled, with its report, and the application exits."""
+    """Step 8: quitting during a job asks; keeping on lets the copy go on; stopping ends the job
+    as cancelled, with its report, and the application exits.
+
+    While a question is open the card stalls (a slow card): the job is then still under way
+    when the answer comes, however fast this machine copies."""
     before = disk_files(disks)
     select_and_start(window, card)
     wait_for_copy_under_way(disks, before)
-    question = ask_to_quit(window)
-    screens.take("third-quit-question")
-    answer(question, KEEP_COPYING)
-    wait_for("the question to close", lambda: question_window(window) is None, STEP_TIMEOUT)
-    if find_showing(window, START_BUSY, BUTTON_ROLES) is None:
-        raise JourneyFailure(f"after '{KEEP_COPYING}' the job no longer runs")
+    with card.stalled():
+        question = ask_to_quit(window)
+        screens.take("third-quit-question")
+        answer(question, KEEP_COPYING)
+        wait_for("the question to close", lambda: question_window(window) is None, STEP_TIMEOUT)
+        if find_showing(window, START_BUSY, BUTTON_ROLES) is None:
+            raise JourneyFailure(f"after '{KEEP_COPYING}' the job no longer runs")
+        held = disk_files(disks)
+    wait_for("the copy to go on after the answer", lambda: disk_files(disks) - held, STEP_TIMEOUT)
     log("the job goes on after the question")
-    screens.take("third-kept-copying")
-    question = ask_to_quit(window)
-    screens.take("third-quit-again")
-    answer(question, STOP_AND_QUIT)
+    with card.stalled():
+        screens.take("third-kept-copying")
+        question = ask_to_quit(window)
+        screens.take("third-quit-again")
+        answer(question, STOP_AND_QUIT)
     wait_for_exit(application, after=f"'{STOP_AND_QUIT}'")
     entry = newest_history_entry()
     if entry["source"] != card.mount_point or entry["status"] != HISTORY_STOPPED:
@@ -292,26 +299,41 @@ def quit_during_a_job(window, application, screens, card, disks):
     log("the stopped job is in the history as stopped, its report says cancelled")
 
 
+def put_away(cards):
+    """Takes out every card still in, however the journey ended: no reader daemon and no loop
+    device outlives the run."""
+    for card in cards:
+        try:
+            card.eject()
+        except JourneyFailure:
+            card.pull()
+
+
 def journey(screens):
     require_cards()
     disks = [mount_disk(name, size_mib=1024) for name in DISKS]
     seed_settings(disks)
-    first = make_card("first", "EOS_DIGITAL", 1)
-    second = make_card("second", "CAM_B", 101)
-    # Another camera's card formatted with the same label, its clips under the same names.
-    stranger = make_card("stranger", "CAM_B", 101, (8, 8))
-    third = make_card("third", "CAM_C", 201, (40,) * 16)
-    first.insert()
-    with running_application(screens) as application:
-        window = wait_for_window(application)
-        screens.take("start")
-        pull_and_resume(window, screens, first, disks)
-        first.eject()
-        second.insert()
-        stranger_in_the_slot(window, screens, second, stranger, disks)
-        stranger.eject()
-        third.insert()
-        quit_during_a_job(window, application, screens, third, disks)
+    cards = []
+    try:
+        first = make_card("first", "EOS_DIGITAL", 1)
+        second = make_card("second", "CAM_B", 101)
+        # Another camera's card formatted with the same label, its clips under the same names.
+        stranger = make_card("stranger", "CAM_B", 101, (8, 8))
+        third = make_card("third", "CAM_C", 201, (40,) * 8)
+        cards = [first, second, stranger, third]
+        first.insert()
+        with running_application(screens) as application:
+            window = wait_for_window(application)
+            screens.take("start")
+            pull_and_resume(window, screens, first, disks)
+            first.eject()
+            second.insert()
+            stranger_in_the_slot(window, screens, second, stranger, disks)
+            stranger.eject()
+            third.insert()
+            quit_during_a_job(window, application, screens, third, disks)
+    finally:
+        put_away(cards)
 
 
 if __name__ == "__main__":
