@@ -8,10 +8,11 @@ the window, over the accessibility bus:
      pulled while the copy is under way, the job waits for it, the same card goes back in, the
      job resumes and completes, and every copy is byte-identical to the card;
   2. a second card is pulled during its job, and a different card with the same label goes in
-     its place: the waiting job fails with the identity text and nothing of the stranger is
-     copied;
-  3. quitting during a third job asks; "继续拷贝" keeps it running; quitting again with
-     "终止任务并退出" ends it as cancelled, with its report, and the application exits 0.
+     its place: the waiting job fails with the identity text, tried again it is refused at its
+     start, and nothing of the stranger is copied;
+  3. quitting during a third job asks; "继续拷贝" lets the copy go on; quitting again with
+     "终止任务并退出" ends it as cancelled, with its report, and the application exits 0 (the
+     card stalls while each question is open, so the job is still under way at the answer).
 """
 
 import hashlib
@@ -41,6 +42,8 @@ RESUMED_DETAIL = "设备已连接，复核恢复"
 VERIFIED_PHASE = "所选范围的全部副本已通过 SHA256 校验"
 REPORT_SAVED = "报告已保存，可在拷贝记录中导出"
 RECONNECT_MISMATCH = "重新连接的存储卷身份不匹配，请接回原存储卡和目标盘。"
+IDENTITY_MISMATCH = "存储卷身份与原队列不一致，请接回原设备。"
+RETRY = "重试 / 继续"
 START_BUSY = "拷贝进行中"
 QUIT_MENU = "文件"
 QUIT_ITEM = "退出"
@@ -211,6 +214,11 @@ def stranger_in_the_slot(window, screens, card, stranger, disks):
     go_to_page(window, QUEUE_PAGE)
     wait_for_text(window, RECONNECT_MISMATCH, "the queue row to name the refusal")
     screens.take("second-refused-queue")
+    # Tried again with the other card still in, the job is refused at its start.
+    press(wait_for(f"the button '{RETRY}'", lambda: find_showing(window, RETRY, BUTTON_ROLES), STEP_TIMEOUT))
+    wait_for_text(window, IDENTITY_MISMATCH, "the job tried again to be refused at its start")
+    log("the job tried again with the other card in is refused at its start")
+    screens.take("second-retry-refused")
     go_to_page(window, INGEST_PAGE)
     after = disk_contents(disks)
     if after != held:
@@ -299,6 +307,19 @@ def quit_during_a_job(window, application, screens, card, disks):
     log("the stopped job is in the history as stopped, its report says cancelled")
 
 
+def take_out(card):
+    """Unmounts the card cleanly once the application has let go of it (a card check may still
+    read it after a job), as the desktop would on a second try."""
+    def ejected():
+        try:
+            card.eject()
+        except JourneyFailure:
+            return False
+        return True
+
+    wait_for(f"the card {card.label} to unmount", ejected, STEP_TIMEOUT)
+
+
 def put_away(cards):
     """Takes out every card still in, however the journey ended: no reader daemon and no loop
     device outlives the run."""
@@ -326,10 +347,10 @@ def journey(screens):
             window = wait_for_window(application)
             screens.take("start")
             pull_and_resume(window, screens, first, disks)
-            first.eject()
+            take_out(first)
             second.insert()
             stranger_in_the_slot(window, screens, second, stranger, disks)
-            stranger.eject()
+            take_out(stranger)
             third.insert()
             quit_during_a_job(window, application, screens, third, disks)
     finally:
