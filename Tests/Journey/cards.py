@@ -13,8 +13,10 @@ A card also reads slower than memory: a card may be given a read speed, which th
 throttle of a cgroup of its own holds the card's FUSE daemon to.
 """
 
+import contextlib
 import os
 import shutil
+import signal
 import subprocess
 import time
 
@@ -150,6 +152,16 @@ class CardImage:
         run("umount", "--lazy", self.mount_point)
         self._release()
         log(f"card {self.label} pulled")
+
+    @contextlib.contextmanager
+    def stalled(self):
+        """Inside the block the card stops answering, as a slow or struggling card does: every
+        read of it waits until the block ends."""
+        os.kill(self.fuse.pid, signal.SIGSTOP)
+        try:
+            yield
+        finally:
+            os.kill(self.fuse.pid, signal.SIGCONT)
 
     def remove(self):
         """Whatever state a journey left the card in: ejected if it can be, else pulled."""

@@ -125,10 +125,26 @@ class Screens:
         self.count = 0
 
     def take(self, step):
+        self.begin(step).finish()
+
+    def begin(self, step):
+        """Starts a screenshot and returns at once, for a state that lasts only a moment: the
+        screen is grabbed a moment after the start, while the caller goes on; finish() waits
+        for the file."""
         self.count += 1
-        path = os.path.join(OUT, f"{self.count:02d}-{step}.png")
-        subprocess.run(["import", "-window", "root", path], check=True)
-        log(f"screenshot {path}")
+        return Screenshot(os.path.join(OUT, f"{self.count:02d}-{step}.png"))
+
+
+class Screenshot:
+    def __init__(self, path):
+        self.path = path
+        self.process = subprocess.Popen(["import", "-window", "root", path])
+
+    def finish(self):
+        status = self.process.wait()
+        if status != 0:
+            raise subprocess.CalledProcessError(status, "import")
+        log(f"screenshot {self.path}")
 
 
 def application_environment(**extra):

@@ -43,14 +43,31 @@ std::string decodeUdevText(const char* text) {
   return out;
 }
 
-std::optional<std::string> blkidTag(const char* tag, const char* deviceNode) {
-  blkid_cache cache = nullptr;
-  if (blkid_get_cache(&cache, nullptr) != 0) return std::nullopt;
-  char* value = blkid_get_tag_value(cache, tag, deviceNode);
-  std::optional<std::string> out;
-  if (value && *value) out = value;
-  std::free(value);
-  blkid_put_cache(cache);
+// The file system's UUID and label, read from the device itself. libblkid's cache is never
+// asked: it answers for the device node, so a card put into the reader a moment after another
+// (or at any time, where the device cannot be read) would carry the previous card's identity,
+// and a job waiting for its card would take the stranger for it.
+struct ProbedTags {
+  std::optional<std::string> uuid;
+  std::optional<std::string> label;
+};
+
+ProbedTags probeTags(const char* deviceNode) {
+  ProbedTags out;
+  blkid_probe probe = blkid_new_probe_from_filename(deviceNode);
+  if (!probe) return out;
+  blkid_probe_enable_superblocks(probe, 1);
+  blkid_probe_set_superblocks_flags(probe, BLKID_SUBLKS_UUID | BLKID_SUBLKS_LABEL);
+  if (blkid_do_safeprobe(probe) == 0) {
+    auto value = [&](const char* name) -> std::optional<std::string> {
+      const char* data = nullptr;
+      if (blkid_probe_lookup_value(probe, name, &data, nullptr) != 0 || !data || !*data) return std::nullopt;
+      return std::string(data);
+    };
+    out.uuid = value("UUID");
+    out.label = value("LABEL");
+  }
+  blkid_free_probe(probe);
   return out;
 }
 
@@ -83,8 +100,11 @@ std::optional<DeviceDescription> describe(udev* context, dev_t number) {
   if (const char* label = property(device.get(), "ID_FS_LABEL_ENC")) d.label = decodeUdevText(label);
   if (const char* node = udev_device_get_devnode(device.get())) {
     // udev knows the file system only once its rules have probed it; blkid asks the device.
-    if (!d.uuid) d.uuid = blkidTag("UUID", node);
-    if (!d.label) d.label = blkidTag("LABEL", node);
+    if (!d.uuid || !d.label) {
+      auto probed = probeTags(node);
+      if (!d.uuid) d.uuid = probed.uuid;
+      if (!d.label) d.label = probed.label;
+    }
   }
   return d;
 }

@@ -1,6 +1,7 @@
 #include "Views/Shell.h"
 
 #include <QCoreApplication>
+#include <QMetaObject>
 
 #include "Model/PathText.h"
 #include "Model/StorrowModel.h"
@@ -125,7 +126,13 @@ bool Shell::perform(const QString& id) {
       case ShellAction::chooseDestination: model_.chooseDestination(); break;
       case ShellAction::refreshVolumes: model_.refreshVolumes(true); break;
       case ShellAction::quit:
-        if (hooks_.quit) hooks_.quit();
+        // Quitting during a job asks in a window of its own with its own event loop: asked
+        // from inside the menu's handler, it would keep the menu open behind the question.
+        QMetaObject::invokeMethod(
+            this, [this] {
+              if (hooks_.quit) hooks_.quit();
+            },
+            Qt::QueuedConnection);
         break;
     }
     return true;

@@ -9,19 +9,23 @@ RowLayout {
     id: row
     required property string path
     required property string subtitle
-    // What the card shows, read again whenever the cards may have changed.
-    property var card: Workbench.sourceCard(path, subtitle)
-    property bool ticked: Selection.isTicked(path)
+    // What the card shows and whether it is ticked: bindings on the row's path and subtitle
+    // and on a count of the presenters' change signals (read in the expression itself, so that
+    // it stays a dependency), so that they are read again whenever the cards or the ticks may
+    // have changed, whichever of the row's properties came first.
+    property int cardsRevision: 0
+    property int ticksRevision: 0
+    readonly property var card: cardsRevision >= 0 ? Workbench.sourceCard(path, subtitle) : undefined
+    readonly property bool ticked: ticksRevision >= 0 && Selection.isTicked(path)
     spacing: 4
 
     Connections {
         target: Workbench
-        function onSourceCardsChanged() { row.card = Workbench.sourceCard(row.path, row.subtitle) }
+        function onSourceCardsChanged() { row.cardsRevision += 1 }
     }
-    onSubtitleChanged: card = Workbench.sourceCard(path, subtitle)
     Connections {
         target: Selection
-        function onPathsChanged() { row.ticked = Selection.isTicked(row.path) }
+        function onPathsChanged() { row.ticksRevision += 1 }
     }
 
     AbstractButton {

@@ -1,6 +1,7 @@
 // Disk images: loop devices with a backing file joined with the mount table, first over a
 // written sysfs tree and mount table, then with a real image attached and mounted in a
-// private mount namespace, as the model's source list sees it.
+// private mount namespace, as the model's source list sees it; and the volumes a loop device
+// presents, as a card reader presents its cards.
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
@@ -123,6 +124,52 @@ TEST(LinuxVolumeServiceLive, FindsTheVolumeThatHoldsAPath) {
   auto after = service.volumeHolding(media / "CARD");
   ASSERT_TRUE(after);
   EXPECT_NE(after->path, media / "CARD");
+}
+
+// A card taken out of a reader and another put in at once: the same device node, another file
+// system. The volume's UUID and label are the new card's, read from the device (this machine has
+// no udev database to ask first), never what was remembered for the node.
+TEST(LinuxVolumeServiceLive, AnotherCardInTheSameReaderIsKnownByItsOwnIdentity) {
+  RUN_IN_PRIVATE_MOUNT_NAMESPACE();
+  TestSupport::TempDir dir;
+  auto media = dir / "media";
+  struct Card {
+    const char* image;
+    const char* uuid;
+  } cards[] = {{"first.img", "0b9e1c7e-4f3a-4d1e-9a51-5d2c1f0e0a01"}, {"second.img", "7c2d9a40-1e6b-4b8f-8f3e-2a9d4c6b0b02"}};
+  std::string output;
+  for (const auto& card : cards) {
+    auto image = (dir / card.image).string();
+    ASSERT_EQ(TestSupport::runProgram({"truncate", "-s", "8M", image}), 0);
+    if (TestSupport::runProgram({"mkfs.ext4", "-q", "-F", "-L", "CARD", "-U", card.uuid, image}, &output) != 0)
+      GTEST_SKIP() << "no mkfs.ext4 to make a card: " << output;
+  }
+  std::filesystem::create_directories(media / "CARD");
+  LinuxVolumeService service(MountLayout({media}));
+  std::string reader;
+  for (const auto& card : cards) {
+    SCOPED_TRACE(card.image);
+    AttachedImage attached;
+    // The second card goes into the reader the first one left.
+    std::vector<std::string> attach{"losetup", "--show"};
+    if (reader.empty()) attach.push_back("-f");
+    else attach.push_back(reader);
+    attach.push_back((dir / card.image).string());
+    if (TestSupport::runProgram(attach, &output) != 0)
+      GTEST_SKIP() << "this machine gives no loop device (or another process took it): " << output;
+    attached.loop = output.substr(0, output.find('\n'));
+    reader = attached.loop;
+    ASSERT_EQ(::mount(attached.loop.c_str(), (media / "CARD").c_str(), "ext4", 0, nullptr), 0) << std::strerror(errno);
+    attached.mountPoint = media / "CARD";
+
+    auto volumes = service.visibleVolumes();
+    ASSERT_EQ(volumes.size(), 1u);
+    EXPECT_EQ(volumes[0].uuid, std::optional<std::string>(card.uuid));
+    EXPECT_EQ(volumes[0].name, "CARD");
+    auto holding = service.volumeHolding(media / "CARD");
+    ASSERT_TRUE(holding);
+    EXPECT_EQ(holding->uuid, std::optional<std::string>(card.uuid));
+  }
 }
 
 }  // namespace

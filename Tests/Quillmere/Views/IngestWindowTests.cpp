@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -172,6 +173,49 @@ TEST_F(IngestWindow, ACardComesWithItsVolumeAndLeavesWithIt) {
   ModelTesting::drain(*harness.model);
   EXPECT_EVENTUALLY_EQ(sourceRows(), 0);
   EXPECT_EQ(card("CARD"), nullptr);
+}
+
+// A card that was mounted before the window opened: its row is made with the list, and a list
+// view may give a row its subtitle before its path. Whichever comes first, the row names the
+// card and its tick box names it too.
+TEST(IngestWindowAtStart, ACardMountedBeforeTheWindowOpensIsNamedInItsRow) {
+  WindowHarness harness;
+  fs::path cardFolder = harness.base.temp / "media" / "EOS_DIGITAL";
+  writeJpeg(cardFolder / "DCIM" / "100CANON" / "IMG_0001.JPG", Qt::green);
+  harness.base.volumes->volumes.push_back(MountedVolume{cardFolder, "EOS_DIGITAL", std::string("1234-ABCD"),
+                                                        VolumeValues{true, true, false, true, 32'000'000'000, 1}});
+  harness.model->refreshVolumes(false);
+  ModelTesting::drain(*harness.model);
+  ASSERT_TRUE(harness.load());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(harness.window));
+  auto cardText = [&] {
+    QQuickItem* card = byName(harness.window, "sourceCard");
+    return card ? text(card) : QString();
+  };
+  EXPECT_EVENTUALLY_EQ(cardText(), "EOS_DIGITAL");
+
+  // A row whose subtitle arrives before its path, as a list view may give them.
+  QQmlComponent component(harness.engine.get());
+  component.setData(R"(
+      import QtQuick
+      import Quillmere.Views
+      Item {
+          id: holder
+          property Item row: rowComponent.createObject(holder, {subtitle: "", path: ""})
+          Component { id: rowComponent; SourceRow {} }
+      })",
+                    QUrl());
+  std::unique_ptr<QObject> holder(component.create(harness.engine->rootContext()));
+  ASSERT_TRUE(holder) << component.errorString().toStdString();
+  auto* row = holder->property("row").value<QQuickItem*>();
+  ASSERT_TRUE(row);
+  row->setProperty("subtitle", "外接存储");
+  row->setProperty("path", qtPath(cardFolder));
+  QQuickItem* card = findItem(row, [](QQuickItem* item) { return item->objectName() == "sourceCard"; });
+  QQuickItem* tick = findItem(row, [](QQuickItem* item) { return item->objectName() == "sourceTick"; });
+  ASSERT_TRUE(card && tick);
+  EXPECT_EQ(text(card), "EOS_DIGITAL");
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(tick)->text(QAccessible::Name), "选择此来源加入批量任务 EOS_DIGITAL");
 }
 
 TEST_F(IngestWindow, ClickingACardSelectsScansAndShowsCountsChipsAndFiles) {

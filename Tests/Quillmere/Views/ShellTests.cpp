@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "EventualChecks.h"
 #include "Model/PathText.h"
 #include "TempDir.h"
 #include "Views/DropRules.h"
@@ -88,7 +89,9 @@ TEST(ShellCommands, EveryCommandReachesItsPageOrAction) {
       ASSERT_EQ(harness.base.panels->shown.size(), 1u);
       EXPECT_EQ(harness.base.panels->shown[0].first, "选择主盘、备份盘或已挂载的 NAS 目录");
     } else if (id == "quit") {
-      EXPECT_EQ(harness.quitRequests, 1);
+      // Asked once the menu's handler has returned, so that the menu closes first.
+      EXPECT_EQ(harness.quitRequests, 0);
+      EXPECT_EVENTUALLY_EQ(harness.quitRequests, 1);
     } else if (id == "refresh") {
       // The volume mounted since start-up is listed now.
       EXPECT_TRUE(harness.base.panels->shown.empty());
