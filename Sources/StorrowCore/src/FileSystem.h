@@ -14,12 +14,15 @@
 #include <vector>
 
 #include "StorrowCore/Date.h"
+#include "StorrowCore/DurableFile.h"
 
 namespace StorrowCore::engine {
 
 enum class OpenFor {
   read,               // O_RDONLY | O_NOFOLLOW
+  readNonBlocking,    // O_RDONLY | O_NOFOLLOW | O_NONBLOCK: a FIFO planted at the path cannot hang
   createExclusive,    // O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, mode 0600
+  createShared,       // as createExclusive, mode 0666 before the umask (reports, state files)
   directory,          // O_RDONLY | O_DIRECTORY | O_NOFOLLOW
   pathOnly,           // O_PATH | O_NOFOLLOW: holds an inode without opening its content
 };
@@ -107,30 +110,8 @@ class ScopedFileSystem {
   FileSystem* previous_;
 };
 
-// Owns one descriptor and closes it (through the seam) on every way out.
-class FileDescriptor {
- public:
-  FileDescriptor() = default;
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.release()) {}
-  FileDescriptor& operator=(FileDescriptor&& other) noexcept;
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor();
-
-  int get() const { return fd_; }
-  bool valid() const { return fd_ >= 0; }
-  int release() {
-    int fd = fd_;
-    fd_ = -1;
-    return fd;
-  }
-  // Closes now; returns close's result (0 when nothing was open).
-  int reset();
-
- private:
-  int fd_ = -1;
-};
+// The descriptor owner of the public DurableFile.h; it closes through the seam.
+using StorrowCore::FileDescriptor;
 
 // Reads until `length` bytes arrived or the end of the file; retries EINTR and short reads.
 // Returns the bytes read, or -1 with errno set.
