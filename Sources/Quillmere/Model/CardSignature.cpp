@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <charconv>
 
-#include "Model/Sha256.h"
+#include "StorrowCore/ContentHasher.h"
 #include "StorrowCore/StorrowError.h"
 #include "StorrowCore/SystemErrorText.h"
 
@@ -65,7 +65,7 @@ std::string signatureTimeText(StorrowCore::Date date) {
 
 std::string cardSignature(const std::filesystem::path& root, const std::vector<StorrowCore::MediaFile>& files,
                           const std::vector<std::optional<StorrowCore::Date>>& modificationDates) {
-  Sha256 hasher;
+  auto hasher = StorrowCore::makeContentHasher(StorrowCore::VerificationMode::sha256);
   std::array<char, kWholeFileLimit> buffer{};
   std::size_t count = std::min(files.size(), modificationDates.size());
   for (std::size_t i = 0; i < count; ++i) {
@@ -79,18 +79,18 @@ std::string cardSignature(const std::filesystem::path& root, const std::vector<S
 
     std::string line = std::to_string(file.relativePath.size()) + ":" + file.relativePath + ":" +
                        std::to_string(file.size) + ":" + signatureTimeText(*modificationDates[i]) + "\n";
-    hasher.update(line.data(), line.size());
+    hasher->update(line);
 
     if (file.size > kWholeFileLimit) {
       for (std::int64_t offset : {std::int64_t{0}, (file.size - kSampleBytes) / 2, file.size - kSampleBytes}) {
         if (readAt(fd.get(), buffer.data(), kSampleBytes, offset, path) != kSampleBytes)
           throw StorrowCore::StorrowError::changed(path);
-        hasher.update(buffer.data(), kSampleBytes);
+        hasher->update(buffer.data(), kSampleBytes);
       }
     } else {
       auto wanted = std::max<std::int64_t>(file.size, 0);
       if (readAt(fd.get(), buffer.data(), wanted, 0, path) != wanted) throw StorrowCore::StorrowError::changed(path);
-      hasher.update(buffer.data(), static_cast<std::size_t>(wanted));
+      hasher->update(buffer.data(), static_cast<std::size_t>(wanted));
     }
 
     // The sampled file must still be the listed one.
@@ -99,7 +99,7 @@ std::string cardSignature(const std::filesystem::path& root, const std::vector<S
     if (StorrowCore::dateFromTimespec(status.st_mtim.tv_sec, status.st_mtim.tv_nsec) != *modificationDates[i])
       throw StorrowCore::StorrowError::changed(path);
   }
-  return hasher.finish();
+  return hasher->finalizeBytes();
 }
 
 }  // namespace Quillmere
