@@ -148,7 +148,8 @@ TEST(DurableFile, AFailedStepLeavesTheOldContentAndNoTemporary) {
 
 TEST(DurableFile, AFolderThatCannotBeSyncedAfterTheRenameIsReported) {
   using Step = FailingStep::Step;
-  for (auto [step, error, reported] : {std::tuple{Step::folderSync, EIO, true}, std::tuple{Step::folderOpen, EMFILE, true},
+  for (auto [step, error, reported] : {std::tuple{Step::folderSync, EIO, true},
+                                       std::tuple{Step::folderOpen, EMFILE, true},
                                        std::tuple{Step::folderSync, EINVAL, false}}) {
     TempDir dir;
     TestSupport::writeFile(dir / "queue.json", "old");
@@ -215,7 +216,8 @@ TEST(DurableFile, AFullOrReadOnlyDiskKeepsTheSavedHistory) {
   EXPECT_EQ(TestSupport::readFile(history), "[\"kept\"]");
   EXPECT_EQ(namesIn(dir / "disk"), std::vector<std::string>{"history.json"});
 
-  ASSERT_EQ(::mount(nullptr, (dir / "disk").c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0) << std::strerror(errno);
+  ASSERT_EQ(::mount(nullptr, (dir / "disk").c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
+      << std::strerror(errno);
   auto readOnly = writeFileDurably(history, "[]");
   ASSERT_TRUE(readOnly.has_value());
   EXPECT_EQ(readOnly->errorNumber, EROFS);
@@ -260,6 +262,42 @@ TEST(RegularFileRead, AFileGrowingPastTheCapWhileReadIsRefused) {
   GrowingFile growing(dir / "cache.json");
   StorrowCore::engine::ScopedFileSystem installed(growing);
   EXPECT_EQ(errorOf(readRegularFile(dir / "cache.json", 64 * 1024)), EFBIG);
+}
+
+// Network and FUSE file systems may answer any read with fewer bytes than asked.
+class ShortReads : public StorrowCore::engine::FileSystem {
+ public:
+  long read(int fd, void* buffer, std::size_t length) override {
+    return FileSystem::read(fd, buffer, std::min<std::size_t>(length, 7));
+  }
+  long readAt(int fd, void* buffer, std::size_t length, std::int64_t offset) override {
+    return FileSystem::readAt(fd, buffer, std::min<std::size_t>(length, 7), offset);
+  }
+};
+
+TEST(RegularFileRead, ShortReadsStillGiveEveryByteAndTheStatusIsTheFilesNow) {
+  TempDir dir;
+  TestSupport::writePatternFile(dir / "A001.MOV", 20000, 3);
+  const std::string content = TestSupport::readFile(dir / "A001.MOV");
+  ShortReads shortReads;
+  StorrowCore::engine::ScopedFileSystem installed(shortReads);
+
+  auto whole = readRegularFile(dir / "A001.MOV", 20000);
+  ASSERT_TRUE(std::holds_alternative<std::string>(whole));
+  EXPECT_EQ(std::get<std::string>(whole), content);
+
+  auto opened = StorrowCore::RegularFileReader::open(dir / "A001.MOV");
+  auto& reader = std::get<StorrowCore::RegularFileReader>(opened);
+  std::string piece(4096, '\0');
+  EXPECT_EQ(reader.readAt(piece.data(), piece.size(), 15904), 4096);
+  EXPECT_EQ(piece, content.substr(15904));
+  EXPECT_EQ(reader.readAt(piece.data(), piece.size(), 19000), 1000);  // the end comes first
+  EXPECT_EQ(piece.substr(0, 1000), content.substr(19000));
+
+  ASSERT_TRUE(reader.status());
+  EXPECT_EQ(reader.status()->size, 20000u);
+  std::ofstream(dir / "A001.MOV", std::ios::app) << "more";
+  EXPECT_EQ(reader.status()->size, 20004u);
 }
 
 TEST(RegularFileRead, RefusesWhatIsNoRegularFileWithoutWaiting) {

@@ -51,6 +51,17 @@ long RegularFileReader::read(void* buffer, std::size_t length) noexcept {
   }
 }
 
+long RegularFileReader::readAt(void* buffer, std::size_t length, std::uint64_t offset) noexcept {
+  return engine::readFully(FileSystem::current(), fd_.get(), buffer, length, static_cast<std::int64_t>(offset));
+}
+
+std::optional<RegularFileReader::Status> RegularFileReader::status() const noexcept {
+  struct stat status {};
+  if (FileSystem::current().fstat(fd_.get(), &status) != 0) return std::nullopt;
+  return Status{static_cast<std::uint64_t>(status.st_size),
+                dateFromTimespec(status.st_mtim.tv_sec, status.st_mtim.tv_nsec)};
+}
+
 std::variant<std::string, FileFailure> readRegularFile(const std::filesystem::path& path,
                                                        std::uint64_t maxBytes) noexcept {
   try {

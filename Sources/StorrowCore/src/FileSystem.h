@@ -40,6 +40,8 @@ class FileSystem {
   virtual int openAt(int directoryFd, const std::string& name, OpenFor how);
   virtual int close(int fd);
   virtual long read(int fd, void* buffer, std::size_t length);
+  // pread(2): at `offset`, leaving the file position alone.
+  virtual long readAt(int fd, void* buffer, std::size_t length, std::int64_t offset);
   virtual long write(int fd, const void* buffer, std::size_t length);
   virtual int fsync(int fd);
 
@@ -114,8 +116,10 @@ class ScopedFileSystem {
 using StorrowCore::FileDescriptor;
 
 // Reads until `length` bytes arrived or the end of the file; retries EINTR and short reads.
+// With an `offset`, reads from there (pread) and leaves the file position alone.
 // Returns the bytes read, or -1 with errno set.
-long readFully(FileSystem& fs, int fd, void* buffer, std::size_t length);
+long readFully(FileSystem& fs, int fd, void* buffer, std::size_t length,
+               std::optional<std::int64_t> offset = std::nullopt);
 // Writes all `length` bytes; retries EINTR and short writes. Returns 0, or -1 with errno set.
 int writeFully(FileSystem& fs, int fd, const void* buffer, std::size_t length);
 

@@ -66,6 +66,9 @@ int FileSystem::close(int fd) {
 }
 
 long FileSystem::read(int fd, void* buffer, std::size_t length) { return ::read(fd, buffer, length); }
+long FileSystem::readAt(int fd, void* buffer, std::size_t length, std::int64_t offset) {
+  return ::pread(fd, buffer, length, offset);
+}
 long FileSystem::write(int fd, const void* buffer, std::size_t length) { return ::write(fd, buffer, length); }
 int FileSystem::fsync(int fd) {
   return retryingEintr([&] { return ::fsync(fd); });
@@ -214,11 +217,12 @@ ScopedFileSystem::~ScopedFileSystem() {
   FileSystem::install(previous_ == &posixFileSystem() ? nullptr : previous_);
 }
 
-long readFully(FileSystem& fs, int fd, void* buffer, std::size_t length) {
+long readFully(FileSystem& fs, int fd, void* buffer, std::size_t length, std::optional<std::int64_t> offset) {
   auto* bytes = static_cast<char*>(buffer);
   std::size_t done = 0;
   while (done < length) {
-    long got = fs.read(fd, bytes + done, length - done);
+    long got = offset ? fs.readAt(fd, bytes + done, length - done, *offset + static_cast<std::int64_t>(done))
+                      : fs.read(fd, bytes + done, length - done);
     if (got < 0) {
       if (errno == EINTR) continue;
       return -1;

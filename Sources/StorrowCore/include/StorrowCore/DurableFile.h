@@ -1,6 +1,7 @@
-// Whole files for the libraries built on the engine (the reports, the application's state
-// files): reading a file whose path may come from outside, and replacing a file so that after
-// a crash or a power cut it holds its old or its new content, never a part and never nothing.
+// Files for the libraries built on the engine (the reports, the application's state files,
+// the card signature): reading a file whose path may come from outside, whole with a cap or
+// piece by piece, and replacing a file so that after a crash or a power cut it holds its old
+// or its new content, never a part and never nothing.
 // Every call goes through the engine's file-system seam, so descriptors are opened with
 // O_CLOEXEC and without following a link in the last component, and loops handle short
 // transfers and EINTR. Any thread; nothing is shared between calls.
@@ -14,6 +15,8 @@
 #include <string_view>
 #include <utility>
 #include <variant>
+
+#include "StorrowCore/Date.h"
 
 namespace StorrowCore {
 
@@ -63,6 +66,16 @@ class RegularFileReader {
   // Up to `length` bytes into `buffer`: the number read, 0 at the end, -1 with errno set on a
   // read error (EINTR is retried).
   long read(void* buffer, std::size_t length) noexcept;
+  // `length` bytes from `offset` on (fewer only where the file ends first), going on after
+  // short reads, without moving the read position: the number read, or -1 with errno set.
+  long readAt(void* buffer, std::size_t length, std::uint64_t offset) noexcept;
+
+  struct Status {
+    std::uint64_t size = 0;
+    Date modifiedAt;
+  };
+  // The open file's size and content modification time now; none when they cannot be read.
+  std::optional<Status> status() const noexcept;
 
  private:
   RegularFileReader(FileDescriptor fd, std::uint64_t size) : fd_(std::move(fd)), size_(size) {}
