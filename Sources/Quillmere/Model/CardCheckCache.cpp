@@ -2,8 +2,9 @@
 
 #include <QByteArray>
 
-#include "Model/AtomicFile.h"
-#include "Model/RegularFileRead.h"
+#include <variant>
+
+#include "StorrowCore/DurableFile.h"
 
 namespace Quillmere {
 namespace {
@@ -51,8 +52,9 @@ std::optional<std::string> cardCheckCacheFileName(std::string_view volumeUUID) {
 }
 
 std::optional<CardCheckCache> readCardCheckCache(const std::filesystem::path& file) {
-  auto bytes = readRegularFile(file, kMaxCacheBytes);
-  if (!bytes) return std::nullopt;
+  auto read = StorrowCore::readRegularFile(file, kMaxCacheBytes);
+  const auto* bytes = std::get_if<std::string>(&read);
+  if (bytes == nullptr) return std::nullopt;
   try {
     return decodeCardCheckCache(*bytes);
   } catch (...) {
@@ -70,7 +72,7 @@ void writeCardCheckCache(const std::filesystem::path& file, const CardCheckCache
     return;
   }
   // A cache that cannot be written only costs the next check its quick path.
-  (void)writeFileAtomically(file, bytes);
+  (void)StorrowCore::writeFileDurably(file, bytes);
 }
 
 }  // namespace Quillmere

@@ -33,7 +33,8 @@ std::optional<std::string> cardCheckCacheFileName(std::string_view volumeUUID);
 
 // The record in the file; none when it is missing, unreadable, a link, too large or bad.
 std::optional<CardCheckCache> readCardCheckCache(const std::filesystem::path& file);
-// Creates the folder and replaces the file atomically; every failure is ignored.
+// Creates the folder and replaces the file durably (temporary, fsync, rename, folder fsync);
+// every failure is ignored.
 void writeCardCheckCache(const std::filesystem::path& file, const CardCheckCache& cache);
 
 }  // namespace Quillmere

@@ -8,8 +8,8 @@
 #include "Model/CardCheckCache.h"
 #include "Model/CardSignature.h"
 #include "Model/MountLayout.h"
-#include "Model/Sha256.h"
 #include "Reports/StoredReport.h"
+#include "StorrowCore/ContentHasher.h"
 #include "StorrowCore/Enumerations.h"
 
 namespace Quillmere {
@@ -112,10 +112,10 @@ std::optional<CardCopyMatch> matchesCard(const std::filesystem::path& root, cons
 
   for (const auto& candidate : reports) {
     // Read piece by piece (a long job's report is large), hashed as it is read.
-    Sha256 reportHash;
-    auto document = readStoredReport(candidate.path, [&](std::string_view bytes) { reportHash.update(bytes); });
+    auto reportHash = StorrowCore::makeContentHasher(StorrowCore::VerificationMode::sha256);
+    auto document = readStoredReport(candidate.path, [&](std::string_view bytes) { reportHash->update(bytes); });
     if (!document || !document->completedScopeVerified) continue;
-    const std::string digest = reportHash.finish();
+    const std::string digest = reportHash->finalizeBytes();
     const ReportInput& report = document->report;
     if (report.finishedAt < cutoff) continue;
     // The card may be mounted under another name than at copy time, but in the same place;

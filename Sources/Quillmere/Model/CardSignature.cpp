@@ -1,14 +1,12 @@
 #include "Model/CardSignature.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <variant>
 
-#include "Model/Sha256.h"
+#include "StorrowCore/ContentHasher.h"
+#include "StorrowCore/DurableFile.h"
 #include "StorrowCore/StorrowError.h"
 #include "StorrowCore/SystemErrorText.h"
 
@@ -18,38 +16,12 @@ namespace {
 constexpr std::int64_t kSampleBytes = 4096;
 constexpr std::int64_t kWholeFileLimit = 3 * kSampleBytes;  // 12,288: read whole up to here
 
-// Card files come from outside: never follow a link, never keep the descriptor across exec.
-constexpr int kOpenFlags = O_RDONLY | O_NOFOLLOW | O_CLOEXEC;
-
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    // A failure to close a file that was only read changes nothing.
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-// Reads up to `length` bytes at `offset`, going on after short reads until the end of the
-// file; returns how many came back.
-std::int64_t readAt(int fd, char* buffer, std::int64_t length, std::int64_t offset, const std::string& path) {
-  std::int64_t done = 0;
-  while (done < length) {
-    ssize_t got = ::pread(fd, buffer + done, static_cast<std::size_t>(length - done), offset + done);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      throw StorrowCore::StorrowError::io(StorrowCore::systemErrorMessage(path, errno));
-    }
-    if (got == 0) break;
-    done += got;
-  }
-  return done;
+// Reads `length` bytes at `offset` (fewer only where the file ends); returns how many came back.
+std::int64_t readAt(StorrowCore::RegularFileReader& file, char* buffer, std::int64_t length, std::int64_t offset,
+                    const std::string& path) {
+  long got = file.readAt(buffer, static_cast<std::size_t>(length), static_cast<std::uint64_t>(offset));
+  if (got < 0) throw StorrowCore::StorrowError::io(StorrowCore::systemErrorMessage(path, errno));
+  return got;
 }
 
 }  // namespace
@@ -65,41 +37,44 @@ std::string signatureTimeText(StorrowCore::Date date) {
 
 std::string cardSignature(const std::filesystem::path& root, const std::vector<StorrowCore::MediaFile>& files,
                           const std::vector<std::optional<StorrowCore::Date>>& modificationDates) {
-  Sha256 hasher;
+  auto hasher = StorrowCore::makeContentHasher(StorrowCore::VerificationMode::sha256);
   std::array<char, kWholeFileLimit> buffer{};
   std::size_t count = std::min(files.size(), modificationDates.size());
   for (std::size_t i = 0; i < count; ++i) {
-    const auto& file = files[i];
-    auto url = root / file.relativePath;
+    const auto& listed = files[i];
+    auto url = root / listed.relativePath;
     const std::string path = url.string();
     // Checked before the file is touched at all.
     if (!modificationDates[i]) throw StorrowCore::StorrowError::changed(path);
-    Descriptor fd(::open(url.c_str(), kOpenFlags));
-    if (fd.get() < 0) throw StorrowCore::StorrowError::io(StorrowCore::systemErrorMessage(path, errno));
+    // Card files come from outside: never through a link, never a FIFO or a device.
+    auto opened = StorrowCore::RegularFileReader::open(url);
+    if (auto* failed = std::get_if<StorrowCore::FileFailure>(&opened))
+      throw StorrowCore::StorrowError::io(failed->text());
+    auto& file = std::get<StorrowCore::RegularFileReader>(opened);
 
-    std::string line = std::to_string(file.relativePath.size()) + ":" + file.relativePath + ":" +
-                       std::to_string(file.size) + ":" + signatureTimeText(*modificationDates[i]) + "\n";
-    hasher.update(line.data(), line.size());
+    std::string line = std::to_string(listed.relativePath.size()) + ":" + listed.relativePath + ":" +
+                       std::to_string(listed.size) + ":" + signatureTimeText(*modificationDates[i]) + "\n";
+    hasher->update(line);
 
-    if (file.size > kWholeFileLimit) {
-      for (std::int64_t offset : {std::int64_t{0}, (file.size - kSampleBytes) / 2, file.size - kSampleBytes}) {
-        if (readAt(fd.get(), buffer.data(), kSampleBytes, offset, path) != kSampleBytes)
+    if (listed.size > kWholeFileLimit) {
+      for (std::int64_t offset : {std::int64_t{0}, (listed.size - kSampleBytes) / 2, listed.size - kSampleBytes}) {
+        if (readAt(file, buffer.data(), kSampleBytes, offset, path) != kSampleBytes)
           throw StorrowCore::StorrowError::changed(path);
-        hasher.update(buffer.data(), kSampleBytes);
+        hasher->update(buffer.data(), kSampleBytes);
       }
     } else {
-      auto wanted = std::max<std::int64_t>(file.size, 0);
-      if (readAt(fd.get(), buffer.data(), wanted, 0, path) != wanted) throw StorrowCore::StorrowError::changed(path);
-      hasher.update(buffer.data(), static_cast<std::size_t>(wanted));
+      auto wanted = std::max<std::int64_t>(listed.size, 0);
+      if (readAt(file, buffer.data(), wanted, 0, path) != wanted) throw StorrowCore::StorrowError::changed(path);
+      hasher->update(buffer.data(), static_cast<std::size_t>(wanted));
     }
 
     // The sampled file must still be the listed one.
-    struct stat status {};
-    if (::fstat(fd.get(), &status) != 0 || status.st_size != file.size) throw StorrowCore::StorrowError::changed(path);
-    if (StorrowCore::dateFromTimespec(status.st_mtim.tv_sec, status.st_mtim.tv_nsec) != *modificationDates[i])
+    auto status = file.status();
+    if (!status || status->size != static_cast<std::uint64_t>(listed.size) ||
+        status->modifiedAt != *modificationDates[i])
       throw StorrowCore::StorrowError::changed(path);
   }
-  return hasher.finish();
+  return hasher->finalizeBytes();
 }
 
 }  // namespace Quillmere

@@ -7,10 +7,11 @@
 #include <string_view>
 #include <variant>
 
-#include "Model/AtomicFile.h"
 #include "Model/ModelTexts.h"
 #include "Reports/ReportExportSelection.h"
 #include "Reports/ReportTexts.h"
+#include "Reports/StoredReport.h"
+#include "StorrowCore/DurableFile.h"
 
 namespace Quillmere {
 namespace {
@@ -31,13 +32,14 @@ void StorrowModel::saveCopy(const std::filesystem::path& file, const std::string
   auto target = services_.panels->chooseSaveLocation(panelTitle, proposedName);
   if (!target) return;
   // Read only after the user has chosen where it goes: the panel is modal and takes its time.
-  auto read = readWholeFile(file);
-  if (auto* failed = std::get_if<FileFailure>(&read)) {
-    setMessage(failurePrefix + QString::fromStdString(failed->text));
+  // Any file of a report set is far smaller than the largest report.json a reader accepts.
+  auto read = StorrowCore::readRegularFile(file, kMaxStoredReportBytes);
+  if (auto* failed = std::get_if<StorrowCore::FileFailure>(&read)) {
+    setMessage(failurePrefix + QString::fromStdString(failed->text()));
     return;
   }
-  if (auto failed = writeFileAtomically(*target, std::get<std::string>(read)))
-    setMessage(failurePrefix + QString::fromStdString(failed->text));
+  if (auto failed = StorrowCore::writeFileDurably(*target, std::get<std::string>(read)))
+    setMessage(failurePrefix + QString::fromStdString(failed->text()));
 }
 
 // A copy of the entry in both exports: the panel is modal and the history may change while it

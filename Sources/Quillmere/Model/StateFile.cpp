@@ -1,14 +1,16 @@
 #include "Model/StateFile.h"
 
-#include "Model/AtomicFile.h"
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <QDateTime>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
+#include <variant>
+
+#include "StorrowCore/DurableFile.h"
 
 namespace Quillmere {
 namespace {
@@ -29,8 +31,8 @@ bool StateFile::load(const std::function<void(std::string_view bytes)>& decode) 
   std::error_code ec;
   auto status = std::filesystem::symlink_status(path_, ec);
   if (ec || status.type() == std::filesystem::file_type::not_found) return false;
-  auto read = readWholeFile(path_);
-  if (std::holds_alternative<FileFailure>(read)) {
+  auto read = StorrowCore::readRegularFile(path_, kMaxStateFileBytes);
+  if (std::holds_alternative<StorrowCore::FileFailure>(read)) {
     unreadable_ = true;
     return false;
   }
@@ -69,7 +71,7 @@ StateFile::WriteOutcome StateFile::write(std::string_view bytes) {
       outcome.keptAsideAs = aside.filename().string();
     }
   }
-  if (auto failed = writeFileAtomically(path_, bytes)) outcome.error = failed->text;
+  if (auto failed = StorrowCore::writeFileDurably(path_, bytes)) outcome.error = failed->text();
   return outcome;
 }
 

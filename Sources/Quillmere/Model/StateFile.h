@@ -1,10 +1,12 @@
 // One JSON file of the state folder ("settings.json", "history.json", "queue.json",
-// "presets.json"): whole-file reads, atomic whole-file writes (QSaveFile: temporary, fsync,
-// rename), and the rule that a file which existed but could not be read or decoded is moved
+// "presets.json"): whole-file reads (a regular file, links not followed), durable whole-file
+// writes (the engine's writeFileDurably: temporary, fsync, rename, folder fsync, so a save
+// survives a power cut), and the rule that a file which existed but could not be read or decoded is moved
 // aside under a dated name before anything is written over it, so no entry is ever lost by
 // a save. Main thread (it is owned by the model); not thread-safe.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -12,6 +14,9 @@
 #include <string_view>
 
 namespace Quillmere {
+
+// Far above any real state file; a larger one is treated as unreadable and set aside.
+inline constexpr std::uint64_t kMaxStateFileBytes = 1024ull * 1024 * 1024;
 
 class StateFile {
  public:

@@ -1,26 +1,17 @@
 #include "Platform/MediaContainerFacts.h"
 
 #include <cmath>
-#include <memory>
 
 extern "C" {
 #include <libavformat/avformat.h>
-#include <libavutil/dict.h>
 }
+
+#include "QuillmereDevices/MediaContainerInput.h"
 
 namespace Quillmere {
 namespace {
 
-constexpr const char* allowedProtocols = "file";
 constexpr const char* allowedFormats = "mov,mp4,m4a,3gp,3g2,mj2,wav,aiff,caf,mp3,aac";
-
-struct InputCloser {
-  void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
-};
-
-struct DictionaryFreer {
-  void operator()(AVDictionary* dictionary) const { av_dict_free(&dictionary); }
-};
 
 double seconds(std::int64_t value, AVRational base) { return static_cast<double>(value) * av_q2d(base); }
 
@@ -57,17 +48,8 @@ std::optional<MediaFacts::VideoTrack> firstVideoTrack(const AVFormatContext& inp
 
 MediaFacts readMediaContainerFacts(const std::filesystem::path& file) noexcept {
   try {
-    // The "file:" prefix keeps a name with a colon from reading as another protocol.
-    const std::string url = "file:" + file.string();
-    AVFormatContext* context = avformat_alloc_context();
-    if (context == nullptr) return {};
-    AVDictionary* rawOptions = nullptr;
-    av_dict_set(&rawOptions, "protocol_whitelist", allowedProtocols, 0);
-    av_dict_set(&rawOptions, "format_whitelist", allowedFormats, 0);
-    const int opened = avformat_open_input(&context, url.c_str(), nullptr, &rawOptions);
-    std::unique_ptr<AVDictionary, DictionaryFreer> unusedOptions(rawOptions);
-    if (opened < 0) return {};  // the failed open freed the context
-    std::unique_ptr<AVFormatContext, InputCloser> input(context);
+    MediaContainerInput input = openMediaContainer(file, allowedFormats);
+    if (!input) return {};
     MediaFacts facts;
     facts.durationSeconds = durationOf(*input);
     facts.firstVideoTrack = firstVideoTrack(*input);

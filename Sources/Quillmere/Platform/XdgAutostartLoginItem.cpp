@@ -7,9 +7,9 @@
 #include <system_error>
 
 #include "DesktopEntries/ExecLine.h"
-#include "Model/AtomicFile.h"
 #include "Model/PathText.h"
 #include "Platform/PlatformTexts.h"
+#include "StorrowCore/DurableFile.h"
 
 namespace Quillmere {
 
@@ -50,7 +50,7 @@ std::optional<std::string> XdgAutostartLoginItem::setEnabled(bool on) {
       return watcher_.string() + "：" + std::strerror(ENOENT);
     std::filesystem::create_directories(folder_, ec);
     if (ec) return folder_.string() + "：" + ec.message();
-    if (auto failure = writeFileAtomically(entryPath(), entryText())) return failure->text;
+    if (auto failure = StorrowCore::writeFileDurably(entryPath(), entryText())) return failure->text();
     return std::nullopt;
   }
   std::filesystem::remove(entryPath(), ec);

@@ -1,4 +1,5 @@
-// The hex text shared by every hash; kept apart so that BLAKE3 and XXH64 need no OpenSSL.
+// The hex text shared by every hash, and its bytes again for ContentHasher::finalizeBytes;
+// kept apart so that BLAKE3 and XXH64 need no OpenSSL.
 #include "Checksums.h"
 
 namespace StorrowCore::engine {
@@ -14,3 +15,16 @@ std::string hexText(const std::uint8_t* bytes, std::size_t count) {
 }
 
 }  // namespace StorrowCore::engine
+
+namespace StorrowCore {
+
+std::string ContentHasher::finalizeBytes() {
+  const std::string text = finalize();
+  auto value = [](char digit) { return digit <= '9' ? digit - '0' : digit - 'a' + 10; };
+  std::string bytes(text.size() / 2, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i)
+    bytes[i] = static_cast<char>(value(text[2 * i]) << 4 | value(text[2 * i + 1]));
+  return bytes;
+}
+
+}  // namespace StorrowCore

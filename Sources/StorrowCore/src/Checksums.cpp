@@ -80,3 +80,9 @@ std::unique_ptr<Hasher> makeHasher(VerificationMode mode) {
 }
 
 }  // namespace StorrowCore::engine
+
+namespace StorrowCore {
+
+std::unique_ptr<ContentHasher> makeContentHasher(VerificationMode mode) { return engine::makeHasher(mode); }
+
+}  // namespace StorrowCore

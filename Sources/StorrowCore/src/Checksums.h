@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "StorrowCore/ContentHasher.h"
 #include "StorrowCore/CopyControl.h"
 #include "StorrowCore/Enumerations.h"
 
@@ -21,15 +22,8 @@ inline constexpr std::size_t checksumReadSize = 4194304;
 // The error text of asking quick mode (sizes only) for a content hash.
 inline constexpr std::string_view quickModeHasNoChecksumText = "快速模式不生成校验码";
 
-// Streaming content hash: update() with pieces of any length (a length of 0 is allowed),
-// then finalize() once for the lower-case hex text of the mode (XXH64 as its 16-digit
-// big-endian value). The result does not depend on how the input was split.
-class Hasher {
- public:
-  virtual ~Hasher() = default;
-  virtual void update(const void* data, std::size_t length) = 0;
-  virtual std::string finalize() = 0;
-};
+// The streaming hash of the public ContentHasher.h.
+using Hasher = StorrowCore::ContentHasher;
 
 // A fresh hasher for a content-hash mode. Throws StorrowError::invalidConfiguration
 // (quickModeHasNoChecksumText) for quick.

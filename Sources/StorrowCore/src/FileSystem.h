@@ -14,12 +14,15 @@
 #include <vector>
 
 #include "StorrowCore/Date.h"
+#include "StorrowCore/DurableFile.h"
 
 namespace StorrowCore::engine {
 
 enum class OpenFor {
   read,               // O_RDONLY | O_NOFOLLOW
+  readNonBlocking,    // O_RDONLY | O_NOFOLLOW | O_NONBLOCK: a FIFO planted at the path cannot hang
   createExclusive,    // O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, mode 0600
+  createShared,       // as createExclusive, mode 0666 before the umask (reports, state files)
   directory,          // O_RDONLY | O_DIRECTORY | O_NOFOLLOW
   pathOnly,           // O_PATH | O_NOFOLLOW: holds an inode without opening its content
 };
@@ -37,6 +40,8 @@ class FileSystem {
   virtual int openAt(int directoryFd, const std::string& name, OpenFor how);
   virtual int close(int fd);
   virtual long read(int fd, void* buffer, std::size_t length);
+  // pread(2): at `offset`, leaving the file position alone.
+  virtual long readAt(int fd, void* buffer, std::size_t length, std::int64_t offset);
   virtual long write(int fd, const void* buffer, std::size_t length);
   virtual int fsync(int fd);
 
@@ -107,34 +112,14 @@ class ScopedFileSystem {
   FileSystem* previous_;
 };
 
-// Owns one descriptor and closes it (through the seam) on every way out.
-class FileDescriptor {
- public:
-  FileDescriptor() = default;
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.release()) {}
-  FileDescriptor& operator=(FileDescriptor&& other) noexcept;
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor();
-
-  int get() const { return fd_; }
-  bool valid() const { return fd_ >= 0; }
-  int release() {
-    int fd = fd_;
-    fd_ = -1;
-    return fd;
-  }
-  // Closes now; returns close's result (0 when nothing was open).
-  int reset();
-
- private:
-  int fd_ = -1;
-};
+// The descriptor owner of the public DurableFile.h; it closes through the seam.
+using StorrowCore::FileDescriptor;
 
 // Reads until `length` bytes arrived or the end of the file; retries EINTR and short reads.
+// With an `offset`, reads from there (pread) and leaves the file position alone.
 // Returns the bytes read, or -1 with errno set.
-long readFully(FileSystem& fs, int fd, void* buffer, std::size_t length);
+long readFully(FileSystem& fs, int fd, void* buffer, std::size_t length,
+               std::optional<std::int64_t> offset = std::nullopt);
 // Writes all `length` bytes; retries EINTR and short writes. Returns 0, or -1 with errno set.
 int writeFully(FileSystem& fs, int fd, const void* buffer, std::size_t length);
 

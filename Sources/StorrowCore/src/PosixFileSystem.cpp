@@ -21,12 +21,16 @@ namespace {
 int flagsFor(OpenFor how) {
   switch (how) {
     case OpenFor::read: return O_RDONLY | O_NOFOLLOW | O_CLOEXEC;
-    case OpenFor::createExclusive: return O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    case OpenFor::readNonBlocking: return O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    case OpenFor::createExclusive:
+    case OpenFor::createShared: return O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
     case OpenFor::directory: return O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
     case OpenFor::pathOnly: return O_PATH | O_NOFOLLOW | O_CLOEXEC;
   }
   return O_RDONLY | O_NOFOLLOW | O_CLOEXEC;
 }
+
+mode_t modeFor(OpenFor how) { return how == OpenFor::createShared ? 0666 : 0600; }
 
 template <typename Call>
 auto retryingEintr(Call call) {
@@ -49,11 +53,11 @@ std::atomic<bool> openat2Missing{false};
 }  // namespace
 
 int FileSystem::open(const std::string& path, OpenFor how) {
-  return retryingEintr([&] { return ::open(path.c_str(), flagsFor(how), 0600); });
+  return retryingEintr([&] { return ::open(path.c_str(), flagsFor(how), modeFor(how)); });
 }
 
 int FileSystem::openAt(int directoryFd, const std::string& name, OpenFor how) {
-  return retryingEintr([&] { return ::openat(directoryFd, name.c_str(), flagsFor(how), 0600); });
+  return retryingEintr([&] { return ::openat(directoryFd, name.c_str(), flagsFor(how), modeFor(how)); });
 }
 
 int FileSystem::close(int fd) {
@@ -62,6 +66,9 @@ int FileSystem::close(int fd) {
 }
 
 long FileSystem::read(int fd, void* buffer, std::size_t length) { return ::read(fd, buffer, length); }
+long FileSystem::readAt(int fd, void* buffer, std::size_t length, std::int64_t offset) {
+  return ::pread(fd, buffer, length, offset);
+}
 long FileSystem::write(int fd, const void* buffer, std::size_t length) { return ::write(fd, buffer, length); }
 int FileSystem::fsync(int fd) {
   return retryingEintr([&] { return ::fsync(fd); });
@@ -210,27 +217,12 @@ ScopedFileSystem::~ScopedFileSystem() {
   FileSystem::install(previous_ == &posixFileSystem() ? nullptr : previous_);
 }
 
-FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
-  if (this != &other) {
-    reset();
-    fd_ = other.release();
-  }
-  return *this;
-}
-
-FileDescriptor::~FileDescriptor() { reset(); }
-
-int FileDescriptor::reset() {
-  if (fd_ < 0) return 0;
-  int fd = release();
-  return FileSystem::current().close(fd);
-}
-
-long readFully(FileSystem& fs, int fd, void* buffer, std::size_t length) {
+long readFully(FileSystem& fs, int fd, void* buffer, std::size_t length, std::optional<std::int64_t> offset) {
   auto* bytes = static_cast<char*>(buffer);
   std::size_t done = 0;
   while (done < length) {
-    long got = fs.read(fd, bytes + done, length - done);
+    long got = offset ? fs.readAt(fd, bytes + done, length - done, *offset + static_cast<std::int64_t>(done))
+                      : fs.read(fd, bytes + done, length - done);
     if (got < 0) {
       if (errno == EINTR) continue;
       return -1;
@@ -260,3 +252,23 @@ int writeFully(FileSystem& fs, int fd, const void* buffer, std::size_t length) {
 }
 
 }  // namespace StorrowCore::engine
+
+namespace StorrowCore {
+
+FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
+  if (this != &other) {
+    reset();
+    fd_ = other.release();
+  }
+  return *this;
+}
+
+FileDescriptor::~FileDescriptor() { reset(); }
+
+int FileDescriptor::reset() {
+  if (fd_ < 0) return 0;
+  int fd = release();
+  return engine::FileSystem::current().close(fd);
+}
+
+}  // namespace StorrowCore

@@ -9,8 +9,8 @@
 
 #include "CardFixture.h"
 #include "Model/CardCheckCache.h"
-#include "Model/Sha256.h"
 #include "ScanGate.h"
+#include "StorrowCore/ContentHasher.h"
 
 using namespace Quillmere;
 using ModelTesting::CardFixture;
@@ -56,7 +56,9 @@ TEST_F(CardCheck, MatchesByFullRehashFirstAndBySampleAfterwards) {
   // The full check left its record: the report's digest and the card's signature.
   auto cache = readCardCheckCache(f.cacheFile());
   ASSERT_TRUE(cache);
-  EXPECT_EQ(cache->reportDigest, Sha256::digest(TestSupport::readFile(*entry.reportPath)));
+  auto reportHash = StorrowCore::makeContentHasher(StorrowCore::VerificationMode::sha256);
+  reportHash->update(TestSupport::readFile(*entry.reportPath));
+  EXPECT_EQ(cache->reportDigest, reportHash->finalizeBytes());
   EXPECT_EQ(cache->sourceSignature.size(), 32u);
 
   // After a restart the unchanged card is recognised from the samples, without re-hashing.

@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 
 #include "Model/CardSignature.h"
-#include "Model/Sha256.h"
+#include "StorrowCore/ContentHasher.h"
 #include "StorrowCore/StorrowError.h"
 #include "TempDir.h"
 
@@ -49,12 +49,12 @@ TEST(CardSignature, HashesEachFilesLineAndTheSampledBytes) {
     setFileDate(dir / "DCIM/F.ARW", k2001 + 736000000, 500000000);
     auto content = TestSupport::readFile(dir / "DCIM/F.ARW");
 
-    Sha256 expected;
-    expected.update("10:DCIM/F.ARW:" + std::to_string(c.size) + ":736000000.5\n");
-    for (auto [offset, length] : c.pieces) expected.update(content.substr(offset, length));
+    auto expected = StorrowCore::makeContentHasher(StorrowCore::VerificationMode::sha256);
+    expected->update("10:DCIM/F.ARW:" + std::to_string(c.size) + ":736000000.5\n");
+    for (auto [offset, length] : c.pieces) expected->update(content.substr(offset, length));
 
     std::vector<MediaFile> files{{"DCIM/F.ARW", static_cast<std::int64_t>(c.size), StorrowCore::MediaCategory::raw}};
-    EXPECT_EQ(cardSignature(dir.path(), files, {fileDate(dir / "DCIM/F.ARW")}), expected.finish()) << c.size;
+    EXPECT_EQ(cardSignature(dir.path(), files, {fileDate(dir / "DCIM/F.ARW")}), expected->finalizeBytes()) << c.size;
   }
 }
 
@@ -90,7 +90,10 @@ TEST(CardSignature, DependsOnOrderButNotOnCategories) {
   std::vector<MediaFile> swapped{files[1], files[0]};
   EXPECT_NE(cardSignature(dir.path(), swapped, {dates[1], dates[0]}), signature);
 
-  EXPECT_EQ(cardSignature(dir.path(), {}, {}), Sha256::digest(""));
+  EXPECT_EQ(cardSignature(dir.path(), {}, {}),
+            std::string("\xe3\xb0\xc4\x42\x98\xfc\x1c\x14\x9a\xfb\xf4\xc8\x99\x6f\xb9\x24"
+                        "\x27\xae\x41\xe4\x64\x9b\x93\x4c\xa4\x95\x99\x1b\x78\x52\xb8\x55",
+                        32));  // SHA-256 of nothing
 }
 
 TEST(CardSignature, RefusesFilesThatChangedOrHaveNoDate) {

@@ -1,6 +1,5 @@
 #include "QuillmereDevices/VideoMetadata.h"
 
-#include <memory>
 #include <string_view>
 
 extern "C" {
@@ -9,6 +8,7 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
+#include "QuillmereDevices/MediaContainerInput.h"
 #include "UnicodeText.h"
 
 namespace Quillmere {
@@ -16,23 +16,8 @@ namespace {
 
 constexpr std::size_t valueCharacterLimit = 150;
 
-// A card file may be anything under a video name: a playlist or concat script would make a
-// probing reader open further files or URLs. Only the file itself, and only the QuickTime/MP4
-// reader, may run.
-constexpr const char* allowedProtocols = "file";
+// Only the QuickTime/MP4 reader may run on a card file.
 constexpr const char* allowedFormats = "mov,mp4,m4a,3gp,3g2,mj2";
-
-int stopRequested(void* opaque) {
-  return static_cast<const std::stop_token*>(opaque)->stop_requested() ? 1 : 0;
-}
-
-struct InputCloser {
-  void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
-};
-
-struct DictionaryFreer {
-  void operator()(AVDictionary* dictionary) const { av_dict_free(&dictionary); }
-};
 
 // The container reader names QuickTime user data "make" / "model" (with a "-eng" style
 // language suffix as well) and metadata-key items by their reverse-DNS key
@@ -57,23 +42,8 @@ void initializeVideoMetadataReading() noexcept { av_log_set_level(AV_LOG_QUIET);
 std::optional<VideoMetadata> readVideoMetadata(const std::filesystem::path& file,
                                                std::stop_token stop) noexcept {
   try {
-    if (stop.stop_requested()) return std::nullopt;
-    // The "file:" prefix keeps a name with a colon from reading as another protocol.
-    const std::string url = "file:" + file.string();
-    AVFormatContext* context = avformat_alloc_context();
-    if (context == nullptr) return std::nullopt;
-    // Checked before every read of the container, so a stop lands inside a slow card read.
-    context->interrupt_callback.callback = &stopRequested;
-    context->interrupt_callback.opaque = &stop;
-    AVDictionary* rawOptions = nullptr;
-    av_dict_set(&rawOptions, "protocol_whitelist", allowedProtocols, 0);
-    av_dict_set(&rawOptions, "format_whitelist", allowedFormats, 0);
-
-    // Opening reads the header (and its metadata) only; nothing is decoded.
-    const int opened = avformat_open_input(&context, url.c_str(), nullptr, &rawOptions);
-    std::unique_ptr<AVDictionary, DictionaryFreer> unusedOptions(rawOptions);
-    if (opened < 0) return std::nullopt;  // the context is freed by the failed open
-    std::unique_ptr<AVFormatContext, InputCloser> input(context);
+    MediaContainerInput input = openMediaContainer(file, allowedFormats, &stop);
+    if (!input) return std::nullopt;
 
     VideoMetadata metadata;
     takeMakeAndModel(input->metadata, metadata);

@@ -6,11 +6,11 @@
 #include <unistd.h>
 
 #include <memory>
-#include <optional>
+#include <variant>
 
-#include "ReportFileSystem.h"
 #include "Reports/ReportErrors.h"
 #include "Reports/ReportTexts.h"
+#include "StorrowCore/DurableFile.h"
 #include "StorrowCore/Utf8Validation.h"
 
 namespace Quillmere {
@@ -55,7 +55,7 @@ FontDescription makeFont(double size, PangoWeight weight) {
 }
 
 cairo_status_t writeToFile(void* closure, const unsigned char* data, unsigned int length) {
-  auto* file = static_cast<ReportFileSystem::OutputFile*>(closure);
+  auto* file = static_cast<StorrowCore::DurableFileWriter*>(closure);
   return file->write(data, length) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
 }
 
@@ -129,7 +129,7 @@ class Typesetter {
 };
 
 // True when the whole document reached the file.
-bool draw(const std::vector<std::string>& lines, ReportFileSystem::OutputFile& file) {
+bool draw(const std::vector<std::string>& lines, StorrowCore::DurableFileWriter& file) {
   Surface surface(cairo_pdf_surface_create_for_stream(&writeToFile, &file, kPageWidth, kPageHeight));
   if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return false;
   const std::string title(ReportTexts::title);
@@ -145,25 +145,23 @@ bool draw(const std::vector<std::string>& lines, ReportFileSystem::OutputFile& f
     if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return false;
   }
   // Most of the document (the fonts, the cross-reference table) is written only here. cairo
-  // 1.16 drops a write error of this last stretch from the surface's status, so the file's
-  // own record of failed writes is asked as well.
+  // 1.16 drops a write error of this last stretch from the surface's status; the writer keeps
+  // it and its commit then fails.
   cairo_surface_finish(surface.get());
-  return cairo_surface_status(surface.get()) == CAIRO_STATUS_SUCCESS && !file.failed();
+  return cairo_surface_status(surface.get()) == CAIRO_STATUS_SUCCESS;
 }
 
 }  // namespace
 
 void writeReportPdf(const std::vector<std::string>& lines, const std::filesystem::path& path) {
-  std::optional<ReportFileSystem::OutputFile> file;
-  try {
-    file.emplace(path);
-  } catch (const FileSystemError&) {
-    throw ReportExporterError(ReportExporterError::Code::pdfNotCreated);
-  }
-  bool written = draw(lines, *file);
-  written = file->syncAndClose() && written;  // closes in either case
-  if (!written) {
-    // A truncated PDF must not stand in for the report.
+  auto created = StorrowCore::DurableFileWriter::create(path);
+  auto* file = std::get_if<StorrowCore::DurableFileWriter>(&created);
+  if (file == nullptr) throw ReportExporterError(ReportExporterError::Code::pdfNotCreated);
+  const bool drawn = draw(lines, *file);
+  // Drawn or not, commit() (or the writer's end) removes the temporary; only a whole document
+  // replaces the file.
+  if (!drawn || file->commit()) {
+    // An older PDF must not stand in for this report either.
     ::unlink(path.c_str());
     throw ReportExporterError(ReportExporterError::Code::pdfNotCreated);
   }

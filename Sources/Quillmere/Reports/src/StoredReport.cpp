@@ -2,10 +2,11 @@
 
 #include <istream>
 #include <streambuf>
+#include <variant>
 #include <vector>
 
-#include "ReportFileSystem.h"
 #include "Reports/ReportJson.h"
+#include "StorrowCore/DurableFile.h"
 
 namespace Quillmere {
 namespace {
@@ -16,7 +17,7 @@ using StorrowCore::Json;
 // ending early (and marked failed) on a read error or past the cap.
 class PieceBuffer : public std::streambuf {
  public:
-  PieceBuffer(ReportFileSystem::InputFile& file, std::uint64_t maxBytes,
+  PieceBuffer(StorrowCore::RegularFileReader& file, std::uint64_t maxBytes,
               const std::function<void(std::string_view)>& onBytes)
       : file_(file), maxBytes_(maxBytes), onBytes_(onBytes), buffer_(65536) {}
 
@@ -26,7 +27,7 @@ class PieceBuffer : public std::streambuf {
   int_type underflow() override {
     if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
     if (failed_) return traits_type::eof();
-    std::int64_t got = file_.read(buffer_.data(), buffer_.size());
+    long got = file_.read(buffer_.data(), buffer_.size());
     if (got <= 0) {
       failed_ = got < 0;
       return traits_type::eof();
@@ -43,7 +44,7 @@ class PieceBuffer : public std::streambuf {
   }
 
  private:
-  ReportFileSystem::InputFile& file_;
+  StorrowCore::RegularFileReader& file_;
   std::uint64_t maxBytes_;
   const std::function<void(std::string_view)>& onBytes_;
   std::vector<char> buffer_;
@@ -147,8 +148,9 @@ std::optional<Json> streamStoredReport(const std::filesystem::path& path,
                                        const std::function<void(std::string_view bytes)>& onBytes,
                                        std::uint64_t maxBytes) noexcept {
   try {
-    auto file = ReportFileSystem::InputFile::open(path);
-    if (!file || file->sizeAtOpen() > maxBytes) return std::nullopt;
+    auto opened = StorrowCore::RegularFileReader::open(path);
+    auto* file = std::get_if<StorrowCore::RegularFileReader>(&opened);
+    if (file == nullptr || file->sizeAtOpen() > maxBytes) return std::nullopt;
     PieceBuffer buffer(*file, maxBytes, onBytes);
     std::istream in(&buffer);
     StreamingBuilder builder(onRow);
