@@ -74,6 +74,8 @@ void saveScreenshot(QQuickWindow* window, const char* name) {
 }
 
 struct QueueJobWindow : ::testing::Test {
+  // The pages draw every state of a real job without a QML warning.
+  ViewsTesting::MessageCollector messages;
   TestSupport::TempDir backing;
   std::unique_ptr<FuseMount> card;  // outlives the harness: the runner's worker may read from it
   ViewsTesting::HandClock clock;
@@ -102,6 +104,10 @@ struct QueueJobWindow : ::testing::Test {
       EXPECT_TRUE(TARNWICK_WAIT_FOR(!harness->model->busy(), 60'000));
     }
     harness.reset();
+    QStringList problems;
+    for (const QString& message : messages.messages())
+      if (!message.contains(QLatin1String("XDG_RUNTIME_DIR"))) problems.append(message);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join("\n").toStdString();
   }
 
   fs::path state() const { return harness->base.state(); }
