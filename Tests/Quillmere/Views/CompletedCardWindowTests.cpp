@@ -3,8 +3,6 @@
 // eject service is a fake that answers when told: this machine has no udisks), the card
 // recognised as copied so that the start button reads "重新拷贝", and the companion whose
 // desktop file names a program that cannot start.
-#include <QDir>
-#include <QImage>
 #include <QQuickItem>
 #include <QTest>
 
@@ -22,6 +20,7 @@
 #include "VolumeDutyFakes.h"
 #include "WindowHarness.h"
 #include "WindowItems.h"
+#include "WindowScreenshot.h"
 
 using namespace Quillmere;
 using Page = StorrowModel::WorkspacePage;
@@ -33,15 +32,7 @@ QQuickItem* named(QQuickItem* root, const QString& name) { return ViewsTesting::
 QString textOf(QQuickItem* item) { return item ? item->property("text").toString() : QStringLiteral("<none>"); }
 bool shown(QQuickItem* item) { return item && ViewsTesting::shownOnScreen(item); }
 
-void saveScreenshot(QQuickWindow* window, const char* name) {
-  QString folder = qEnvironmentVariable("TARNWICK_SCREENSHOT_DIR");
-  if (folder.isEmpty()) return;
-  QDir().mkpath(folder);
-  QTest::qWait(50);
-  QImage image = window->grabWindow();
-  ASSERT_FALSE(image.isNull());
-  EXPECT_TRUE(image.save(QStringLiteral("%1/%2.png").arg(folder, QString::fromLatin1(name))));
-}
+using ViewsTesting::saveScreenshot;
 
 struct CompletedCardWindow : ::testing::Test {
   ViewsTesting::ApplicationsFolder applications;

@@ -6,8 +6,6 @@
 // file of its real report set byte for byte through the save panel.
 #include <QAccessible>
 #include <QAccessibleActionInterface>
-#include <QDir>
-#include <QImage>
 #include <QQuickItem>
 #include <QRegularExpression>
 #include <QTest>
@@ -28,6 +26,7 @@
 #include "TempDir.h"
 #include "WindowHarness.h"
 #include "WindowItems.h"
+#include "WindowScreenshot.h"
 
 using namespace Quillmere;
 using Page = StorrowModel::WorkspacePage;
@@ -63,15 +62,7 @@ bool showsText(QQuickItem* root, const QString& text) {
          }) != nullptr;
 }
 
-void saveScreenshot(QQuickWindow* window, const char* name) {
-  QString folder = qEnvironmentVariable("TARNWICK_SCREENSHOT_DIR");
-  if (folder.isEmpty()) return;
-  QDir().mkpath(folder);
-  QTest::qWait(50);
-  QImage image = window->grabWindow();
-  ASSERT_FALSE(image.isNull());
-  EXPECT_TRUE(image.save(QStringLiteral("%1/%2.png").arg(folder, QString::fromLatin1(name))));
-}
+using ViewsTesting::saveScreenshot;
 
 struct QueueJobWindow : ::testing::Test {
   // The pages draw every state of a real job without a QML warning.

@@ -3,8 +3,6 @@
 // moves only when the test moves it, so that the speed ("实时速度  …"), the remaining time
 // ("预计剩余 …") and the counts are read at fixed points of a job that is really mid-copy,
 // without sleeps and without relying on how fast this machine is.
-#include <QDir>
-#include <QImage>
 #include <QQuickItem>
 #include <QRegularExpression>
 #include <QTest>
@@ -23,6 +21,7 @@
 #include "TempDir.h"
 #include "WindowHarness.h"
 #include "WindowItems.h"
+#include "WindowScreenshot.h"
 
 using namespace Quillmere;
 using namespace std::chrono_literals;
@@ -36,15 +35,7 @@ constexpr std::size_t MiB = 1024 * 1024;
 
 QString textOf(QQuickItem* item) { return item ? item->property("text").toString() : QStringLiteral("<none>"); }
 
-void saveScreenshot(QQuickWindow* window, const QString& name) {
-  QString folder = qEnvironmentVariable("TARNWICK_SCREENSHOT_DIR");
-  if (folder.isEmpty()) return;
-  QDir().mkpath(folder);
-  QTest::qWait(50);
-  QImage image = window->grabWindow();
-  ASSERT_FALSE(image.isNull());
-  EXPECT_TRUE(image.save(QStringLiteral("%1/%2.png").arg(folder, name)));
-}
+using ViewsTesting::saveScreenshot;
 
 struct Readout {
   QString speed, remaining, counts;
