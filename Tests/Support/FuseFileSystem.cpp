@@ -673,7 +673,21 @@ int FuseFileSystem::descriptorErrno(const Identity& identity) {
 }
 
 std::pair<std::size_t, int> FuseFileSystem::grantRead(const Identity& identity, std::size_t wanted) {
-  std::lock_guard lock(faultsMutex_);
+  std::unique_lock lock(faultsMutex_);
+  auto holding = [this] {
+    return !released_ && faults_.faults.holdReadsAfter && faults_.bytesBeforeHold >= *faults_.faults.holdReadsAfter;
+  };
+  if (holding()) {
+    ++heldReads_;
+    ++readHolds_;
+    faultsChanged_.wait(lock, [&] { return !holding(); });
+    --heldReads_;
+  }
+  if (faults_.faults.holdReadsAfter && !released_) {
+    wanted = static_cast<std::size_t>(
+        std::min<std::uint64_t>(wanted, *faults_.faults.holdReadsAfter - faults_.bytesBeforeHold));
+    faults_.bytesBeforeHold += wanted;
+  }
   if (!counts(faults_, identity)) return {wanted, 0};
   if (readLimitReached(faults_))
     return {0, faults_.faults.readFailure == FuseFaults::ReadFailure::Eio ? EIO : faults_.faults.vanishedErrno};
@@ -685,6 +699,8 @@ std::pair<std::size_t, int> FuseFileSystem::grantRead(const Identity& identity, 
 
 void FuseFileSystem::returnReadBytes(const Identity& identity, std::size_t unused) {
   std::lock_guard lock(faultsMutex_);
+  if (faults_.faults.holdReadsAfter)
+    faults_.bytesBeforeHold -= std::min<std::uint64_t>(unused, faults_.bytesBeforeHold);
   if (counts(faults_, identity)) faults_.readBytes -= std::min<std::uint64_t>(unused, faults_.readBytes);
 }
 

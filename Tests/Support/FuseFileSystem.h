@@ -96,8 +96,9 @@ class FuseFileSystem {
   // descriptorErrno is what descriptor-based access to it answers (0: no fault).
   bool vanished(const Identity& identity);
   int descriptorErrno(const Identity& identity);
-  // How many of `wanted` bytes a read of `identity` may deliver, or the errno to fail it with.
-  // A caller that delivers fewer than granted hands the rest back with returnReadBytes.
+  // How many of `wanted` bytes a read of `identity` may deliver, or the errno to fail it with;
+  // first waits while holdReadsAfter holds reads back. A caller that delivers fewer than
+  // granted hands the rest back with returnReadBytes.
   std::pair<std::size_t, int> grantRead(const Identity& identity, std::size_t wanted);
   void returnReadBytes(const Identity& identity, std::size_t unused);
   std::pair<std::size_t, int> grantWrite(std::size_t wanted);
@@ -105,6 +106,8 @@ class FuseFileSystem {
   // A statfs request: counted, then held while the faults say so (until releaseHeldRequests()).
   void awaitStatfs();
   std::uint64_t statfsRequests() const { return statfsRequests_.load(); }
+  std::uint64_t heldReads() const { return heldReads_.load(); }
+  std::uint64_t readHoldsSoFar() const { return readHolds_.load(); }
   // Lets every held request answer, now and from now on (before the mount goes).
   void releaseHeldRequests();
   bool failsFileFsync();
@@ -118,6 +121,7 @@ class FuseFileSystem {
     std::optional<Identity> readFile;
     std::uint64_t readBytes = 0;
     std::uint64_t writtenBytes = 0;
+    std::uint64_t bytesBeforeHold = 0;  // read since the faults were set, for holdReadsAfter
   };
   bool kernelHolds(std::uint64_t nodeId);
   void markHeldBelow(std::uint64_t folder);  // with nodesMutex_ held
@@ -142,6 +146,8 @@ class FuseFileSystem {
   std::condition_variable faultsChanged_;  // with faultsMutex_: held requests look again
   bool released_ = false;
   std::atomic<std::uint64_t> statfsRequests_{0};
+  std::atomic<std::uint64_t> heldReads_{0};
+  std::atomic<std::uint64_t> readHolds_{0};
 
   std::mutex handlesMutex_;
   std::unordered_set<int> openFiles_;

@@ -75,4 +75,8 @@ void FuseMount::setFaults(const FuseFaults& faults) { fileSystem_->setFaults(fau
 
 std::uint64_t FuseMount::statfsRequests() const { return fileSystem_->statfsRequests(); }
 
+std::uint64_t FuseMount::heldReads() const { return fileSystem_->heldReads(); }
+
+std::uint64_t FuseMount::readHoldsSoFar() const { return fileSystem_->readHoldsSoFar(); }
+
 }  // namespace TestSupport

@@ -62,6 +62,11 @@ struct FuseFaults {
   // statfs (statvfs, df) does not answer until faults without this are set or the mount goes,
   // as on a hung network mount; stat, reads and everything else go on answering.
   bool holdStatfs = false;
+  // After this many bytes were read from any file, reads wait until faults without this are
+  // set or the mount goes, as on a stalled card reader: a job copying from the mount stands
+  // still mid-file for as long as a test needs. A read crossing the count is cut short at it.
+  // Setting the faults again with a new count lets that many more bytes through.
+  std::optional<std::uint64_t> holdReadsAfter{};
 };
 
 struct FuseMountOptions {
@@ -99,6 +104,10 @@ class FuseMount {
 
   // How many statfs requests reached the file system so far (held ones included).
   std::uint64_t statfsRequests() const;
+  // How many reads wait on holdReadsAfter now, and how many began to wait so far (a count
+  // that grows tells that reads stood still again after the faults were set anew).
+  std::uint64_t heldReads() const;
+  std::uint64_t readHoldsSoFar() const;
 
  private:
   void unmount() noexcept;

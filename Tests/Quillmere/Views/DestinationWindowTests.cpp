@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ApplicationsFolder.h"
+#include "CameraShoots.h"
 #include "EventualChecks.h"
 #include "FuseMount.h"
 #include "TempDir.h"
@@ -73,47 +75,9 @@ std::vector<QQuickItem*> cards(QQuickWindow* window) {
   return found;
 }
 
-// Files of a few megabytes in a camera folder.
-void writeShoot(const fs::path& folder, int files, std::size_t bytes) {
-  for (int i = 0; i < files; ++i)
-    TestSupport::writePatternFile(folder / "DCIM" / "100TEST" / ("IMG_" + std::to_string(1000 + i) + ".JPG"), bytes,
-                                  static_cast<unsigned>(i + 1));
-}
-
-std::vector<std::string> copiedNames(const fs::path& destination) {
-  std::vector<std::string> names;
-  if (!fs::exists(destination)) return names;
-  for (const auto& entry : fs::recursive_directory_iterator(destination))
-    if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-// The applications folders point at a folder of the test's own while alive, so that the
-// companion is found (or not) only as the test decides.
-class ApplicationsFolder {
- public:
-  ApplicationsFolder() : home_(qgetenv("XDG_DATA_HOME")), dirs_(qgetenv("XDG_DATA_DIRS")) {
-    fs::create_directories(folder.path() / "applications");
-    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(folder.path().string()));
-    qputenv("XDG_DATA_DIRS", QByteArray::fromStdString((folder.path() / "none").string()));
-  }
-  ~ApplicationsFolder() {
-    restore("XDG_DATA_HOME", home_);
-    restore("XDG_DATA_DIRS", dirs_);
-  }
-  fs::path applications() const { return folder.path() / "applications"; }
-  TestSupport::TempDir folder;
-
- private:
-  static void restore(const char* name, const QByteArray& value) {
-    if (value.isNull())
-      qunsetenv(name);
-    else
-      qputenv(name, value);
-  }
-  QByteArray home_, dirs_;
-};
+using ViewsTesting::ApplicationsFolder;
+using ViewsTesting::copiedNames;
+using ViewsTesting::writeShoot;
 
 struct DestinationWindow : ::testing::Test {
   ApplicationsFolder applications;

@@ -17,6 +17,7 @@
 #include "EventualChecks.h"
 #include "Model/HistoryEntry.h"
 #include "Model/QueueJob.h"
+#include "QueueFile.h"
 #include "RecordSamples.h"
 #include "StorrowCore/JsonCoding.h"
 #include "TempDir.h"
@@ -68,20 +69,9 @@ void typeText(QWindow* window, const QString& text) {
     QTest::sendKeyEvent(QTest::Click, window, Qt::Key_unknown, QString(character), Qt::NoModifier);
 }
 
-void writeJson(const std::filesystem::path& path, const StorrowCore::Json& value) {
-  TestSupport::writeFile(path, value.dump(2));
-}
-
-StorrowCore::Json readJson(const std::filesystem::path& path) {
-  return StorrowCore::Json::parse(TestSupport::readFile(path));
-}
-
-// The status of the job with this id in the queue file; "" when it is not there.
-std::string storedStatus(const std::filesystem::path& state, const std::string& id) {
-  for (const auto& job : readJson(state / "queue.json"))
-    if (job.at("id") == id) return job.at("status").get<std::string>();
-  return {};
-}
+using ViewsTesting::readJson;
+using ViewsTesting::storedStatus;
+using ViewsTesting::writeJson;
 
 struct PagesWindow : ::testing::Test {
   // Every page here draws without a QML warning.

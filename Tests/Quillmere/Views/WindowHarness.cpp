@@ -33,13 +33,16 @@ QStringList MessageCollector::messages() const {
   return collected;
 }
 
-WindowHarness::WindowHarness(const std::function<void(const std::filesystem::path&)>& prepare) {
+WindowHarness::WindowHarness(const std::function<void(const std::filesystem::path&)>& prepare, WindowSeams seams) {
   if (prepare) {
     std::filesystem::create_directories(base.state());
     prepare(base.state());
   }
-  model = base.make();
+  auto services = base.services();
+  if (seams.ejector) services.ejector = seams.ejector;
+  model = std::make_unique<Quillmere::StorrowModel>(services, base.state(), false);
   auto runnerServices = Quillmere::defaultRunnerServices(*model);
+  if (seams.steadyNow) runnerServices.steadyNow = seams.steadyNow;
   runnerServices.terminate = [this] { ++runnerTerminations; };
   runner = std::make_unique<Quillmere::JobRunner>(*model, std::move(runnerServices));
   presenters = std::make_unique<Quillmere::WindowPresenters>(Quillmere::ViewServices{

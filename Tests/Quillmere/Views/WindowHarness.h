@@ -7,6 +7,7 @@
 #include <QQuickWindow>
 #include <QStringList>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -43,6 +44,14 @@ class MessageCollector {
   QStringList messages() const;
 };
 
+// What a test may put at the seams beyond the model harness's own fakes; unset ones keep the
+// harness's defaults (no eject service, the system's steady clock).
+struct WindowSeams {
+  std::shared_ptr<Quillmere::VolumeEjector> ejector;
+  // The progress meter's clock, called on the runner's worker thread.
+  std::function<std::chrono::steady_clock::time_point()> steadyNow;
+};
+
 struct WindowHarness {
   ModelTesting::ModelHarness base;
   std::unique_ptr<Quillmere::StorrowModel> model;
@@ -58,7 +67,8 @@ struct WindowHarness {
   QQuickWindow* window = nullptr;
 
   // prepare, when given, writes into the state folder before the model starts over it.
-  explicit WindowHarness(const std::function<void(const std::filesystem::path& stateFolder)>& prepare = {});
+  explicit WindowHarness(const std::function<void(const std::filesystem::path& stateFolder)>& prepare = {},
+                         WindowSeams seams = {});
   ~WindowHarness();
   // Loads Main.qml and shows the window; false when it did not load.
   bool load();

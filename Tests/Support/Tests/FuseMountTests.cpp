@@ -434,6 +434,48 @@ TEST_F(FuseMountTest, UnmountReleasesAHeldStatfs) {
   reader.join();
 }
 
+// A stalled reader: reads stop at the count and go on, count by count, as the faults say.
+TEST_F(FuseMountTest, HeldReadsStopAtTheCountAndGoOnWhenTheFaultsChange) {
+  writePatternFile(backing_ / "a.mov", 300 * 1024, 1);
+  writePatternFile(backing_ / "b.mov", 300 * 1024, 2);
+  FuseMount mount(backing_.path(), {.faults = {.holdReadsAfter = 100 * 1024}});
+  std::atomic<bool> done = false;
+  ReadResult a;
+  std::thread reader([&] {
+    a = readFileThrough(mount / "a.mov", 64 * 1024);
+    done = true;
+  });
+  while (mount.heldReads() == 0) std::this_thread::yield();
+  // Other requests go on meanwhile.
+  struct stat st;
+  EXPECT_EQ(stat((mount / "b.mov").c_str(), &st), 0);
+  EXPECT_FALSE(done);
+
+  EXPECT_EQ(mount.readHoldsSoFar(), 1u);
+
+  // 100 KiB more: the reader stands again at 200 KiB.
+  mount.setFaults({.holdReadsAfter = 100 * 1024});
+  while (mount.readHoldsSoFar() < 2) std::this_thread::yield();
+  EXPECT_FALSE(done);
+  EXPECT_EQ(mount.heldReads(), 1u);
+  mount.setFaults({});
+  reader.join();
+  EXPECT_EQ(a.error, 0);
+  EXPECT_EQ(a.data, readFile(backing_ / "a.mov")) << "every byte arrives, in order";
+  EXPECT_EQ(mount.heldReads(), 0u);
+}
+
+TEST_F(FuseMountTest, UnmountReleasesAHeldRead) {
+  writePatternFile(backing_ / "a.mov", 64 * 1024);
+  std::thread reader;
+  {
+    FuseMount mount(backing_.path(), {.faults = {.holdReadsAfter = 0}});
+    reader = std::thread([path = mount / "a.mov"] { readFileThrough(path); });  // answers either way
+    while (mount.heldReads() == 0) std::this_thread::yield();
+  }
+  reader.join();
+}
+
 TEST_F(FuseMountTest, UnmountLeavesNoMountBehind) {
   writeFile(backing_ / "a", "a");
   std::filesystem::path mountPoint;
