@@ -70,6 +70,16 @@ struct IngestWindow : ::testing::Test {
     harness.model->addSource(qtPath(folder));
     ModelTesting::drain(*harness.model);
   }
+  // Adds the shoot, a folder "another" with one picture and the empty folder as sources, in
+  // that order; gives "another".
+  fs::path addThreeSources() {
+    const fs::path other = root / "another";
+    writeJpeg(other / "X.JPG", Qt::yellow);
+    add(shoot);
+    add(other);
+    add(empty);
+    return other;
+  }
 
   // The card of the source with this name in the sidebar.
   QQuickItem* card(const QString& name) {
@@ -354,11 +364,7 @@ TEST_F(IngestWindow, ChoosingARowSelectsItsExactPathAndThePreviewShowsOneFileAtA
 }
 
 TEST_F(IngestWindow, TheBatchBarQueuesTheTickedSourcesInPathOrder) {
-  fs::path other = root / "another";
-  writeJpeg(other / "X.JPG", Qt::yellow);
-  add(shoot);
-  add(other);
-  add(empty);
+  const fs::path other = addThreeSources();
   setTarget();
   QQuickItem* batch = byName(harness.window, "batchQueue");
   ASSERT_EVENTUALLY(card("shoot") != nullptr && card("another") != nullptr);
@@ -517,11 +523,7 @@ TEST_F(IngestWindow, TheRescanButtonIsDisabledWhileAJobRuns) {
 // is laid out at its own height (it once took the file list's room, laid out at the height its
 // text had before the banner knew its width).
 TEST_F(IngestWindow, AShortWindowKeepsRoomForFileRowsAndSourceCards) {
-  fs::path other = root / "another";
-  writeJpeg(other / "X.JPG", Qt::yellow);
-  add(other);
-  add(empty);
-  add(shoot);
+  addThreeSources();
   harness.model->selectSource(qtPath(shoot));
   ModelTesting::drain(*harness.model);
   harness.model->setMessage(QStringLiteral("扫描失败：没有权限"));
