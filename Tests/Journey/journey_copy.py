@@ -30,8 +30,8 @@ import pyatspi
 
 import cards
 from journeylib import (APP, BUTTON_ROLES, OUT, STARTUP_TIMEOUT, STEP_TIMEOUT, WINDOW_TITLE, JourneyFailure,
-                        JourneySkipped, application_environment, click, find_showing, find_window, log, press,
-                        run_journey, showing_names, wait_for, walk)
+                        JourneySkipped, application_environment, click, file_digest, find_showing, find_window,
+                        log, press, run_journey, showing_names, wait_for, walk)
 
 SCRATCH = os.environ["JOURNEY_SCRATCH"]
 STATE_FOLDER = os.path.join(os.environ["XDG_DATA_HOME"], "Pellamore")
@@ -449,14 +449,6 @@ def check_mhl(folder, disks):
                 entry.findtext("md5") != file_digest(path, hashlib.md5):
             raise JourneyFailure(f"verified.mhl's entry for {path} does not describe the file on the disk")
     log(f"verified.mhl parses: MHL 1.1, {len(entries)} copies whose size and MD5 match the disks")
-
-
-def file_digest(path, algorithm=hashlib.sha256):
-    digest = algorithm()
-    with open(path, "rb") as file:
-        for block in iter(lambda: file.read(1 << 20), b""):
-            digest.update(block)
-    return digest.hexdigest()
 
 
 def check_copies(card_point, disks):

@@ -15,7 +15,6 @@ the window, over the accessibility bus:
      card stalls while each question is open, so the job is still under way at the answer).
 """
 
-import hashlib
 import json
 import os
 import sys
@@ -23,7 +22,7 @@ import sys
 import pyatspi
 
 from cards import CardImage, mount_disk, require_cards
-from journeylib import (BUTTON_ROLES, STEP_TIMEOUT, JourneyFailure, click, find_showing, is_showing, log,
+from journeylib import (BUTTON_ROLES, STEP_TIMEOUT, JourneyFailure, click, file_digest, find_showing, is_showing, log,
                         press, run_journey, running_application, showing_names, wait_for, wait_for_exit,
                         wait_for_window)
 
@@ -83,14 +82,6 @@ def files_below(folder):
     return found
 
 
-def digest(path):
-    sha = hashlib.sha256()
-    with open(path, "rb") as file:
-        for block in iter(lambda: file.read(1 << 20), b""):
-            sha.update(block)
-    return sha.hexdigest()
-
-
 # The window.
 
 def go_to_page(window, row_name):
@@ -126,7 +117,7 @@ def disk_files(disks):
 
 def disk_contents(disks):
     """{path: digest} of every file on the disks."""
-    return {path: digest(path) for path in disk_files(disks)}
+    return {path: file_digest(path) for path in disk_files(disks)}
 
 
 def wait_for_copy_under_way(disks, before):
@@ -146,12 +137,12 @@ def expect_identical_copies(card, disks):
     disk, and no temporary is left."""
     for relative in card.files:
         name = os.path.basename(relative)
-        expected = digest(os.path.join(card.mount_point, relative))
+        expected = file_digest(os.path.join(card.mount_point, relative))
         for disk in disks:
             copies = copies_of([disk], name)
             if len(copies) != 1:
                 raise JourneyFailure(f"{disk} holds {len(copies)} copies of {name}, not one")
-            if digest(copies[0]) != expected:
+            if file_digest(copies[0]) != expected:
                 raise JourneyFailure(f"the copy {copies[0]} differs from {relative} on the card")
     temporaries = [path for disk in disks for path, name in files_below(disk).items()
                    if name.startswith(TEMPORARY_PREFIX)]
@@ -224,7 +215,7 @@ def stranger_in_the_slot(window, screens, card, stranger, disks):
     if after != held:
         changed = sorted(set(after.items()) ^ set(held.items()))
         raise JourneyFailure(f"the disks changed after the other card came: {changed}")
-    strangers = {digest(os.path.join(stranger.mount_point, relative)) for relative in stranger.files}
+    strangers = {file_digest(os.path.join(stranger.mount_point, relative)) for relative in stranger.files}
     copied = [path for path, sha in after.items() if sha in strangers]
     if copied:
         raise JourneyFailure(f"files of the other card were copied: {copied}")

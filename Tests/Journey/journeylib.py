@@ -5,6 +5,7 @@ Every wait is a wait for a state of the tree or of a process, bounded by a timeo
 """
 
 import contextlib
+import hashlib
 import os
 import subprocess
 import time
@@ -217,3 +218,12 @@ def run_journey(body):
         log(f"FAILED: {failure}")
         return 1
     return 0
+
+
+def file_digest(path, algorithm=hashlib.sha256):
+    """The hex digest of a file's content, read in blocks."""
+    digest = algorithm()
+    with open(path, "rb") as file:
+        for block in iter(lambda: file.read(1 << 20), b""):
+            digest.update(block)
+    return digest.hexdigest()
