@@ -208,7 +208,7 @@ TEST(CopyRecordJson, RoundTripsAndLeavesAbsentFieldsOut) {
   minimal.source = "/media/a";
   minimal.destination = "/backup/a";
   minimal.bytes = 0;
-  minimal.action = "skipped-conflict";
+  minimal.action = CopyAction::skippedConflict;
   minimal.verification = VerificationMode::quick;
   Json encoded = toJson(minimal);
   EXPECT_EQ(keysOf(encoded), (std::set<std::string>{"source", "destination", "bytes", "action", "verification"}));
@@ -221,6 +221,10 @@ TEST(CopyRecordJson, BrokenRecordsFail) {
       {"bytes a string", "/bytes", Json("5")},
       {"bytes beyond 64 bits", "/bytes", Json(std::uint64_t{9223372036854775808u})},
       {"action missing", "/action", std::nullopt},
+      {"action in another case", "/action", Json("Copied")},
+      {"action unknown", "/action", Json("skipped_conflict")},
+      {"publishingMethod unknown", "/publishingMethod", Json("rename")},
+      {"publishingMethod a number", "/publishingMethod", Json(1)},
       {"verification unknown", "/verification", Json("SHA-256")},
       {"checksumAlgorithm unknown", "/checksumAlgorithm", Json("crc32")},
       {"sha256 a number", "/sha256", Json(1)},
@@ -285,6 +289,8 @@ TEST(CopyReportJson, BrokenReportsFail) {
       {"nested record broken", "/records/0/bytes", Json(0.5)},
       {"date a string", "/startedAt", Json("2024-05-01T00:00:00Z")},
       {"status missing", "/status", std::nullopt},
+      {"status not completed", "/status", Json("failed")},
+      {"status in another case", "/status", Json("Completed")},
       {"id not a UUID", "/id", Json("report-1")},
       {"id a number", "/id", Json(1)},
   };

@@ -20,7 +20,7 @@ class PipelineConflict : public PipelineFixture {
   }
   std::vector<std::string> actions(const RunLog& log) const {
     std::vector<std::string> result;
-    for (const auto& record : log.records) result.push_back(record.action + " " + record.destination);
+    for (const auto& record : log.records) result.push_back(std::string(rawValue(record.action)) + " " + record.destination);
     return result;
   }
 };
@@ -39,9 +39,9 @@ TEST_F(PipelineConflict, IdenticalFileInPlaceIsSkippedInEveryMode) {
     runJob(job, log);
     ASSERT_EQ(log.records.size(), 1u);
     const CopyRecord& record = log.records[0];
-    EXPECT_EQ(record.action, "skipped");
+    EXPECT_EQ(record.action, CopyAction::skipped);
     EXPECT_EQ(record.destination, target.string());
-    EXPECT_EQ(record.publishingMethod, "existing-sha256-verified");
+    EXPECT_EQ(record.publishingMethod, PublishingMethod::existingSha256Verified);
     EXPECT_EQ(record.verification, VerificationMode::sha256);
     EXPECT_EQ(record.sha256, sha);
     EXPECT_EQ(record.checksum, sha);
@@ -73,8 +73,8 @@ TEST_F(PipelineConflict, SkipLeavesADifferentFileUnverified) {
   RunLog log;
   const CopyReport report = runJob(withPolicy(ConflictPolicy::skip), log);
   ASSERT_EQ(log.records.size(), 1u);
-  EXPECT_EQ(log.records[0].action, "skipped-conflict");
-  EXPECT_EQ(log.records[0].publishingMethod, "conflict-skipped-unverified");
+  EXPECT_EQ(log.records[0].action, CopyAction::skippedConflict);
+  EXPECT_EQ(log.records[0].publishingMethod, PublishingMethod::conflictSkippedUnverified);
   EXPECT_EQ(log.records[0].verification, VerificationMode::quick);
   EXPECT_FALSE(log.records[0].checksum);
   EXPECT_EQ(TestSupport::readFile(disk1 / "视频/A001.MOV"), "older take");

@@ -78,7 +78,7 @@ TEST_F(PipelineOnFuse, VolumeWithoutNoReplaceRenamePublishesCompatibly) {
   const CopyReport report = runJob(job(), log);
   ASSERT_EQ(report.copiedCount(), 4);
   for (const CopyRecord& record : log.records) {
-    EXPECT_EQ(record.publishingMethod, "exclusive-create-verified");
+    EXPECT_EQ(record.publishingMethod, PublishingMethod::exclusiveCreateVerified);
     EXPECT_TRUE(sameBytes(record.destination, record.source));
     EXPECT_EQ(lstatOf(record.destination).st_mode & 07777, 0600u);
   }

@@ -70,7 +70,8 @@ TEST_F(PipelineKeepBoth, CandidatesCountFromThePlannedNameAndStopAtAnIdenticalOn
     RunLog log;
     runJob(keepBoth(), log);
     ASSERT_EQ(log.records.size(), 1u);
-    EXPECT_EQ(log.records[0].action + " " + fs::path(log.records[0].destination).filename().string(), c.expected);
+    EXPECT_EQ(std::string(rawValue(log.records[0].action)) + " " + fs::path(log.records[0].destination).filename().string(),
+              c.expected);
     EXPECT_EQ(fs::path(log.records[0].destination).parent_path(), folder);
     for (const auto& [name, content] : before)
       EXPECT_TRUE(TestSupport::readFile(folder / name) == content) << name << " was changed";

@@ -85,7 +85,7 @@ TEST_F(PipelineProof, ProofThatNoLongerFitsStopsTheBackup) {
     if (c.fails == Phase::none) {
       backup(c.jobMode, proofs, log);
       ASSERT_EQ(log.records.size(), 1u);
-      EXPECT_EQ(log.records[0].action, "copied");
+      EXPECT_EQ(log.records[0].action, CopyAction::copied);
       EXPECT_TRUE(sameBytes(backupFile, primaryFile));
       continue;
     }

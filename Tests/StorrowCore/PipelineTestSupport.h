@@ -106,8 +106,9 @@ inline void PrintTo(const Step& step, std::ostream* out) {
 }
 
 inline Step stepOf(const CopyProgress& progress) {
-  return Step{progress.phase,          progress.currentFile, progress.completedFiles, progress.processedBytes,
-              progress.copiedBytes,    progress.stage,       progress.stageFraction};
+  return Step{progress.phase,          progress.currentFile, progress.completedFiles,
+              progress.processedBytes, progress.copiedBytes, std::string(rawValue(progress.stage)),
+              progress.stageFraction};
 }
 
 // What one run delivered, and a hook that may act on the file system at a chosen snapshot.

@@ -19,6 +19,7 @@ namespace {
 
 QString q(const std::string& text) { return QString::fromStdString(text); }
 QString q(const char* text) { return QString::fromUtf8(text); }
+QString q(std::string_view text) { return QString::fromUtf8(text); }
 
 class NoSleepInhibitor : public SleepInhibitor {
  public:
@@ -110,7 +111,7 @@ void JobRunner::runJob(QueueJob job) {
   model_.setPhase(q(RunnerTexts::phasePreparing));
   model_.setProgress(0);
   model_.setStageProgress(0);
-  model_.setTransferStage(QStringLiteral("copy"));
+  model_.setTransferStage(q(StorrowCore::rawValue(StorrowCore::CopyStage::copy)));
   model_.setCompletedCount(0);
   model_.setWrittenBytes(0);
   model_.setSpeed(q(RunnerTexts::speedCalculating));
@@ -182,7 +183,7 @@ void JobRunner::publishProgress(const std::string& historyID, quint64 serial, co
   else
     model_.setPhase(q(p.phase));
   model_.setStageProgress(p.stageFraction);
-  model_.setTransferStage(q(p.stage));
+  model_.setTransferStage(q(StorrowCore::rawValue(p.stage)));
   model_.setCurrentFile(q(p.currentFile));
   model_.setProgress(reading.overall);
   model_.setCompletedCount(static_cast<int>(p.completedFiles));
@@ -202,8 +203,9 @@ void JobRunner::finishRun(const std::string& historyID, quint64 serial, const Qu
 
 void JobRunner::completeJob(const QueueJob& job, const StorrowCore::CopyReport& report, const EngineRunOutcome& outcome) {
   bool verified = report.selectedScopeVerified();
-  auto conflicts = std::count_if(report.records.begin(), report.records.end(),
-                                 [](const StorrowCore::CopyRecord& r) { return r.action == "skipped-conflict"; });
+  auto conflicts = std::count_if(report.records.begin(), report.records.end(), [](const StorrowCore::CopyRecord& r) {
+    return r.action == StorrowCore::CopyAction::skippedConflict;
+  });
   bool reportWritten = outcome.reportPath.has_value();
   // A job is clean only when its report set exists: without it the status would claim a saved report.
   model_.setSuccess(conflicts == 0 && reportWritten);

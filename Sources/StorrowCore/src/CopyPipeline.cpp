@@ -45,7 +45,7 @@ CopyReport runDirect(const CopyConfiguration& configuration, const std::optional
   report.finishedAt = fs.now();
   report.configuration = configuration;
   report.records = std::move(run.records);
-  report.status = "completed";
+  report.status = CopyStatus::completed;
   return report;
 }
 

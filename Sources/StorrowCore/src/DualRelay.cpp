@@ -181,7 +181,7 @@ CopyReport runViaPrimary(const CopyConfiguration& configuration, CopyControl& co
   finished.processedBytes = totalBytes;
   finished.totalBytes = totalBytes;
   finished.copiedBytes = jobCopied;
-  finished.stage = "verify";
+  finished.stage = CopyStage::verify;
   finished.stageFraction = 1.0;
   if (progress) progress(finished);
 
@@ -191,7 +191,7 @@ CopyReport runViaPrimary(const CopyConfiguration& configuration, CopyControl& co
   report.finishedAt = fs.now();
   report.configuration = configuration;
   report.records = std::move(records);
-  report.status = "completed";
+  report.status = CopyStatus::completed;
   return report;
 }
 

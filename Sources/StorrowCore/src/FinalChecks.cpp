@@ -56,7 +56,7 @@ void recheckSource(DirectRun& run) {
 
 void finalChecks(DirectRun& run) {
   for (const CopyRecord& record : run.records)
-    if (record.action != actionSkippedConflict) recheckTarget(run, record);
+    if (record.action != CopyAction::skippedConflict) recheckTarget(run, record);
   recheckSource(run);
   run.devices();
   run.progress.emit(texts::phaseFinished, std::string());

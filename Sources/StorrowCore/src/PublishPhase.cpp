@@ -117,9 +117,9 @@ void publishOne(DirectRun& run, const PendingCopy& copy) {
   // Taken after the date change, so the change is part of the baseline.
   run.verifiedTargets[pathText(copy.output)] = VerifiedTarget{regularFileSnapshot(copy.output), targetInodes};
 
-  const bool temporaryRemains = publication.method == methodExclusiveCreateVerified;
+  const bool temporaryRemains = publication.method == PublishingMethod::exclusiveCreateVerified;
   run.deliver(copiedRecord(pathText(copy.input), pathText(copy.output), copy.file.size, verify, expected,
-                           std::move(publication.method)));
+                           publication.method));
   // The record of a published, verified copy comes first: failing to remove the temporary
   // must not lose it.
   if (temporaryRemains && FileSystem::current().unlink(pathText(copy.temporary)) != 0)

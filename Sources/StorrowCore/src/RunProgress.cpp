@@ -24,7 +24,7 @@ void RunProgress::emit(std::string_view phase, const std::string& currentFile, s
   snapshot.processedBytes = processed_ + extra;
   snapshot.totalBytes = totalBytes_;
   snapshot.copiedBytes = copied_;
-  snapshot.stage = copyStage_ ? "copy" : (quick_ ? "size" : "verify");
+  snapshot.stage = copyStage_ ? CopyStage::copy : (quick_ ? CopyStage::size : CopyStage::verify);
   if (stageTotal_ < 1) {
     snapshot.stageFraction = phase == texts::phaseFinished ? 1.0 : 0.0;
   } else {

@@ -126,7 +126,7 @@ Publication publishByExclusiveCreate(const std::filesystem::path& temporary, con
   checkDevices(options);
   if (output.reset() != 0) throw ioError(targetText, errno);
   guard.disarm();
-  return {std::string(methodExclusiveCreateVerified), std::move(reading)};
+  return {PublishingMethod::exclusiveCreateVerified, std::move(reading)};
 }
 
 }  // namespace
@@ -152,7 +152,7 @@ Publication publishVerifiedFile(const std::filesystem::path& temporary, const st
   if (int fd = fs.open(pathText(temporary), OpenFor::read); fd >= 0) published = FileDescriptor(fd);
 
   const ExclusiveRename& rename = options.exclusiveRename ? options.exclusiveRename : defaultExclusiveRename;
-  if (rename(temporary, target) == 0) return {std::string(methodAtomicExclusiveRename), std::move(published)};
+  if (rename(temporary, target) == 0) return {PublishingMethod::atomicExclusiveRename, std::move(published)};
   const int error = errno;
   if (!exclusiveRenameUnsupported(error)) {
     throw StorrowError::io(std::string(texts::exclusiveRenameFailedPrefix) + std::to_string(error) +

@@ -16,10 +16,6 @@
 
 namespace StorrowCore::engine {
 
-inline constexpr std::string_view methodAtomicExclusiveRename = "atomic-exclusive-rename";
-inline constexpr std::string_view methodExclusiveCreateVerified = "exclusive-create-verified";
-inline constexpr std::string_view methodExplicitReplace = "explicit-atomic-replace-verified";
-
 // Renames `from` onto `to` without replacing: 0, or -1 with errno set.
 using ExclusiveRename = std::function<int(const std::filesystem::path& from, const std::filesystem::path& to)>;
 // renameat2(RENAME_NOREPLACE) through the file-system seam.
@@ -37,7 +33,7 @@ struct PublishOptions {
 };
 
 struct Publication {
-  std::string method;
+  PublishingMethod method = PublishingMethod::atomicExclusiveRename;
   // Read-only, on the file now under the target name (opened on the temporary before the
   // rename, or on the created target): lets the caller act on exactly the file it published.
   // Invalid when no such descriptor could be had; the caller then acts by path or not at all.

@@ -121,18 +121,19 @@ struct CompletionRow {
 };
 
 TEST(Completion, EndsTheJobAsTheTableSays) {
+  using StorrowCore::CopyAction;
   using StorrowCore::VerificationMode;
   auto copied = [](const char* s, const char* d) { return record(s, d, 100); };
   std::vector<CompletionRow> rows{
-      {"clean", {copied("a.jpg", "/d1/a.jpg"), copied("a.jpg", "/d2/a.jpg"), record("b.jpg", "/d1/b.jpg", 50, "skipped")},
+      {"clean", {copied("a.jpg", "/d1/a.jpg"), copied("a.jpg", "/d2/a.jpg"), record("b.jpg", "/d1/b.jpg", 50, CopyAction::skipped)},
        VerificationMode::sha256, false, true, "已完成", "所选范围的全部副本已通过 SHA256 校验",
        "2 个文件副本已拷贝，1 个已复核跳过。请核对拷贝范围和报告，再推出存储卡。", TransferOutcome::completed, true, true},
       {"quick", {copied("a.jpg", "/d1/a.jpg")}, VerificationMode::quick, false, true, "已完成",
        "拷贝完成 · 请查看报告中的校验范围", "1 个文件副本已拷贝，0 个已复核跳过。快速模式只检查大小，未做内容哈希校验。",
        TransferOutcome::completed, false, true},
       {"conflicts",
-       {copied("a.jpg", "/d1/a.jpg"), record("b.jpg", "/d1/b.jpg", 5, "skipped-conflict"),
-        record("c.jpg", "/d1/c.jpg", 5, "skipped-conflict")},
+       {copied("a.jpg", "/d1/a.jpg"), record("b.jpg", "/d1/b.jpg", 5, CopyAction::skippedConflict),
+        record("c.jpg", "/d1/c.jpg", 5, CopyAction::skippedConflict)},
        VerificationMode::md5, true, false, "完成（有跳过）", "警告：完成但有 2 个同名不同内容文件未备份",
        "警告：2 个同名不同内容文件被跳过，未完成备份，请处理冲突后重试。", TransferOutcome::warning, false, false},
       // No report set: not a clean end, whatever the copies (the status would claim a saved report).

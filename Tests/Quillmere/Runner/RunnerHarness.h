@@ -143,7 +143,7 @@ struct RunnerHarness {
 };
 
 inline StorrowCore::CopyRecord record(const std::string& source, const std::string& destination, std::int64_t bytes,
-                                      const std::string& action = "copied") {
+                                      StorrowCore::CopyAction action = StorrowCore::CopyAction::copied) {
   StorrowCore::CopyRecord r;
   r.source = source;
   r.destination = destination;
@@ -168,7 +168,7 @@ inline EngineScript returning(std::vector<StorrowCore::CopyRecord> records) {
     report.startedAt = report.finishedAt = std::chrono::system_clock::now();
     report.configuration = c;
     report.records = records;
-    report.status = "completed";
+    report.status = StorrowCore::CopyStatus::completed;
     return report;
   };
 }
