@@ -8,6 +8,7 @@
 #include "Model/ModelTexts.h"
 #include "Model/PathText.h"
 #include "QuillmereDevices/MetadataLibraries.h"
+#include "StorrowCore/Enumerations.h"
 
 namespace Quillmere {
 
@@ -19,7 +20,7 @@ StorrowModel::StorrowModel(ModelServices services, std::optional<std::filesystem
       files_(this),
       filter_(QString::fromUtf8(ModelTexts::allCategories)),
       eta_(QString::fromUtf8(ModelTexts::noValue)),
-      transferStage_(QStringLiteral("copy")),
+      transferStage_(QString::fromUtf8(StorrowCore::rawValue(StorrowCore::CopyStage::copy))),
       speed_(QString::fromUtf8(ModelTexts::noValue)),
       phase_(QString::fromUtf8(ModelTexts::phaseWaiting)),
       metadata_(QString::fromUtf8(ModelTexts::chooseFileForInfo)),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "StorrowCore/Enumerations.h"
 #include "Views/Workbench/WorkbenchTexts.h"
 
 namespace Quillmere {
@@ -41,8 +42,9 @@ TransferStatusView transferStatus(const TransferStatusInput& input) {
     view.jobControlsEnabled = !input.stopping;
   }
 
-  const bool copy = input.transferStage == QLatin1String("copy");
-  const bool verify = input.transferStage == QLatin1String("verify");
+  const auto stage = StorrowCore::copyStageFromRaw(input.transferStage.toStdString());
+  const bool copy = stage == StorrowCore::CopyStage::copy;
+  const bool verify = stage == StorrowCore::CopyStage::verify;
   view.stageCaption = QString::fromUtf8(copy ? stageCopy : verify ? stageVerify : stageOther);
   view.stagePercent = QString::number(wholePercent(input.stageProgress)) + QLatin1Char('%');
   view.stageFraction = std::isfinite(input.stageProgress) ? std::clamp(input.stageProgress, 0.0, 1.0) : 0.0;
