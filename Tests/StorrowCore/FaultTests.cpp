@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PlantCase{"SymbolicLinkBeforeFinalCheck", texts::phaseTargetStateCheck, Planted::symbolicLink},
                       PlantCase{"HardLinkBeforeFinalCheck", texts::phaseTargetStateCheck, Planted::hardLink,
                                texts::reasonReplacedOrResized}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(Fault, FolderSwappedForALinkBetweenCopyAndPublishStopsThePublication) {
   const fs::path elsewhere = dir / "elsewhere";

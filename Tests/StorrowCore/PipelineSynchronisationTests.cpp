@@ -187,7 +187,7 @@ TEST_P(FailedFlush, IsTheErrorOfTheEarliestTemporaryWhateverCameLater) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SerialAndStaged, FailedFlush, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Staged" : "Serial"; });
+                         [](const testing::TestParamInfo<bool>& caseInfo) { return caseInfo.param ? "Staged" : "Serial"; });
 
 // No folder is made for a later file once an earlier flush failed: the first file goes to a
 // folder of its own, the next one to another.

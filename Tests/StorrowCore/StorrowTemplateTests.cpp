@@ -146,7 +146,7 @@ TEST_P(FolderTemplate, Renders) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FolderTemplate, testing::ValuesIn(kFolderCases),
-                         [](const testing::TestParamInfo<FolderCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<FolderCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(FolderTemplateDate, FollowsTheLocalTimeZone) {
   {
@@ -210,7 +210,7 @@ TEST_P(FilenameTemplate, Renders) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FilenameTemplate, testing::ValuesIn(kFilenameCases),
-                         [](const testing::TestParamInfo<FilenameCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<FilenameCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(FilenameTemplateBrace, UnusedBraceNameDoesNotFail) {
   // The name's brace only matters where the name is put into the result.

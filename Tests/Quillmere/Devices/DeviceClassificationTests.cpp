@@ -308,8 +308,8 @@ TEST_P(Classification, GivesDevicesAndTexts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRule, Classification, testing::ValuesIn(classificationCases),
-                         [](const testing::TestParamInfo<ClassificationCase>& info) {
-                           return info.param.name;
+                         [](const testing::TestParamInfo<ClassificationCase>& caseInfo) {
+                           return caseInfo.param.name;
                          });
 
 TEST(DeviceRecognition, ComparesAndHashesMemberWise) {

@@ -73,7 +73,7 @@ struct IngestWindow : ::testing::Test {
   // Adds the shoot, a folder "another" with one picture and the empty folder as sources, in
   // that order; gives "another".
   fs::path addThreeSources() {
-    const fs::path other = root / "another";
+    fs::path other = root / "another";
     writeJpeg(other / "X.JPG", Qt::yellow);
     add(shoot);
     add(other);

@@ -247,7 +247,7 @@ TEST_P(FuseRenameFlagsTest, NoReplaceIsRefusedAndPlainRenameWorks) {
 INSTANTIATE_TEST_SUITE_P(Errnos, FuseRenameFlagsTest,
                          ::testing::Values(RenameCase{EINVAL, EINVAL}, RenameCase{EOPNOTSUPP, EOPNOTSUPP},
                                            RenameCase{ENOSYS, EINVAL}),
-                         [](const auto& info) { return std::string(strerrorname_np(info.param.configured)); });
+                         [](const auto& caseInfo) { return std::string(strerrorname_np(caseInfo.param.configured)); });
 
 TEST_F(FuseMountTest, RenameFlagsPassThroughWhenNotRefused) {
   writeFile(backing_ / "a", "a");
@@ -321,7 +321,7 @@ TEST_P(FuseVanishTest, TheChosenFileVanishesMidRead) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Errnos, FuseVanishTest, ::testing::Values(EIO, ENODEV),
-                         [](const auto& info) { return std::string(strerrorname_np(info.param)); });
+                         [](const auto& caseInfo) { return std::string(strerrorname_np(caseInfo.param)); });
 
 TEST_F(FuseMountTest, ThePulledCardTakesEverythingWithIt) {
   writePatternFile(backing_ / "DCIM/a.mov", 50000);
