@@ -119,6 +119,7 @@ std::vector<std::string> mixedTexts(std::size_t count) {
 TEST(FinderKey, ComparesAsFinderCompare) {
   const std::vector<std::string> texts = mixedTexts(600);
   std::vector<FinderKey> keys;
+  keys.reserve(texts.size());
   for (const auto& text : texts) keys.emplace_back(text);
   for (std::size_t a = 0; a < texts.size(); ++a)
     for (std::size_t b = 0; b < texts.size(); ++b)

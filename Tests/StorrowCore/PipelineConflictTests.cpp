@@ -13,7 +13,7 @@ namespace texts = StorrowCore::engine::texts;
 
 class PipelineConflict : public PipelineFixture {
  protected:
-  CopyConfiguration withPolicy(ConflictPolicy policy, std::vector<fs::path> destinations = {}) const {
+  CopyConfiguration withPolicy(ConflictPolicy policy, const std::vector<fs::path>& destinations = {}) const {
     CopyConfiguration job = configuration(destinations.empty() ? std::vector<fs::path>{disk1} : destinations);
     job.conflictPolicy = policy;
     return job;

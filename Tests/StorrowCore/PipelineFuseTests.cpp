@@ -25,7 +25,7 @@ class PipelineOnFuse : public ::testing::Test {
     fs::create_directories(backing / "D1");
     fs::create_directories(backing / "D2");
   }
-  void mount(FuseMountOptions options) { mounted = std::make_unique<FuseMount>(backing.path(), options); }
+  void mount(const FuseMountOptions& options) { mounted = std::make_unique<FuseMount>(backing.path(), options); }
   CopyConfiguration job() const {
     CopyConfiguration c;
     c.source = *mounted / "CARD";

@@ -23,7 +23,7 @@ engine::ExclusiveRename failingWith(int error) {
 
 class VerifiedPublish : public ::testing::Test {
  protected:
-  engine::Publication publish(engine::PublishOptions options) {
+  engine::Publication publish(const engine::PublishOptions& options) {
     return engine::publishVerifiedFile(temporary, target, control, buffer, options);
   }
 

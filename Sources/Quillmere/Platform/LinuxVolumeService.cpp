@@ -189,6 +189,7 @@ std::vector<MountedVolume> LinuxVolumeService::visibleVolumes() {
   }
   UdevHandle context(udev_new());
   std::vector<MountedVolume> out;
+  out.reserve(visible.size());
   for (const auto& entry : visible) out.push_back(mountedVolume(context.get(), entry));
   return out;
 }

@@ -52,7 +52,7 @@ struct CardFixture {
   }
 
   // The card as the fake volume service lists it.
-  void mount(std::optional<std::string> withUUID = std::nullopt) {
+  void mount(const std::optional<std::string>& withUUID = std::nullopt) {
     Quillmere::VolumeValues values{true, true, false, true, 32'000'000'000, 16'000'000'000};
     h.volumes->volumes = {Quillmere::MountedVolume{card, "CARD", withUUID ? withUUID : uuid, values}};
   }

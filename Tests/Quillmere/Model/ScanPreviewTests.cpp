@@ -23,6 +23,7 @@ QString q(const std::filesystem::path& path) { return QString::fromStdString(pat
 
 std::vector<std::string> relatives(const std::vector<PreviewFile>& rows) {
   std::vector<std::string> out;
+  out.reserve(rows.size());
   for (const auto& row : rows) out.push_back(row.relative);
   return out;
 }

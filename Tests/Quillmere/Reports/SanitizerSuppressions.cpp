@@ -42,8 +42,10 @@ __attribute__((no_sanitize("address", "undefined"))) bool fullStacks() {
 }
 }  // namespace
 
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the name the sanitizer runtime looks up.
 extern "C" __attribute__((no_sanitize("address", "undefined"))) const char* __asan_default_options() { return fullStacks() ? "fast_unwind_on_malloc=0" : ""; }
 
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the name the sanitizer runtime looks up.
 extern "C" const char* __lsan_default_suppressions() {
   return fullStacks() ? "leak:cairo_surface_finish\n"
                         "leak:FcInitLoadConfigAndFonts\n"

@@ -149,7 +149,7 @@ struct EndToEnd {
     r.runner = std::make_unique<JobRunner>(*r.model, std::move(s));
   }
 
-  void queueCard(std::vector<std::filesystem::path> destinations) {
+  void queueCard(const std::vector<std::filesystem::path>& destinations) {
     SavedSettings settings;
     for (const auto& d : destinations) settings.targets.push_back(TargetItem{d.string()});
     settings.directoryTemplate = "{card}";

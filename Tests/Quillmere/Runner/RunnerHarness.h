@@ -155,7 +155,7 @@ inline StorrowCore::CopyRecord record(const std::string& source, const std::stri
 }
 
 // An engine that reports the given records and returns them as its report.
-inline EngineScript returning(std::vector<StorrowCore::CopyRecord> records) {
+inline EngineScript returning(const std::vector<StorrowCore::CopyRecord>& records) {
   return [records](const StorrowCore::CopyConfiguration& c, StorrowCore::CopyControl&,
                    const std::function<void(const StorrowCore::CopyRecord&)>& onRecord,
                    const std::function<void(const StorrowCore::CopyProgress&)>& progress) {
@@ -173,7 +173,7 @@ inline EngineScript returning(std::vector<StorrowCore::CopyRecord> records) {
   };
 }
 
-inline EngineScript throwing(StorrowCore::StorrowError error) {
+inline EngineScript throwing(const StorrowCore::StorrowError& error) {
   return [error](const StorrowCore::CopyConfiguration&, StorrowCore::CopyControl&,
                  const std::function<void(const StorrowCore::CopyRecord&)>&,
                  const std::function<void(const StorrowCore::CopyProgress&)>&) -> StorrowCore::CopyReport { throw error; };

@@ -123,6 +123,7 @@ TEST_F(FuseMountTest, ServesReadersOnSeveralThreadsAtOnce) {
   FuseMount mount(backing_.path(), {.inodeNumbers = FuseInodeNumbers::NewAfterForget});
   std::vector<std::string> contents(8);
   std::vector<std::thread> readers;
+  readers.reserve(8);
   for (int i = 0; i < 8; ++i)
     readers.emplace_back([&, i] { contents[i] = readFileThrough(mount / name(i), 7000).data; });
   for (std::thread& reader : readers) reader.join();

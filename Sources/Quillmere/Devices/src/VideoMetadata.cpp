@@ -40,7 +40,7 @@ void takeMakeAndModel(const AVDictionary* items, VideoMetadata& metadata) {
 void initializeVideoMetadataReading() noexcept { av_log_set_level(AV_LOG_QUIET); }
 
 std::optional<VideoMetadata> readVideoMetadata(const std::filesystem::path& file,
-                                               std::stop_token stop) noexcept {
+                                               const std::stop_token& stop) noexcept {
   try {
     MediaContainerInput input = openMediaContainer(file, allowedFormats, &stop);
     if (!input) return std::nullopt;
