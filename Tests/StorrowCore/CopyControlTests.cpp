@@ -71,8 +71,14 @@ TEST(CopyControl, OneResumeWakesEveryPausedWorker) {
   CopyControl control;
   control.pause();
   std::atomic<int> passed{0};
-  std::thread a([&] { control.checkpoint(); ++passed; });
-  std::thread b([&] { control.checkpoint(); ++passed; });
+  std::thread a([&] {
+    control.checkpoint();
+    ++passed;
+  });
+  std::thread b([&] {
+    control.checkpoint();
+    ++passed;
+  });
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
   EXPECT_EQ(passed.load(), 0);
   control.resume();

@@ -79,7 +79,7 @@ TEST(CopyConfigurationJson, EncodesOnlyTheRequiredKeysWhenNothingOptionalIsSet) 
   CopyConfiguration c = copyConfigurationFromJson(json::parse(kMinimalConfiguration));
   Json encoded = toJson(c);
   EXPECT_EQ(keysOf(encoded), (std::set<std::string>{"source", "destinations", "relativeFolder", "mediaOnly",
-                                                     "keepParents", "categorize", "verify"}));
+                                                    "keepParents", "categorize", "verify"}));
   EXPECT_FALSE(holdsNull(encoded));
   EXPECT_EQ(encoded, json::parse(kMinimalConfiguration));
   EXPECT_EQ(throughText(c), c);
@@ -144,7 +144,7 @@ TEST(CopyConfigurationJson, UnknownKeysAreIgnored) {
 
 struct Breakage {
   const char* name;
-  const char* pointer;         // where the stored configuration is changed
+  const char* pointer;        // where the stored configuration is changed
   std::optional<Json> value;  // the new value; none removes the key
 };
 
@@ -252,9 +252,10 @@ TEST(ScanResultJson, RoundTripsAndAFailingFileFailsTheScan) {
                                                {"relativePath": "婚礼.mov", "size": 0, "category": "视频"}]})"));
   EXPECT_EQ(scanResultFromJson(json::parse(encoded.dump())), result);
 
-  for (const char* broken : {R"({"relativePath": "a", "size": 1.5, "category": "RAW"})",
-                             R"({"relativePath": "a", "size": 1, "category": "raw"})",
-                             R"({"relativePath": "a", "size": 1})", R"({"relativePath": null, "size": 1, "category": "RAW"})"}) {
+  for (const char* broken :
+       {R"({"relativePath": "a", "size": 1.5, "category": "RAW"})",
+        R"({"relativePath": "a", "size": 1, "category": "raw"})", R"({"relativePath": "a", "size": 1})",
+        R"({"relativePath": null, "size": 1, "category": "RAW"})"}) {
     Json stored = encoded;
     stored["files"].push_back(json::parse(broken));
     EXPECT_THROW(scanResultFromJson(stored), JsonDecodeError) << broken;

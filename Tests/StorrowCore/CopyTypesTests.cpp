@@ -14,7 +14,7 @@ TEST(CopyProgress, Fraction) {
     std::int64_t processed, total;
     double fraction;
   };
-  const Case cases[] = {{0, 0, 0}, {5, 0, 0}, {5, -3, 0}, {0, 10, 0}, {5, 10, 0.5},
+  const Case cases[] = {{0, 0, 0},   {5, 0, 0},   {5, -3, 0},     {0, 10, 0},     {5, 10, 0.5},
                         {10, 10, 1}, {11, 10, 1}, {-5, 10, -0.5}, {1, 3, 1.0 / 3}};
   for (const auto& c : cases) {
     CopyProgress progress;

@@ -38,10 +38,18 @@ TEST_F(DualRelay, NeedsTwoDestinationsAndContentVerification) {
   const StorrowError refused = StorrowError::invalidConfiguration(std::string(texts::relayNeedsTwoVerified));
   CopyConfiguration one = dual();
   one.destinations = {disk1};
-  EXPECT_EQ(errorOf([&] { RunLog log; runJob(one, log); }), refused);
+  EXPECT_EQ(errorOf([&] {
+              RunLog log;
+              runJob(one, log);
+            }),
+            refused);
   CopyConfiguration quick = dual();
   quick.verify = VerificationMode::quick;
-  EXPECT_EQ(errorOf([&] { RunLog log; runJob(quick, log); }), refused);
+  EXPECT_EQ(errorOf([&] {
+              RunLog log;
+              runJob(quick, log);
+            }),
+            refused);
   EXPECT_TRUE(tracing.bytesRead.empty()) << "nothing is read";
   EXPECT_TRUE(fs::is_empty(disk1));
 }

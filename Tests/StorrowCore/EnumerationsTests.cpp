@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "StorrowCore/CopyJson.h"
 #include "EnginePrinters.h"
+#include "StorrowCore/CopyJson.h"
 #include "StorrowCore/Enumerations.h"
 
 using namespace StorrowCore;
@@ -19,8 +19,8 @@ TEST(Enumerations, CasesInOrderWithTheirRawTexts) {
   for (auto category : allMediaCategories) categories.emplace_back(rawValue(category));
   EXPECT_EQ(modes, (std::vector<std::string>{"sha256", "md5", "xxh64", "blake3", "quick"}));
   EXPECT_EQ(policies, (std::vector<std::string>{"keepBoth", "skip", "overwrite"}));
-  EXPECT_EQ(categories, (std::vector<std::string>{"全景序列", "延时摄影图片序列", "RAW", "JPG", "其他图片", "视频", "声音",
-                                                  "视频代理", "伴随文件", "其他文件"}));
+  EXPECT_EQ(categories, (std::vector<std::string>{"全景序列", "延时摄影图片序列", "RAW", "JPG", "其他图片", "视频",
+                                                  "声音", "视频代理", "伴随文件", "其他文件"}));
 }
 
 TEST(Enumerations, EveryRawTextFindsItsCase) {
@@ -83,19 +83,32 @@ struct RecordEnumeration {
 
 TEST(Enumerations, RecordEnumerationsKeepTheirStoredTexts) {
   const RecordEnumeration cases[] = {
-      {"CopyAction", rawTextsOf<allCopyActions>, everyTextFindsItsCase<allCopyActions, &copyActionFromRaw>,
-       namesACase<&copyActionFromRaw>, {"copied", "skipped", "skipped-conflict"},
+      {"CopyAction",
+       rawTextsOf<allCopyActions>,
+       everyTextFindsItsCase<allCopyActions, &copyActionFromRaw>,
+       namesACase<&copyActionFromRaw>,
+       {"copied", "skipped", "skipped-conflict"},
        {"Copied", "copied ", "skipped_conflict", "skippedConflict", "skipped-Conflict", "conflict", ""}},
-      {"PublishingMethod", rawTextsOf<allPublishingMethods>,
-       everyTextFindsItsCase<allPublishingMethods, &publishingMethodFromRaw>, namesACase<&publishingMethodFromRaw>,
+      {"PublishingMethod",
+       rawTextsOf<allPublishingMethods>,
+       everyTextFindsItsCase<allPublishingMethods, &publishingMethodFromRaw>,
+       namesACase<&publishingMethodFromRaw>,
        {"atomic-exclusive-rename", "exclusive-create-verified", "explicit-atomic-replace-verified",
         "existing-sha256-verified", "conflict-skipped-unverified"},
        {"atomicExclusiveRename", " atomic-exclusive-rename", "Exclusive-create-verified", "existing-SHA256-verified",
         "rename", ""}},
-      {"CopyStage", rawTextsOf<allCopyStages>, everyTextFindsItsCase<allCopyStages, &copyStageFromRaw>,
-       namesACase<&copyStageFromRaw>, {"copy", "verify", "size"}, {"Copy", "VERIFY", " size", "quick", "拷贝阶段", ""}},
-      {"CopyStatus", rawTextsOf<allCopyStatuses>, everyTextFindsItsCase<allCopyStatuses, &copyStatusFromRaw>,
-       namesACase<&copyStatusFromRaw>, {"completed"}, {"Completed", "completed ", "failed", "cancelled", "complete", ""}},
+      {"CopyStage",
+       rawTextsOf<allCopyStages>,
+       everyTextFindsItsCase<allCopyStages, &copyStageFromRaw>,
+       namesACase<&copyStageFromRaw>,
+       {"copy", "verify", "size"},
+       {"Copy", "VERIFY", " size", "quick", "拷贝阶段", ""}},
+      {"CopyStatus",
+       rawTextsOf<allCopyStatuses>,
+       everyTextFindsItsCase<allCopyStatuses, &copyStatusFromRaw>,
+       namesACase<&copyStatusFromRaw>,
+       {"completed"},
+       {"Completed", "completed ", "failed", "cancelled", "complete", ""}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

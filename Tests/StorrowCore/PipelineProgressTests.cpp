@@ -162,18 +162,12 @@ TEST(PipelineEmptyFiles, JobOfEmptyFilesEndsAtFullFraction) {
                     sourceCheck = str(texts::phaseFinalSourceCheck), finished = str(texts::phaseFinished);
   const std::vector<Step> expected{
       {copying, "A.MOV", 0, 0, 0, "copy", 0.0},  // once, no piece
-      {written, "A.MOV", 1, 0, 0, "copy", 0.0},
-      {copying, "B.MOV", 1, 0, 0, "copy", 0.0},
-      {written, "B.MOV", 2, 0, 0, "copy", 0.0},
-      {reading, "A.MOV", 0, 0, 0, "verify", 0.0},
-      {finalCheck, "A.MOV", 0, 0, 0, "verify", 0.0},
-      {done, "A.MOV", 1, 0, 0, "verify", 0.0},
-      {reading, "B.MOV", 1, 0, 0, "verify", 0.0},
-      {finalCheck, "B.MOV", 1, 0, 0, "verify", 0.0},
-      {done, "B.MOV", 2, 0, 0, "verify", 0.0},
-      {targetCheck, "A.MOV", 2, 0, 0, "verify", 0.0},
-      {targetCheck, "B.MOV", 2, 0, 0, "verify", 0.0},
-      {sourceCheck, "", 2, 0, 0, "verify", 0.0},
+      {written, "A.MOV", 1, 0, 0, "copy", 0.0},       {copying, "B.MOV", 1, 0, 0, "copy", 0.0},
+      {written, "B.MOV", 2, 0, 0, "copy", 0.0},       {reading, "A.MOV", 0, 0, 0, "verify", 0.0},
+      {finalCheck, "A.MOV", 0, 0, 0, "verify", 0.0},  {done, "A.MOV", 1, 0, 0, "verify", 0.0},
+      {reading, "B.MOV", 1, 0, 0, "verify", 0.0},     {finalCheck, "B.MOV", 1, 0, 0, "verify", 0.0},
+      {done, "B.MOV", 2, 0, 0, "verify", 0.0},        {targetCheck, "A.MOV", 2, 0, 0, "verify", 0.0},
+      {targetCheck, "B.MOV", 2, 0, 0, "verify", 0.0}, {sourceCheck, "", 2, 0, 0, "verify", 0.0},
       {finished, "", 2, 0, 0, "verify", 1.0},
   };
   EXPECT_EQ(log.steps(), expected);

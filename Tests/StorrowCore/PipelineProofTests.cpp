@@ -4,10 +4,10 @@
 // and in phase 2 (before anything is published).
 #include <gtest/gtest.h>
 
-#include "pipeline/CopyPipeline.h"
 #include "EngineTexts.h"
-#include "pipeline/IoBuffer.h"
 #include "PipelineTestSupport.h"
+#include "pipeline/CopyPipeline.h"
+#include "pipeline/IoBuffer.h"
 #include "system/Snapshot.h"
 
 namespace {

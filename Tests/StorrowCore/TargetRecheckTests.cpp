@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "EngineTexts.h"
-#include "pipeline/IoBuffer.h"
 #include "PipelineTestSupport.h"
-#include "system/Snapshot.h"
+#include "pipeline/IoBuffer.h"
 #include "pipeline/TargetRecheck.h"
+#include "system/Snapshot.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "EngineTexts.h"
-#include "pipeline/IoBuffer.h"
 #include "PipelineTestSupport.h"
-#include "system/SystemError.h"
+#include "pipeline/IoBuffer.h"
 #include "pipeline/VerifiedPublish.h"
+#include "system/SystemError.h"
 
 namespace {
 

@@ -79,7 +79,8 @@ void StorrowModel::ejectVolume(const std::filesystem::path& url, bool completedC
     if (!self) return;
     // Applied in a turn of its own, however the ejector answers.
     QMetaObject::invokeMethod(
-        self.data(), [self, root, completedCardAction, failure] {
+        self.data(),
+        [self, root, completedCardAction, failure] {
           if (self) self->finishEject(root, completedCardAction, failure);
         },
         Qt::QueuedConnection);

@@ -38,7 +38,9 @@ RunnerServices defaultRunnerServices(StorrowModel& model) {
     if (context) QTimer::singleShot(1000, context.data(), std::move(call));
   };
   services.inhibitor = std::make_shared<NoSleepInhibitor>();
-  services.terminate = [] { QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection); };
+  services.terminate = [] {
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+  };
   services.notifyTransferOutcome = [defaults = model.services().defaults,
                                     sounds = model.services().sounds](TransferOutcome outcome) {
     if (defaults && sounds) TransferSound::notify(outcome, *defaults, *sounds);
@@ -122,7 +124,8 @@ void JobRunner::runJob(QueueJob job) {
   updateQueue(job.historyID, QueueJob::Status::running, model_.phase().toStdString());
 
   auto history = model_.history();
-  auto entry = std::find_if(history.begin(), history.end(), [&](const HistoryEntry& e) { return e.id == job.historyID; });
+  auto entry =
+      std::find_if(history.begin(), history.end(), [&](const HistoryEntry& e) { return e.id == job.historyID; });
   if (entry != history.end()) {
     // A resumed or retried job continues its entry in place; its detail stays until it ends.
     entry->status = RunnerTexts::statusRunning;
@@ -156,13 +159,15 @@ void JobRunner::launchWorker(const QueueJob& job, std::shared_ptr<StorrowCore::C
     auto historyID = input.job.historyID;
     auto outcome = runEngineJob(input, *control, engine, steadyNow, now, [&](const ProgressReading& reading) {
       QMetaObject::invokeMethod(
-          self.data(), [self, historyID, serial, reading] {
+          self.data(),
+          [self, historyID, serial, reading] {
             if (self) self->publishProgress(historyID, serial, reading);
           },
           Qt::QueuedConnection);
     });
     QMetaObject::invokeMethod(
-        self.data(), [self, historyID, serial, job = input.job, outcome = std::move(outcome)]() mutable {
+        self.data(),
+        [self, historyID, serial, job = input.job, outcome = std::move(outcome)]() mutable {
           if (self) self->finishRun(historyID, serial, job, std::move(outcome));
         },
         Qt::QueuedConnection);
@@ -201,7 +206,8 @@ void JobRunner::finishRun(const std::string& historyID, quint64 serial, const Qu
     failJob(job, serial, std::get<RunFailure>(outcome.ending), outcome, 3);
 }
 
-void JobRunner::completeJob(const QueueJob& job, const StorrowCore::CopyReport& report, const EngineRunOutcome& outcome) {
+void JobRunner::completeJob(const QueueJob& job, const StorrowCore::CopyReport& report,
+                            const EngineRunOutcome& outcome) {
   bool verified = report.selectedScopeVerified();
   auto conflicts = std::count_if(report.records.begin(), report.records.end(), [](const StorrowCore::CopyRecord& r) {
     return r.action == StorrowCore::CopyAction::skippedConflict;
@@ -215,7 +221,8 @@ void JobRunner::completeJob(const QueueJob& job, const StorrowCore::CopyReport& 
   model_.setEta(q(RunnerTexts::etaDone));
   const auto& verify = job.configuration.verify;
   if (conflicts > 0) {
-    model_.setPhase(q(RunnerTexts::conflictPhasePrefix) + QString::number(conflicts) + q(RunnerTexts::conflictPhaseSuffix));
+    model_.setPhase(q(RunnerTexts::conflictPhasePrefix) + QString::number(conflicts) +
+                    q(RunnerTexts::conflictPhaseSuffix));
   } else if (verified) {
     model_.setPhase(q(RunnerTexts::verifiedPrefix) + q(std::string(StorrowCore::rawValue(verify))).toUpper() +
                     q(RunnerTexts::verifiedSuffix));
@@ -224,12 +231,13 @@ void JobRunner::completeJob(const QueueJob& job, const StorrowCore::CopyReport& 
   }
   QString message;
   if (conflicts > 0) {
-    message = q(RunnerTexts::conflictMessagePrefix) + QString::number(conflicts) + q(RunnerTexts::conflictMessageSuffix);
+    message =
+        q(RunnerTexts::conflictMessagePrefix) + QString::number(conflicts) + q(RunnerTexts::conflictMessageSuffix);
   } else {
-    message = QString::number(report.copiedCount()) + q(RunnerTexts::copiedMiddle) +
-              QString::number(report.skippedCount()) + q(RunnerTexts::skippedSuffix) +
-              q(verify == StorrowCore::VerificationMode::quick ? RunnerTexts::quickModeNote
-                                                               : RunnerTexts::checkBeforeEject);
+    message =
+        QString::number(report.copiedCount()) + q(RunnerTexts::copiedMiddle) + QString::number(report.skippedCount()) +
+        q(RunnerTexts::skippedSuffix) +
+        q(verify == StorrowCore::VerificationMode::quick ? RunnerTexts::quickModeNote : RunnerTexts::checkBeforeEject);
     if (!reportWritten) message += q(RunnerTexts::reportSaveFailed) + q(outcome.reportError.value_or(""));
   }
   model_.setMessage(message);

@@ -5,12 +5,12 @@
 #include "StorrowCore/StorrowError.h"
 
 using namespace Quillmere;
+using ReportTests::fakeHash;
+using ReportTests::utc;
 using StorrowCore::CopyAction;
 using StorrowCore::CopyRecord;
 using StorrowCore::StorrowError;
 using StorrowCore::VerificationMode;
-using ReportTests::fakeHash;
-using ReportTests::utc;
 
 namespace {
 
@@ -123,12 +123,11 @@ TEST(ReportInputBuilder, FailureAndCancelTakeTheDeliveredRecords) {
        "failed", "设备或源文件在任务中发生变化：/Volumes/CARD"},
       // An io error carrying the cancel text is still a failure: the case decides, not the text.
       {"cancel text in an io error",
-       [&] {
-         return RunFailure::fromError(StorrowError::io(StorrowError::cancelled().errorDescription()), failedAt);
-       },
+       [&] { return RunFailure::fromError(StorrowError::io(StorrowError::cancelled().errorDescription()), failedAt); },
        "failed", StorrowError::cancelled().errorDescription()},
-      {"other exception", [&] { return RunFailure::fromError(std::runtime_error("/x：No space left on device"), failedAt); },
-       "failed", "/x：No space left on device"},
+      {"other exception",
+       [&] { return RunFailure::fromError(std::runtime_error("/x：No space left on device"), failedAt); }, "failed",
+       "/x：No space left on device"},
   };
   for (const auto& c : cases) {
     ReportRun run = baseRun();

@@ -14,8 +14,8 @@ using StorrowCore::CopyStage;
 
 namespace {
 
-CopyProgress snapshot(std::int64_t completed, std::int64_t processed, std::int64_t copied, CopyStage stage = CopyStage::copy,
-                      std::string phase = "拷贝阶段") {
+CopyProgress snapshot(std::int64_t completed, std::int64_t processed, std::int64_t copied,
+                      CopyStage stage = CopyStage::copy, std::string phase = "拷贝阶段") {
   CopyProgress p;
   p.phase = std::move(phase);
   p.completedFiles = completed;
@@ -36,13 +36,13 @@ TEST(ProgressMeter, ThrottlesOnlyRepeatsOfTheSameFileAndStage) {
     bool published;
   };
   std::vector<Step> steps{
-      {0ms, snapshot(0, 0, 0), true},                                // the first always goes through
-      {50ms, snapshot(0, 10, 10), false},                            // same file, same stage, too soon
+      {0ms, snapshot(0, 0, 0), true},      // the first always goes through
+      {50ms, snapshot(0, 10, 10), false},  // same file, same stage, too soon
       {100ms, snapshot(0, 20, 20), false},
-      {110ms, snapshot(1, 30, 30), true},                            // a finished file
-      {120ms, snapshot(1, 40, 40, CopyStage::verify), true},         // a stage change
+      {110ms, snapshot(1, 30, 30), true},                     // a finished file
+      {120ms, snapshot(1, 40, 40, CopyStage::verify), true},  // a stage change
       {130ms, snapshot(1, 50, 50, CopyStage::verify), false},
-      {280ms, snapshot(1, 60, 60, CopyStage::verify), true},         // 0.15 s after the last published
+      {280ms, snapshot(1, 60, 60, CopyStage::verify), true},            // 0.15 s after the last published
       {290ms, snapshot(1, 70, 70, CopyStage::verify, "已完成"), true},  // the final one, even 0.01 s later
   };
   ProgressMeter meter;
@@ -103,8 +103,8 @@ TEST(OverallFraction, IsCappedBeforeTheFinalSnapshotOnly) {
     double expected;
   };
   std::vector<Case> cases{
-      {0, 0, "拷贝阶段", 0.0},      {50, 100, "拷贝阶段", 0.5},  {100, 100, "拷贝阶段", 0.99},
-      {150, 100, "拷贝阶段", 0.99}, {100, 100, "已完成", 1.0},   {0, 0, "已完成", 1.0},
+      {0, 0, "拷贝阶段", 0.0},      {50, 100, "拷贝阶段", 0.5}, {100, 100, "拷贝阶段", 0.99},
+      {150, 100, "拷贝阶段", 0.99}, {100, 100, "已完成", 1.0},  {0, 0, "已完成", 1.0},
   };
   for (const auto& c : cases) {
     CopyProgress p;
@@ -122,10 +122,18 @@ TEST(RemainingTime, FormatsMinutesAndSecondsAndRefusesWhatCannotBeATime) {
   };
   const double inf = std::numeric_limits<double>::infinity();
   std::vector<Case> cases{
-      {0, "0 分 0 秒"},          {-0.0, "0 分 0 秒"},          {125.2, "2 分 6 秒"},
-      {59.01, "1 分 0 秒"},      {3600, "60 分 0 秒"},         {0.001, "0 分 1 秒"},
-      {inf, "—"},                {-inf, "—"},                  {std::nan(""), "—"},
-      {-5, "—"},                 {4611686018427387904.0, "—"}, {1e300, "—"},
+      {0, "0 分 0 秒"},
+      {-0.0, "0 分 0 秒"},
+      {125.2, "2 分 6 秒"},
+      {59.01, "1 分 0 秒"},
+      {3600, "60 分 0 秒"},
+      {0.001, "0 分 1 秒"},
+      {inf, "—"},
+      {-inf, "—"},
+      {std::nan(""), "—"},
+      {-5, "—"},
+      {4611686018427387904.0, "—"},
+      {1e300, "—"},
       {4611686018427387904.0 / 2, "38430716820228232 分 32 秒"},
   };
   for (const auto& c : cases) EXPECT_EQ(remainingTime(c.seconds), c.text) << c.seconds;

@@ -14,9 +14,9 @@
 #include "Model/QueueJob.h"
 #include "Model/StorrowModel.h"
 #include "ModelHarness.h"
-#include "VolumeDutyFakes.h"
 #include "Runner/JobRunner.h"
 #include "StorrowCore/StorrowError.h"
+#include "VolumeDutyFakes.h"
 
 namespace RunnerTesting {
 
@@ -35,9 +35,10 @@ struct CountingInhibitor : Quillmere::SleepInhibitor {
 };
 
 // The engine's run as a test writes it.
-using EngineScript = std::function<StorrowCore::CopyReport(
-    const StorrowCore::CopyConfiguration&, StorrowCore::CopyControl&,
-    const std::function<void(const StorrowCore::CopyRecord&)>&, const std::function<void(const StorrowCore::CopyProgress&)>&)>;
+using EngineScript =
+    std::function<StorrowCore::CopyReport(const StorrowCore::CopyConfiguration&, StorrowCore::CopyControl&,
+                                          const std::function<void(const StorrowCore::CopyRecord&)>&,
+                                          const std::function<void(const StorrowCore::CopyProgress&)>&)>;
 
 struct RunnerHarness {
   ModelTesting::ModelHarness h;
@@ -106,7 +107,8 @@ struct RunnerHarness {
 
   // A queued job from a real source folder to real destination folders outside every
   // removable-media root.
-  Quillmere::QueueJob job(const std::string& name, Quillmere::QueueJob::Status status = Quillmere::QueueJob::Status::queued) {
+  Quillmere::QueueJob job(const std::string& name,
+                          Quillmere::QueueJob::Status status = Quillmere::QueueJob::Status::queued) {
     Quillmere::QueueJob j;
     j.id = "J-" + name;
     j.historyID = "H-" + name;
@@ -174,9 +176,10 @@ inline EngineScript returning(const std::vector<StorrowCore::CopyRecord>& record
 }
 
 inline EngineScript throwing(const StorrowCore::StorrowError& error) {
-  return [error](const StorrowCore::CopyConfiguration&, StorrowCore::CopyControl&,
-                 const std::function<void(const StorrowCore::CopyRecord&)>&,
-                 const std::function<void(const StorrowCore::CopyProgress&)>&) -> StorrowCore::CopyReport { throw error; };
+  return
+      [error](const StorrowCore::CopyConfiguration&, StorrowCore::CopyControl&,
+              const std::function<void(const StorrowCore::CopyRecord&)>&,
+              const std::function<void(const StorrowCore::CopyProgress&)>&) -> StorrowCore::CopyReport { throw error; };
 }
 
 }  // namespace RunnerTesting

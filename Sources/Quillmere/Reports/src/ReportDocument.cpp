@@ -21,8 +21,7 @@ ReportDocument makeReportDocument(const ReportInput& input, std::int64_t mhlIncl
   const auto rows = static_cast<std::int64_t>(input.records.size());
   if (input.expectedFileCopies)
     document.uncompletedFileCopies = std::max<std::int64_t>(0, *input.expectedFileCopies - rows);
-  document.completedScopeVerified = completed &&
-                                    (!input.expectedFileCopies || *input.expectedFileCopies <= rows) &&
+  document.completedScopeVerified = completed && (!input.expectedFileCopies || *input.expectedFileCopies <= rows) &&
                                     rows > 0 && document.contentVerifiedCount == rows;
   document.mhlIncludedCount = mhlIncluded;
   document.mhlOmittedCount = rows - mhlIncluded;

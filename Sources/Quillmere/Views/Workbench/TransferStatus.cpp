@@ -60,7 +60,9 @@ TransferStatusView transferStatus(const TransferStatusInput& input) {
   }
   if (input.busy) view.remainingText = QString::fromUtf8(remainingLabel) + input.eta;
   if (input.plannedCount >= 1) {
-    view.countsText = QString::fromUtf8(copy ? countWordCopy : verify ? countWordVerify : countWordOther) +
+    view.countsText = QString::fromUtf8(copy     ? countWordCopy
+                                        : verify ? countWordVerify
+                                                 : countWordOther) +
                       QLatin1Char(' ') + QString::number(input.completedCount) + QStringLiteral(" / ") +
                       QString::number(input.plannedCount) + QString::fromUtf8(countOverall) +
                       QString::number(wholePercent(input.progress)) + QLatin1Char('%');

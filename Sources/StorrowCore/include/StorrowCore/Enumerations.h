@@ -29,11 +29,11 @@ enum class CopyStage { copy, verify, size };
 // A report's outcome. The engine reports every failure by throwing, so it has one case.
 enum class CopyStatus { completed };
 
-inline constexpr std::array<VerificationMode, 5> allVerificationModes{
-    VerificationMode::sha256, VerificationMode::md5, VerificationMode::xxh64,
-    VerificationMode::blake3, VerificationMode::quick};
-inline constexpr std::array<ConflictPolicy, 3> allConflictPolicies{
-    ConflictPolicy::keepBoth, ConflictPolicy::skip, ConflictPolicy::overwrite};
+inline constexpr std::array<VerificationMode, 5> allVerificationModes{VerificationMode::sha256, VerificationMode::md5,
+                                                                      VerificationMode::xxh64, VerificationMode::blake3,
+                                                                      VerificationMode::quick};
+inline constexpr std::array<ConflictPolicy, 3> allConflictPolicies{ConflictPolicy::keepBoth, ConflictPolicy::skip,
+                                                                   ConflictPolicy::overwrite};
 inline constexpr std::array<MediaCategory, 10> allMediaCategories{
     MediaCategory::panorama, MediaCategory::timelapse, MediaCategory::raw,   MediaCategory::jpg,
     MediaCategory::image,    MediaCategory::video,     MediaCategory::audio, MediaCategory::proxy,

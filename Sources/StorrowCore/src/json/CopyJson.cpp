@@ -94,12 +94,8 @@ ScanOptions scanOptionsFromJson(const Json& value) {
 Json toJson(const CopyConfiguration& c) {
   Json destinations = Json::array();
   for (const auto& destination : c.destinations) destinations.push_back(fileUrlText(destination, true));
-  Json out{{"source", fileUrlText(c.source)},
-           {"destinations", destinations},
-           {"relativeFolder", c.relativeFolder},
-           {"mediaOnly", c.mediaOnly},
-           {"keepParents", c.keepParents},
-           {"categorize", c.categorize},
+  Json out{{"source", fileUrlText(c.source)}, {"destinations", destinations}, {"relativeFolder", c.relativeFolder},
+           {"mediaOnly", c.mediaOnly},        {"keepParents", c.keepParents}, {"categorize", c.categorize},
            {"verify", toJson(c.verify)}};
   if (c.conflictPolicy) out["conflictPolicy"] = toJson(*c.conflictPolicy);
   if (c.filter) out["filter"] = toJson(*c.filter);
@@ -157,8 +153,7 @@ CopyRecord copyRecordFromJson(const Json& value) {
   r.action = copyActionFromJson(json::require(value, "action"));
   r.verification = verificationModeFromJson(json::require(value, "verification"));
   r.sha256 = json::optionalString(value, "sha256");
-  if (json::has(value, "publishingMethod"))
-    r.publishingMethod = publishingMethodFromJson(value.at("publishingMethod"));
+  if (json::has(value, "publishingMethod")) r.publishingMethod = publishingMethodFromJson(value.at("publishingMethod"));
   r.checksum = json::optionalString(value, "checksum");
   if (json::has(value, "checksumAlgorithm"))
     r.checksumAlgorithm = verificationModeFromJson(value.at("checksumAlgorithm"));

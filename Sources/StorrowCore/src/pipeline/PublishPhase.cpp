@@ -2,17 +2,17 @@
 // replacing anything it was not told to replace, proven from the medium and recorded.
 #include <cerrno>
 
-#include "pipeline/CopyRecords.h"
-#include "pipeline/Directories.h"
-#include "pipeline/DirectRun.h"
 #include "EngineTexts.h"
-#include "system/Guards.h"
-#include "checksums/MediumChecksum.h"
 #include "StorrowCore/StorrowError.h"
-#include "system/SystemError.h"
+#include "checksums/MediumChecksum.h"
+#include "pipeline/CopyRecords.h"
+#include "pipeline/DirectRun.h"
+#include "pipeline/Directories.h"
 #include "pipeline/TargetRecheck.h"
 #include "pipeline/TargetReplace.h"
 #include "pipeline/VerifiedPublish.h"
+#include "system/Guards.h"
+#include "system/SystemError.h"
 
 namespace StorrowCore::engine {
 namespace {
@@ -55,14 +55,14 @@ void checkProof(DirectRun& run, const PendingCopy& copy, const std::optional<std
 void removeIfStillPublished(const std::filesystem::path& output, const FileDescriptor& published) {
   if (!published.valid()) return;
   FileSystem& fs = FileSystem::current();
-  struct stat held {}, atPath {};
+  struct stat held {
+  }, atPath{};
   const std::string text = pathText(output);
   if (fs.fstat(published.get(), &held) != 0 || fs.lstat(text, &atPath) != 0) return;
   if (held.st_dev == atPath.st_dev && held.st_ino == atPath.st_ino) fs.unlink(text);
 }
 
-void setModificationTime(const std::filesystem::path& output, const FileDescriptor& published,
-                         const Snapshot& source) {
+void setModificationTime(const std::filesystem::path& output, const FileDescriptor& published, const Snapshot& source) {
   FileSystem& fs = FileSystem::current();
   if (published.valid()) {
     fs.setModificationTime(published.get(), source.seconds, source.nanos);
@@ -118,8 +118,8 @@ void publishOne(DirectRun& run, const PendingCopy& copy) {
   run.verifiedTargets[pathText(copy.output)] = VerifiedTarget{regularFileSnapshot(copy.output), targetInodes};
 
   const bool temporaryRemains = publication.method == PublishingMethod::exclusiveCreateVerified;
-  run.deliver(copiedRecord(pathText(copy.input), pathText(copy.output), copy.file.size, verify, expected,
-                           publication.method));
+  run.deliver(
+      copiedRecord(pathText(copy.input), pathText(copy.output), copy.file.size, verify, expected, publication.method));
   // The record of a published, verified copy comes first: failing to remove the temporary
   // must not lose it.
   if (temporaryRemains && FileSystem::current().unlink(pathText(copy.temporary)) != 0)

@@ -29,8 +29,7 @@ void RunProgress::emit(std::string_view phase, const std::string& currentFile, s
     snapshot.stageFraction = phase == texts::phaseFinished ? 1.0 : 0.0;
   } else {
     const std::int64_t numerator = copyStage_ ? copyStageBytes_ + extra : verifyStageBytes_;
-    snapshot.stageFraction =
-        std::min(static_cast<double>(numerator) / static_cast<double>(stageTotal_), 1.0);
+    snapshot.stageFraction = std::min(static_cast<double>(numerator) / static_cast<double>(stageTotal_), 1.0);
   }
   if (handler_) handler_(snapshot);
 }

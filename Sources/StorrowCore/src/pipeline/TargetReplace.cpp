@@ -3,9 +3,9 @@
 #include <cerrno>
 
 #include "EngineTexts.h"
-#include "system/Guards.h"
-#include "checksums/MediumChecksum.h"
 #include "StorrowCore/StorrowError.h"
+#include "checksums/MediumChecksum.h"
+#include "system/Guards.h"
 #include "system/SystemError.h"
 
 namespace StorrowCore::engine {

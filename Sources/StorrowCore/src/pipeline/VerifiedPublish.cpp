@@ -3,10 +3,10 @@
 #include <cerrno>
 
 #include "EngineTexts.h"
-#include "system/Guards.h"
+#include "StorrowCore/StorrowError.h"
 #include "checksums/MediumChecksum.h"
 #include "pipeline/StepRead.h"
-#include "StorrowCore/StorrowError.h"
+#include "system/Guards.h"
 #include "system/SystemError.h"
 
 namespace StorrowCore::engine {
@@ -26,7 +26,8 @@ class CreatedTargetGuard {
     // Whichever descriptor of the created file is still open names it (the output one is
     // gone after a failed close).
     const int fd = output_.valid() ? output_.get() : reading_.get();
-    struct stat held {}, atPath {};
+    struct stat held {
+    }, atPath{};
     if (fd < 0 || fs.fstat(fd, &held) != 0 || fs.lstat(target_, &atPath) != 0) return;
     if (held.st_dev == atPath.st_dev && held.st_ino == atPath.st_ino) fs.unlink(target_);
   }
@@ -156,7 +157,8 @@ Publication publishVerifiedFile(const std::filesystem::path& temporary, const st
   const int error = errno;
   if (!exclusiveRenameUnsupported(error)) {
     throw StorrowError::io(std::string(texts::exclusiveRenameFailedPrefix) + std::to_string(error) +
-                           std::string(texts::exclusiveRenameFailedInfix) + systemErrorMessage(pathText(target), error));
+                           std::string(texts::exclusiveRenameFailedInfix) +
+                           systemErrorMessage(pathText(target), error));
   }
   published.reset();
   return publishByExclusiveCreate(temporary, target, control, buffer, options);

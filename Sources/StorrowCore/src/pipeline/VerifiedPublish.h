@@ -9,10 +9,10 @@
 #include <optional>
 #include <string>
 
-#include "system/FileSystem.h"
-#include "pipeline/IoBuffer.h"
 #include "StorrowCore/CopyControl.h"
 #include "StorrowCore/Enumerations.h"
+#include "pipeline/IoBuffer.h"
+#include "system/FileSystem.h"
 
 namespace StorrowCore::engine {
 
@@ -27,8 +27,8 @@ struct PublishOptions {
   std::optional<std::string> expectedSHA256;    // checked by the compatible path
   std::optional<std::string> expectedChecksum;  // in checksumMode; wins over expectedSHA256
   VerificationMode checksumMode = VerificationMode::sha256;
-  std::function<void()> checkDevices;          // throws when a job root changed
-  std::function<void(std::int64_t)> onChunk;   // bytes of each piece the compatible path writes
+  std::function<void()> checkDevices;         // throws when a job root changed
+  std::function<void(std::int64_t)> onChunk;  // bytes of each piece the compatible path writes
   ExclusiveRename exclusiveRename = defaultExclusiveRename;
 };
 

@@ -88,12 +88,8 @@ std::string_view rawValue(CopyStatus status) {
 std::optional<VerificationMode> verificationModeFromRaw(std::string_view text) {
   return lookup(allVerificationModes, text);
 }
-std::optional<ConflictPolicy> conflictPolicyFromRaw(std::string_view text) {
-  return lookup(allConflictPolicies, text);
-}
-std::optional<MediaCategory> mediaCategoryFromRaw(std::string_view text) {
-  return lookup(allMediaCategories, text);
-}
+std::optional<ConflictPolicy> conflictPolicyFromRaw(std::string_view text) { return lookup(allConflictPolicies, text); }
+std::optional<MediaCategory> mediaCategoryFromRaw(std::string_view text) { return lookup(allMediaCategories, text); }
 std::optional<CopyAction> copyActionFromRaw(std::string_view text) { return lookup(allCopyActions, text); }
 std::optional<PublishingMethod> publishingMethodFromRaw(std::string_view text) {
   return lookup(allPublishingMethods, text);

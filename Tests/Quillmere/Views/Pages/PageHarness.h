@@ -53,8 +53,8 @@ struct PageHarness {
     auto recordID = [this](const std::string& name) {
       return [this, name](const QString& id) { calls.push_back(name + ":" + id.toStdString()); };
     };
-    return {record("runNextQueuedJob"), record("stopAll"), record("togglePause"), recordID("resumeQueuedJob"),
-            recordID("cancelQueuedJob"), recordID("deleteQueuedJob")};
+    return {record("runNextQueuedJob"),  record("stopAll"),           record("togglePause"),
+            recordID("resumeQueuedJob"), recordID("cancelQueuedJob"), recordID("deleteQueuedJob")};
   }
 
   Quillmere::PresetActions presetActions() {
