@@ -20,7 +20,6 @@ StorrowModel::StorrowModel(ModelServices services, std::optional<std::filesystem
       files_(this),
       filter_(QString::fromUtf8(ModelTexts::allCategories)),
       eta_(QString::fromUtf8(ModelTexts::noValue)),
-      transferStage_(QString::fromUtf8(StorrowCore::rawValue(StorrowCore::CopyStage::copy))),
       speed_(QString::fromUtf8(ModelTexts::noValue)),
       phase_(QString::fromUtf8(ModelTexts::phaseWaiting)),
       metadata_(QString::fromUtf8(ModelTexts::chooseFileForInfo)),
@@ -109,7 +108,7 @@ void StorrowModel::setProgress(double value) { assign(progress_, value, &Storrow
 void StorrowModel::setStageProgress(double value) {
   assign(stageProgress_, value, &StorrowModel::stageProgressChanged);
 }
-void StorrowModel::setTransferStage(const QString& value) {
+void StorrowModel::setTransferStage(StorrowCore::CopyStage value) {
   assign(transferStage_, value, &StorrowModel::transferStageChanged);
 }
 void StorrowModel::setCompletedCount(int value) {

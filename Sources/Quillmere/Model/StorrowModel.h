@@ -35,6 +35,7 @@
 #include "Model/WorkflowPreset.h"
 #include "StorrowCore/CopyConfiguration.h"
 #include "StorrowCore/CopyControl.h"
+#include "StorrowCore/Enumerations.h"
 
 namespace Quillmere {
 
@@ -72,7 +73,6 @@ class StorrowModel : public QObject {
   Q_PROPERTY(bool stopping READ stopping NOTIFY stoppingChanged)
   Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
   Q_PROPERTY(double stageProgress READ stageProgress NOTIFY stageProgressChanged)
-  Q_PROPERTY(QString transferStage READ transferStage NOTIFY transferStageChanged)
   Q_PROPERTY(int completedCount READ completedCount NOTIFY completedCountChanged)
   Q_PROPERTY(int plannedCount READ plannedCount NOTIFY plannedCountChanged)
   Q_PROPERTY(qint64 writtenBytes READ writtenBytes NOTIFY writtenBytesChanged)
@@ -164,8 +164,9 @@ class StorrowModel : public QObject {
   void setProgress(double value);
   double stageProgress() const { return stageProgress_; }
   void setStageProgress(double value);
-  QString transferStage() const { return transferStage_; }
-  void setTransferStage(const QString& value);
+  // The stage of the running job's last progress (copy while no job ran yet).
+  StorrowCore::CopyStage transferStage() const { return transferStage_; }
+  void setTransferStage(StorrowCore::CopyStage value);
   int completedCount() const { return completedCount_; }
   void setCompletedCount(int value);
   int plannedCount() const { return plannedCount_; }
@@ -431,7 +432,7 @@ class StorrowModel : public QObject {
   bool stopping_ = false;
   double progress_ = 0;
   double stageProgress_ = 0;
-  QString transferStage_;
+  StorrowCore::CopyStage transferStage_ = StorrowCore::CopyStage::copy;
   int completedCount_ = 0;
   int plannedCount_ = 0;
   qint64 writtenBytes_ = 0;

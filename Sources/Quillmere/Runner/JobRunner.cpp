@@ -113,7 +113,7 @@ void JobRunner::runJob(QueueJob job) {
   model_.setPhase(q(RunnerTexts::phasePreparing));
   model_.setProgress(0);
   model_.setStageProgress(0);
-  model_.setTransferStage(q(StorrowCore::rawValue(StorrowCore::CopyStage::copy)));
+  model_.setTransferStage(StorrowCore::CopyStage::copy);
   model_.setCompletedCount(0);
   model_.setWrittenBytes(0);
   model_.setSpeed(q(RunnerTexts::speedCalculating));
@@ -188,7 +188,7 @@ void JobRunner::publishProgress(const std::string& historyID, quint64 serial, co
   else
     model_.setPhase(q(p.phase));
   model_.setStageProgress(p.stageFraction);
-  model_.setTransferStage(q(StorrowCore::rawValue(p.stage)));
+  model_.setTransferStage(p.stage);
   model_.setCurrentFile(q(p.currentFile));
   model_.setProgress(reading.overall);
   model_.setCompletedCount(static_cast<int>(p.completedFiles));

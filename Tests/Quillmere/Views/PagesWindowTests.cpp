@@ -171,7 +171,7 @@ TEST_F(PagesWindow, OnlyTheActiveJobsRowShowsTheLiveBlock) {
                              job("next", Status::queued)};
   open(Page::Queue);
   harness->model->setQueue(jobs);
-  harness->model->setTransferStage("copy");
+  harness->model->setTransferStage(StorrowCore::CopyStage::copy);
   harness->model->setStageProgress(0.999);
   harness->model->setSpeed("12 MB/s");
   harness->model->setEta("00:10");
@@ -198,7 +198,7 @@ TEST_F(PagesWindow, OnlyTheActiveJobsRowShowsTheLiveBlock) {
   }
   QMetaObject::invokeMethod(named(root, "queueList"), "positionViewAtIndex", Q_ARG(int, 0), Q_ARG(int, 0));
   ASSERT_EVENTUALLY((active = named(root, "queueRow-J-active")) != nullptr);
-  harness->model->setTransferStage("verify");
+  harness->model->setTransferStage(StorrowCore::CopyStage::verify);
   EXPECT_EVENTUALLY(
       findItem(active, [](QQuickItem* item) { return item->property("text").toString() == "校验阶段"; }) != nullptr);
   harness->model->setActiveJobID({});

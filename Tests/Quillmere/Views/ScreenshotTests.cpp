@@ -80,7 +80,7 @@ TEST(WindowScreenshots, QueueHistoryAndWorkflowPagesWithContent) {
     ASSERT_TRUE(harness.load());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(harness.window));
     harness.model->setQueue(jobs);
-    harness.model->setTransferStage("copy");
+    harness.model->setTransferStage(StorrowCore::CopyStage::copy);
     harness.model->setStageProgress(0.42);
     harness.model->setSpeed("182 MB/s");
     harness.model->setEta("03:12");

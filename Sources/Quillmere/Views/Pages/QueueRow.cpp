@@ -84,8 +84,8 @@ QueueRowView presentQueueRow(const QueueJob& job, const std::vector<HistoryEntry
   return row;
 }
 
-QString stageLabel(const QString& transferStage) {
-  const bool copy = StorrowCore::copyStageFromRaw(transferStage.toStdString()) == StorrowCore::CopyStage::copy;
+QString stageLabel(StorrowCore::CopyStage transferStage) {
+  const bool copy = transferStage == StorrowCore::CopyStage::copy;
   return QString::fromUtf8(copy ? PageTexts::stageCopy : PageTexts::stageVerify);
 }
 

@@ -14,6 +14,7 @@
 
 #include "Model/HistoryEntry.h"
 #include "Model/QueueJob.h"
+#include "StorrowCore/Enumerations.h"
 
 namespace Quillmere {
 
@@ -76,9 +77,9 @@ QueueRowView presentQueueRow(const QueueJob& job, const std::vector<HistoryEntry
 // The status label of a job without a warning.
 QString queueStatusLabel(QueueJob::Status status);
 
-// The live block of the active job: "拷贝阶段" exactly while the stage is "copy", else
+// The live block of the active job: "拷贝阶段" exactly in the copy stage, else
 // "校验阶段"; the stage fraction as a whole percentage, cut rather than rounded.
-QString stageLabel(const QString& transferStage);
+QString stageLabel(StorrowCore::CopyStage transferStage);
 QString stagePercentText(double stageProgress);
 
 // The queue header: "运行队列" needs no busy job and a queued one; "停止全部" needs a busy

@@ -42,9 +42,8 @@ TransferStatusView transferStatus(const TransferStatusInput& input) {
     view.jobControlsEnabled = !input.stopping;
   }
 
-  const auto stage = StorrowCore::copyStageFromRaw(input.transferStage.toStdString());
-  const bool copy = stage == StorrowCore::CopyStage::copy;
-  const bool verify = stage == StorrowCore::CopyStage::verify;
+  const bool copy = input.transferStage == StorrowCore::CopyStage::copy;
+  const bool verify = input.transferStage == StorrowCore::CopyStage::verify;
   view.stageCaption = QString::fromUtf8(copy ? stageCopy : verify ? stageVerify : stageOther);
   view.stagePercent = QString::number(wholePercent(input.stageProgress)) + QLatin1Char('%');
   view.stageFraction = std::isfinite(input.stageProgress) ? std::clamp(input.stageProgress, 0.0, 1.0) : 0.0;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "StorrowCore/Enumerations.h"
+
 namespace Quillmere {
 
 struct TransferStatusInput {
@@ -22,7 +24,7 @@ struct TransferStatusInput {
   QString speed;
   QString eta;
   QString currentFile;
-  QString transferStage;
+  StorrowCore::CopyStage transferStage = StorrowCore::CopyStage::copy;
   double stageProgress = 0;
   double progress = 0;
   int completedCount = 0;

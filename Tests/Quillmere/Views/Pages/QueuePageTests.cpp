@@ -115,7 +115,7 @@ TEST(QueuePage, TheLiveTextsFollowTheRunningJob) {
   PageHarness p;
   QueuePage page(*p.model, p.queueActions());
   QSignalSpy live(&page, &QueuePage::liveChanged);
-  p.model->setTransferStage("verify");
+  p.model->setTransferStage(StorrowCore::CopyStage::verify);
   p.model->setStageProgress(0.999);
   p.model->setSpeed("182 MB/s");
   p.model->setEta("3 分钟");
@@ -126,7 +126,7 @@ TEST(QueuePage, TheLiveTextsFollowTheRunningJob) {
   EXPECT_EQ(page.speedText(), QString::fromUtf8("实时速度 182 MB/s"));
   EXPECT_EQ(page.etaText(), QString::fromUtf8("预计剩余 3 分钟"));
   EXPECT_EQ(page.currentFile(), "DCIM/100MSDCF/DSC0001.ARW");
-  p.model->setTransferStage("copy");
+  p.model->setTransferStage(StorrowCore::CopyStage::copy);
   EXPECT_EQ(page.stageLabelText(), QString::fromUtf8("拷贝阶段"));
 }
 

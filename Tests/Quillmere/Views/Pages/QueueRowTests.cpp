@@ -192,8 +192,9 @@ TEST(QueueHeader, RunNeedsAQueuedJobAndNoBusyOneStopNeedsSomethingToStop) {
 }
 
 TEST(QueueLiveBlock, TheStageLabelAndTheCutPercentage) {
-  EXPECT_EQ(stageLabel("copy"), QString::fromUtf8("拷贝阶段"));
-  for (const char* stage : {"verify", "size", "Copy", ""}) EXPECT_EQ(stageLabel(stage), QString::fromUtf8("校验阶段"));
+  EXPECT_EQ(stageLabel(StorrowCore::CopyStage::copy), QString::fromUtf8("拷贝阶段"));
+  for (auto stage : {StorrowCore::CopyStage::verify, StorrowCore::CopyStage::size})
+    EXPECT_EQ(stageLabel(stage), QString::fromUtf8("校验阶段"));
   const std::pair<double, const char*> percents[] = {{0.0, "0%"},   {0.999, "99%"}, {0.5, "50%"},        {1.0, "100%"},
                                                      {1.7, "100%"}, {-0.2, "0%"},   {std::nan(""), "0%"}};
   for (auto [fraction, text] : percents) EXPECT_EQ(stagePercentText(fraction), text) << fraction;

@@ -6,12 +6,14 @@
 namespace Quillmere {
 namespace {
 
+using StorrowCore::CopyStage;
+
 TransferStatusInput baseInput() {
   TransferStatusInput input;
   input.phase = QStringLiteral("等待开始");
   input.speed = QStringLiteral("—");
   input.eta = QStringLiteral("—");
-  input.transferStage = QStringLiteral("copy");
+  input.transferStage = StorrowCore::CopyStage::copy;
   input.sourcePaths = {"/media/u/CARD", "/data/shoot"};
   return input;
 }
@@ -115,7 +117,7 @@ TEST(TransferStatus, EjectOnlyForAListedCardAndDisabledWhileEjecting) {
 
 TEST(TransferStatus, StageCaptionsPercentagesAndCounts) {
   struct Case {
-    const char* stage;
+    CopyStage stage;
     double stageProgress, progress;
     int completed, planned;
     const char* caption;
@@ -123,26 +125,26 @@ TEST(TransferStatus, StageCaptionsPercentagesAndCounts) {
     const char* counts;
   };
   const Case cases[] = {
-      {"copy", 0.999, 0.3, 12, 40, "拷贝进度", "99%", "拷贝 12 / 40 · 总体 30%"},
-      {"verify", 1.0, 0.999, 40, 40, "校验进度", "100%", "校验 40 / 40 · 总体 99%"},
-      {"size", 0.5, 0.5, 1, 2, "整理进度", "50%", "处理 1 / 2 · 总体 50%"},
-      {"", 0.0, 0.0, 0, 0, "整理进度", "0%", ""},  // nothing planned: no counts
+      {CopyStage::copy, 0.999, 0.3, 12, 40, "拷贝进度", "99%", "拷贝 12 / 40 · 总体 30%"},
+      {CopyStage::verify, 1.0, 0.999, 40, 40, "校验进度", "100%", "校验 40 / 40 · 总体 99%"},
+      {CopyStage::size, 0.5, 0.5, 1, 2, "整理进度", "50%", "处理 1 / 2 · 总体 50%"},
+      {CopyStage::size, 0.0, 0.0, 0, 0, "整理进度", "0%", ""},  // nothing planned: no counts
       // 0.29 and 0.57 are stored just below their value; they still show 29 and 57.
-      {"copy", 0.29, 0.57, 3, 7, "拷贝进度", "29%", "拷贝 3 / 7 · 总体 57%"},
+      {CopyStage::copy, 0.29, 0.57, 3, 7, "拷贝进度", "29%", "拷贝 3 / 7 · 总体 57%"},
       // Values outside 0...1 are held to it.
-      {"copy", -0.2, 1.7, 1, 1, "拷贝进度", "0%", "拷贝 1 / 1 · 总体 100%"},
-      {"copy", std::nan(""), 0.0, 1, 1, "拷贝进度", "0%", "拷贝 1 / 1 · 总体 0%"},
+      {CopyStage::copy, -0.2, 1.7, 1, 1, "拷贝进度", "0%", "拷贝 1 / 1 · 总体 100%"},
+      {CopyStage::copy, std::nan(""), 0.0, 1, 1, "拷贝进度", "0%", "拷贝 1 / 1 · 总体 0%"},
   };
   for (const auto& c : cases) {
     auto input = baseInput();
     input.busy = true;
-    input.transferStage = QString::fromUtf8(c.stage);
+    input.transferStage = c.stage;
     input.stageProgress = c.stageProgress;
     input.progress = c.progress;
     input.completedCount = c.completed;
     input.plannedCount = c.planned;
     auto view = transferStatus(input);
-    EXPECT_EQ(view.stageCaption, QString::fromUtf8(c.caption)) << c.stage;
+    EXPECT_EQ(view.stageCaption, QString::fromUtf8(c.caption)) << StorrowCore::rawValue(c.stage);
     EXPECT_EQ(view.stagePercent, QString::fromUtf8(c.percent)) << c.stageProgress;
     EXPECT_EQ(view.countsText, QString::fromUtf8(c.counts)) << c.progress;
     EXPECT_GE(view.stageFraction, 0.0);
