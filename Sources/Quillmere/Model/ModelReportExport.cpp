@@ -4,21 +4,16 @@
 
 #include <QString>
 
-#include <string_view>
 #include <variant>
 
 #include "Model/ModelTexts.h"
+#include "Model/Utf8Text.h"
 #include "Reports/ReportExportSelection.h"
 #include "Reports/ReportTexts.h"
 #include "Reports/StoredReport.h"
 #include "StorrowCore/DurableFile.h"
 
 namespace Quillmere {
-namespace {
-
-QString text(std::string_view bytes) { return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())); }
-
-}  // namespace
 
 const HistoryEntry* StorrowModel::historyEntry(const QString& id) const {
   auto wanted = id.toStdString();
@@ -64,12 +59,12 @@ void StorrowModel::exportReport(const QString& historyID, const QString& format)
 
 void StorrowModel::exportReport(const HistoryEntry& entry, const std::string& format) {
   if (!entry.reportPath) {
-    setMessage(text(ReportTexts::exportNoReport));
+    setMessage(utf8Text(ReportTexts::exportNoReport));
     return;
   }
   // The folder is listed before the panel opens, so the proposed name follows what is there.
   const auto artifact = ReportExport::selectArtifact(*entry.reportPath, format);
-  saveCopy(artifact, {}, ReportExport::defaultFileName(entry.id, artifact), text(ReportTexts::exportFailedPrefix));
+  saveCopy(artifact, {}, ReportExport::defaultFileName(entry.id, artifact), utf8Text(ReportTexts::exportFailedPrefix));
 }
 
 }  // namespace Quillmere

@@ -11,15 +11,12 @@
 
 #include "Model/JsonVariant.h"
 #include "Model/StorrowModel.h"
+#include "Model/Utf8Text.h"
 #include "Runner/RunnerTexts.h"
 #include "Runner/TransferSound.h"
 
 namespace Quillmere {
 namespace {
-
-QString q(const std::string& text) { return QString::fromStdString(text); }
-QString q(const char* text) { return QString::fromUtf8(text); }
-QString q(std::string_view text) { return QString::fromUtf8(text); }
 
 class NoSleepInhibitor : public SleepInhibitor {
  public:
@@ -94,12 +91,12 @@ void JobRunner::notify(TransferOutcome outcome) {
 void JobRunner::runJob(QueueJob job) {
   if (model_.ejectingCard()) return;
   model_.setCompletedCard(std::nullopt);
-  model_.setLastAttemptHistoryID(q(job.historyID));
+  model_.setLastAttemptHistoryID(utf8Text(job.historyID));
   if (!missingMedia(job) && !sourceIdentityMatches(job)) {
     updateQueue(job.historyID, QueueJob::Status::failed, RunnerTexts::identityMismatch);
-    model_.setPhase(q(RunnerTexts::phaseNotFinished));
+    model_.setPhase(utf8Text(RunnerTexts::phaseNotFinished));
     model_.setSuccess(false);
-    model_.setMessage(q(RunnerTexts::identityMismatch));
+    model_.setMessage(utf8Text(RunnerTexts::identityMismatch));
     notify(TransferOutcome::warning);
     // The caller's loop goes on with the next queued job.
     return;
@@ -110,17 +107,17 @@ void JobRunner::runJob(QueueJob job) {
   model_.setStopping(false);
   model_.setSuccess(false);
   model_.setMessage({});
-  model_.setPhase(q(RunnerTexts::phasePreparing));
+  model_.setPhase(utf8Text(RunnerTexts::phasePreparing));
   model_.setProgress(0);
   model_.setStageProgress(0);
   model_.setTransferStage(StorrowCore::CopyStage::copy);
   model_.setCompletedCount(0);
   model_.setWrittenBytes(0);
-  model_.setSpeed(q(RunnerTexts::speedCalculating));
-  model_.setEta(q(RunnerTexts::noValue));
+  model_.setSpeed(utf8Text(RunnerTexts::speedCalculating));
+  model_.setEta(utf8Text(RunnerTexts::noValue));
   model_.setPlannedCount(0);
   activity_ = services_.inhibitor->inhibit(RunnerTexts::keepAwakeReason);
-  model_.setActiveJobID(q(job.historyID));
+  model_.setActiveJobID(utf8Text(job.historyID));
   updateQueue(job.historyID, QueueJob::Status::running, model_.phase().toStdString());
 
   auto history = model_.history();
@@ -175,27 +172,27 @@ void JobRunner::launchWorker(const QueueJob& job, std::shared_ptr<StorrowCore::C
 }
 
 bool JobRunner::isCurrentRun(const std::string& historyID, quint64 serial) const {
-  return !historyID.empty() && model_.activeJobID() == q(historyID) && model_.launchSerial() == serial;
+  return !historyID.empty() && model_.activeJobID() == utf8Text(historyID) && model_.launchSerial() == serial;
 }
 
 void JobRunner::publishProgress(const std::string& historyID, quint64 serial, const ProgressReading& reading) {
   if (!isCurrentRun(historyID, serial) || !model_.busy()) return;
   const auto& p = reading.progress;
   if (model_.stopping())
-    model_.setPhase(q(RunnerTexts::phaseStopping));
+    model_.setPhase(utf8Text(RunnerTexts::phaseStopping));
   else if (model_.paused())
-    model_.setPhase(q(RunnerTexts::phasePaused));
+    model_.setPhase(utf8Text(RunnerTexts::phasePaused));
   else
-    model_.setPhase(q(p.phase));
+    model_.setPhase(utf8Text(p.phase));
   model_.setStageProgress(p.stageFraction);
   model_.setTransferStage(p.stage);
-  model_.setCurrentFile(q(p.currentFile));
+  model_.setCurrentFile(utf8Text(p.currentFile));
   model_.setProgress(reading.overall);
   model_.setCompletedCount(static_cast<int>(p.completedFiles));
   model_.setPlannedCount(static_cast<int>(p.totalFiles));
   model_.setWrittenBytes(p.copiedBytes);
-  model_.setSpeed(q(reading.speed));
-  model_.setEta(q(reading.eta));
+  model_.setSpeed(utf8Text(reading.speed));
+  model_.setEta(utf8Text(reading.eta));
 }
 
 void JobRunner::finishRun(const std::string& historyID, quint64 serial, const QueueJob& job, EngineRunOutcome outcome) {
@@ -218,27 +215,28 @@ void JobRunner::completeJob(const QueueJob& job, const StorrowCore::CopyReport& 
   model_.setProgress(1.0);
   model_.setStageProgress(1.0);
   model_.setCompletedCount(model_.plannedCount());
-  model_.setEta(q(RunnerTexts::etaDone));
+  model_.setEta(utf8Text(RunnerTexts::etaDone));
   const auto& verify = job.configuration.verify;
   if (conflicts > 0) {
-    model_.setPhase(q(RunnerTexts::conflictPhasePrefix) + QString::number(conflicts) +
-                    q(RunnerTexts::conflictPhaseSuffix));
+    model_.setPhase(utf8Text(RunnerTexts::conflictPhasePrefix) + QString::number(conflicts) +
+                    utf8Text(RunnerTexts::conflictPhaseSuffix));
   } else if (verified) {
-    model_.setPhase(q(RunnerTexts::verifiedPrefix) + q(std::string(StorrowCore::rawValue(verify))).toUpper() +
-                    q(RunnerTexts::verifiedSuffix));
+    model_.setPhase(utf8Text(RunnerTexts::verifiedPrefix) +
+                    utf8Text(std::string(StorrowCore::rawValue(verify))).toUpper() +
+                    utf8Text(RunnerTexts::verifiedSuffix));
   } else {
-    model_.setPhase(q(RunnerTexts::phaseQuickDone));
+    model_.setPhase(utf8Text(RunnerTexts::phaseQuickDone));
   }
   QString message;
   if (conflicts > 0) {
-    message =
-        q(RunnerTexts::conflictMessagePrefix) + QString::number(conflicts) + q(RunnerTexts::conflictMessageSuffix);
+    message = utf8Text(RunnerTexts::conflictMessagePrefix) + QString::number(conflicts) +
+              utf8Text(RunnerTexts::conflictMessageSuffix);
   } else {
-    message =
-        QString::number(report.copiedCount()) + q(RunnerTexts::copiedMiddle) + QString::number(report.skippedCount()) +
-        q(RunnerTexts::skippedSuffix) +
-        q(verify == StorrowCore::VerificationMode::quick ? RunnerTexts::quickModeNote : RunnerTexts::checkBeforeEject);
-    if (!reportWritten) message += q(RunnerTexts::reportSaveFailed) + q(outcome.reportError.value_or(""));
+    message = QString::number(report.copiedCount()) + utf8Text(RunnerTexts::copiedMiddle) +
+              QString::number(report.skippedCount()) + utf8Text(RunnerTexts::skippedSuffix) +
+              utf8Text(verify == StorrowCore::VerificationMode::quick ? RunnerTexts::quickModeNote
+                                                                      : RunnerTexts::checkBeforeEject);
+    if (!reportWritten) message += utf8Text(RunnerTexts::reportSaveFailed) + utf8Text(outcome.reportError.value_or(""));
   }
   model_.setMessage(message);
 
@@ -291,9 +289,9 @@ void JobRunner::failJob(const QueueJob& job, quint64 serial, const RunFailure& f
 }
 
 void JobRunner::enterWait(const QueueJob& job, const RunFailure& failure, const EngineRunOutcome& outcome) {
-  model_.setPhase(q(RunnerTexts::phaseWaitingForMedia));
-  model_.setSpeed(q(RunnerTexts::noValue));
-  model_.setEta(q(RunnerTexts::noValue));
+  model_.setPhase(utf8Text(RunnerTexts::phaseWaitingForMedia));
+  model_.setSpeed(utf8Text(RunnerTexts::noValue));
+  model_.setEta(utf8Text(RunnerTexts::noValue));
   updateQueue(job.historyID, QueueJob::Status::waitingForMedia, failure.errorText);
   finishHistory(job.historyID, RunnerTexts::statusWaitingForDevice, failure.errorText, outcome.reportPath,
                 outcome.recordedSummary);
@@ -304,9 +302,10 @@ void JobRunner::concludeFailure(const QueueJob& job, const RunFailure& failure, 
   const char* status = failure.cancelled ? RunnerTexts::statusStopped : RunnerTexts::statusFailed;
   const char* phase = failure.cancelled ? RunnerTexts::phaseStopped : RunnerTexts::phaseNotFinished;
   auto queueStatus = failure.cancelled ? QueueJob::Status::cancelled : QueueJob::Status::failed;
-  model_.setPhase(q(phase));
-  QString message = q(failure.errorText);
-  if (!outcome.reportPath) message += q(RunnerTexts::reportSaveFailed) + q(outcome.reportError.value_or(""));
+  model_.setPhase(utf8Text(phase));
+  QString message = utf8Text(failure.errorText);
+  if (!outcome.reportPath)
+    message += utf8Text(RunnerTexts::reportSaveFailed) + utf8Text(outcome.reportError.value_or(""));
   model_.setMessage(message);
   model_.setSuccess(false);
   finishHistory(job.historyID, status, failure.errorText, outcome.reportPath, outcome.recordedSummary);
@@ -353,7 +352,7 @@ void JobRunner::stop() {
   if (!model_.busy()) return;
   model_.setStopping(true);
   model_.setPaused(false);
-  model_.setPhase(q(RunnerTexts::phaseStopping));
+  model_.setPhase(utf8Text(RunnerTexts::phaseStopping));
   if (control_) control_->cancel();
   if (model_.activeJobID().isEmpty()) return;
   const QueueJob* waiting = activeQueueJob();
@@ -379,11 +378,11 @@ void JobRunner::togglePause() {
   model_.setPaused(nowPaused);
   if (nowPaused) {
     if (control_) control_->pause();
-    model_.setPhase(q(RunnerTexts::phasePaused));
-    model_.setSpeed(q(RunnerTexts::noValue));
+    model_.setPhase(utf8Text(RunnerTexts::phasePaused));
+    model_.setSpeed(utf8Text(RunnerTexts::noValue));
   } else {
     if (control_) control_->resume();
-    model_.setPhase(q(RunnerTexts::phaseResumed));
+    model_.setPhase(utf8Text(RunnerTexts::phaseResumed));
   }
   if (model_.activeJobID().isEmpty()) return;
   const QueueJob* active = activeQueueJob();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "Model/Utf8Text.h"
 #include "StorrowCore/Enumerations.h"
 #include "Views/Pages/FilterDates.h"
 #include "Views/Pages/PageTextMap.h"
@@ -13,8 +14,6 @@
 
 namespace Quillmere {
 namespace {
-
-QString raw(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 QVariantMap item(const QString& value, const char* label) {
   return {{QStringLiteral("value"), value}, {QStringLiteral("label"), QString::fromUtf8(label)}};
@@ -29,7 +28,7 @@ QStringList WorkflowPage::filterCategoryNames() {
   using C = StorrowCore::MediaCategory;
   QStringList names;
   for (auto category : {C::raw, C::jpg, C::image, C::timelapse, C::video, C::proxy, C::audio, C::sidecar, C::other})
-    names.append(raw(StorrowCore::rawValue(category)));
+    names.append(utf8Text(StorrowCore::rawValue(category)));
   return names;
 }
 
@@ -96,22 +95,23 @@ QVariantList WorkflowPage::presetChips() const {
 
 QVariantList WorkflowPage::modes() {
   QVariantList list;
-  for (auto mode : allWorkflowModes) list.append(item(raw(rawValue(mode)), workflowModeLabel(mode)));
+  for (auto mode : allWorkflowModes) list.append(item(utf8Text(rawValue(mode)), workflowModeLabel(mode)));
   return list;
 }
 
 QVariantList WorkflowPage::algorithms() {
   using V = StorrowCore::VerificationMode;
-  return {item(raw(StorrowCore::rawValue(V::sha256)), "SHA-256"),
-          item(raw(StorrowCore::rawValue(V::xxh64)), "XXHash64"), item(raw(StorrowCore::rawValue(V::md5)), "MD5"),
-          item(raw(StorrowCore::rawValue(V::blake3)), "BLAKE3")};
+  return {item(utf8Text(StorrowCore::rawValue(V::sha256)), "SHA-256"),
+          item(utf8Text(StorrowCore::rawValue(V::xxh64)), "XXHash64"),
+          item(utf8Text(StorrowCore::rawValue(V::md5)), "MD5"),
+          item(utf8Text(StorrowCore::rawValue(V::blake3)), "BLAKE3")};
 }
 
 QVariantList WorkflowPage::policies() {
   using P = StorrowCore::ConflictPolicy;
-  return {item(raw(StorrowCore::rawValue(P::keepBoth)), PageTexts::policyKeepBoth),
-          item(raw(StorrowCore::rawValue(P::skip)), PageTexts::policySkip),
-          item(raw(StorrowCore::rawValue(P::overwrite)), PageTexts::policyOverwrite)};
+  return {item(utf8Text(StorrowCore::rawValue(P::keepBoth)), PageTexts::policyKeepBoth),
+          item(utf8Text(StorrowCore::rawValue(P::skip)), PageTexts::policySkip),
+          item(utf8Text(StorrowCore::rawValue(P::overwrite)), PageTexts::policyOverwrite)};
 }
 
 QString WorkflowPage::modeHint() const {

@@ -6,20 +6,16 @@
 #include <set>
 
 #include "Model/ByteCountText.h"
+#include "Model/Utf8Text.h"
 #include "Views/Workbench/WorkbenchTexts.h"
 
 namespace Quillmere {
-namespace {
-
-QString rawText(std::string_view raw) { return QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size())); }
-
-}  // namespace
 
 std::vector<ChoiceItem> modeChoices(const SavedSettings& settings) {
   std::vector<ChoiceItem> items;
   items.reserve(allWorkflowModes.size());
   for (auto mode : allWorkflowModes)
-    items.push_back({QString::fromUtf8(workflowModeLabel(mode)), rawText(rawValue(mode)), settings.mode == mode});
+    items.push_back({QString::fromUtf8(workflowModeLabel(mode)), utf8Text(rawValue(mode)), settings.mode == mode});
   return items;
 }
 
@@ -33,7 +29,7 @@ std::vector<ChoiceItem> verificationChoices(const SavedSettings& settings) {
                                                            {algorithmBlake3, VerificationMode::blake3}};
   std::vector<ChoiceItem> items;
   for (const auto& [label, mode] : menu)
-    items.push_back({QString::fromUtf8(label), rawText(StorrowCore::rawValue(mode)), settings.verification == mode});
+    items.push_back({QString::fromUtf8(label), utf8Text(StorrowCore::rawValue(mode)), settings.verification == mode});
   return items;
 }
 
