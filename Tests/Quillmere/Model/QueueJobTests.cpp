@@ -12,6 +12,7 @@ namespace {
 
 TEST(QueueJobCoding, EveryFieldAndEveryStatusSurvivesARoundTrip) {
   std::vector<QueueJob> jobs;
+  jobs.reserve(allQueueJobStatuses.size());
   for (auto status : allQueueJobStatuses)
     jobs.push_back(ModelTesting::sampleJob(std::string("H").append(rawValue(status)), status));
   EXPECT_EQ(queueFromJson(StorrowCore::json::parse(queueToJson(jobs).dump())), jobs);

@@ -179,6 +179,7 @@ struct UdisksEjectorOnABus : ::testing::Test {
   }
   std::vector<std::pair<QString, QString>> expected(const std::vector<std::pair<const char*, const char*>>& calls) {
     std::vector<std::pair<QString, QString>> out;
+    out.reserve(calls.size());
     for (auto [path, method] : calls) out.emplace_back(QString::fromUtf8(path), QString::fromUtf8(method));
     return out;
   }
