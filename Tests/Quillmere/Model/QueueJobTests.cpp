@@ -68,8 +68,8 @@ TEST(QueueJobCoding, EveryRequiredKeyIsRequiredAndTheStatusMustBeKnown) {
 TEST(QueueJobCoding, AHistoryIdentifierThatCannotNameAJobFailsTheFile) {
   // An empty one would read as "no job" while the job runs; the others cannot name a report folder.
   Json good = toJson(ModelTesting::sampleJob("H", QueueJob::Status::queued));
-  for (std::string id : {std::string(""), std::string("."), std::string(".."), std::string("a/b"), std::string("a\\b"),
-                         std::string("a\0b", 3)}) {
+  for (const std::string& id : {std::string(""), std::string("."), std::string(".."), std::string("a/b"),
+                                std::string("a\\b"), std::string("a\0b", 3)}) {
     Json bad = good;
     bad["historyID"] = id;
     EXPECT_THROW(queueFromJson(Json::array({bad})), StorrowCore::JsonDecodeError) << id;
