@@ -18,7 +18,7 @@ using StorrowCore::secondsSince2001;
 namespace {
 
 Date utc(int y, unsigned mo, unsigned d, int h = 0, int mi = 0, int s = 0, nanoseconds fraction = {}) {
-  return Date(sys_days{year{y} / mo / d} + hours{h} + minutes{mi} + seconds{s} + fraction);
+  return Date(sys_days{year{y} / month{mo} / day{d}} + hours{h} + minutes{mi} + seconds{s} + fraction);
 }
 
 const Date kReference = utc(2001, 1, 1);

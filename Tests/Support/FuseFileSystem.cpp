@@ -364,6 +364,7 @@ void readdir(fuse_req_t req, fuse_ino_t ino, size_t size, off_t offset, fuse_fil
   Node* node = nodeFor(req, ino, false);
   if (node == nullptr) return;
   if (const int error = fs.descriptorErrno(node->identity)) return replyErrno(req, error);
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): FUSE keeps an open folder's handle as the integer fi->fh.
   auto& folder = *reinterpret_cast<FolderHandle*>(fi->fh);
   if (offset == 0) {
     if (const int error = listFolder(folder)) return replyErrno(req, error);
@@ -385,6 +386,7 @@ void readdir(fuse_req_t req, fuse_ino_t ino, size_t size, off_t offset, fuse_fil
 }
 
 void releasedir(fuse_req_t req, fuse_ino_t, fuse_file_info* fi) {
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): FUSE keeps an open folder's handle as the integer fi->fh.
   fileSystemOf(req).releaseFolder(reinterpret_cast<FolderHandle*>(fi->fh));
   replyErrno(req, 0);
 }
@@ -395,6 +397,7 @@ void fsyncdir(fuse_req_t req, fuse_ino_t ino, int, fuse_file_info* fi) {
   if (node == nullptr) return;
   if (const int error = fs.descriptorErrno(node->identity)) return replyErrno(req, error);
   if (fs.failsFolderFsync()) return replyErrno(req, EIO);
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): FUSE keeps an open folder's handle as the integer fi->fh.
   replyErrno(req, ::fsync(reinterpret_cast<FolderHandle*>(fi->fh)->fd) == 0 ? 0 : errno);
 }
 

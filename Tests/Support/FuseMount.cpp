@@ -53,7 +53,8 @@ bool FuseMount::available() { return probe().available; }
 
 std::string FuseMount::unavailableReason() { return probe().reason; }
 
-FuseMount::FuseMount(const std::filesystem::path& backing, FuseMountOptions options) : mountPoint_(folder_ / "mount") {
+FuseMount::FuseMount(const std::filesystem::path& backing, const FuseMountOptions& options)
+    : mountPoint_(folder_ / "mount") {
   detachFuseMountsOfDeadProcesses();
   watchFuseMountsOfThisProcess();
   std::filesystem::create_directory(mountPoint_);

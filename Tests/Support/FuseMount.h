@@ -89,7 +89,7 @@ class FuseMount {
   // clears what crashed test processes left behind and starts a watcher that unmounts this
   // process's mounts should it die (FuseLeftovers.h). Throws std::runtime_error when mounting
   // fails; nothing stays mounted then.
-  explicit FuseMount(const std::filesystem::path& backing, FuseMountOptions options = {});
+  explicit FuseMount(const std::filesystem::path& backing, const FuseMountOptions& options = {});
   // Unmounts, even while descriptors into the mount are still open (they then fail with ENOTCONN).
   ~FuseMount();
   FuseMount(const FuseMount&) = delete;

@@ -23,6 +23,7 @@ constexpr const char* kMarker = "TARNWICK_IN_PRIVATE_MOUNT_NAMESPACE";
 
 std::vector<char*> pointers(std::vector<std::string>& texts) {
   std::vector<char*> out;
+  out.reserve(texts.size() + 1);
   for (auto& text : texts) out.push_back(text.data());
   out.push_back(nullptr);
   return out;

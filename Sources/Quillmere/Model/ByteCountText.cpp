@@ -10,7 +10,7 @@ namespace Quillmere {
 
 std::string byteCountText(std::int64_t bytes) {
   if (bytes == 0) return "0 B";
-  auto magnitude = static_cast<double>(bytes < 0 ? -(bytes + 1) + 1.0 : static_cast<double>(bytes));
+  auto magnitude = static_cast<double>(bytes < 0 ? -static_cast<double>(bytes + 1) + 1.0 : static_cast<double>(bytes));
   const char* sign = bytes < 0 ? "-" : "";
   if (magnitude < 1000) {
     std::string text = sign;

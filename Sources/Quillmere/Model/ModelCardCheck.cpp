@@ -89,7 +89,7 @@ void StorrowModel::startCardCheck(const std::filesystem::path& volume, const std
                                   std::optional<std::filesystem::path> cacheFile,
                                   std::shared_ptr<StorrowCore::CopyControl> control) {
   cardCheckPool_.start([this, volume, uuid, reports = std::move(reports), cutoff, cacheFile = std::move(cacheFile),
-                        control, engine = services_.engine] {
+                        control = std::move(control), engine = services_.engine] {
     std::optional<CardCopyMatch> result;
     try {
       result = matchesCard(volume, reports, cutoff, cacheFile, *control, engine);

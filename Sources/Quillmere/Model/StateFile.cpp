@@ -59,7 +59,9 @@ StateFile::WriteOutcome StateFile::write(std::string_view bytes) {
       int error = EEXIST;
       std::filesystem::path aside;
       for (int attempt = 1; error == EEXIST && attempt < 100; ++attempt) {
-        std::string name = attempt == 1 ? base + extension : base + "-" + std::to_string(attempt) + extension;
+        std::string name = base;
+        if (attempt > 1) name.append("-").append(std::to_string(attempt));
+        name += extension;
         aside = path_.parent_path() / name;
         error = renameNoReplace(path_, aside);
       }

@@ -145,7 +145,7 @@ void JobRunner::runJob(QueueJob job) {
   launchWorker(job, control_);
 }
 
-void JobRunner::launchWorker(const QueueJob& job, std::shared_ptr<StorrowCore::CopyControl> control) {
+void JobRunner::launchWorker(const QueueJob& job, const std::shared_ptr<StorrowCore::CopyControl>& control) {
   quint64 serial = model_.nextLaunchSerial();
   EngineRunInput input{job, model_.stateURL() / "Reports", firstMissingPath(job)};
   QPointer<JobRunner> self(this);

@@ -91,7 +91,7 @@ class JobRunner : public QObject {
   void retryableJobChanged();
 
  private:
-  void launchWorker(const QueueJob& job, std::shared_ptr<StorrowCore::CopyControl> control);
+  void launchWorker(const QueueJob& job, const std::shared_ptr<StorrowCore::CopyControl>& control);
   // Whether what a run posts back still belongs to the job being run or awaited: the model's
   // activeJobID names it and no later launch has taken a newer serial.
   bool isCurrentRun(const std::string& historyID, quint64 serial) const;

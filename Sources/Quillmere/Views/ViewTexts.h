@@ -174,6 +174,7 @@ inline constexpr GuideText helpCards[] = {
     {"快速开始 · 五步Wendhold",
      "play.circle",
      {"1. 插入存储卡，在左侧选择来源；也可以点击＋选择多个文件或文件夹，或直接拖到窗口上。等待扫描与设备识别完成。",
+      // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): step 2 is one text in two literals.
       "2. 右侧添加目标目录。建议使用两块不同的磁盘，或一块磁盘加一个 NAS；双备份模式至少需要两个目标，顺序为存储卡 → "
       "主盘副本 → 备份盘。",
       "3. 填写项目、机位、卡号，选择目录格式，核对归档路径预览。安全模式默认 SHA-256。",

@@ -48,7 +48,7 @@ class StopWhenOpened {
  public:
   StopWhenOpened(const std::filesystem::path& pipe, std::stop_source stop, std::string content) {
     if (mkfifo(pipe.c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
-    writer_ = std::thread([this, pipe, stop, content = std::move(content)]() mutable {
+    writer_ = std::thread([this, pipe, stop = std::move(stop), content = std::move(content)]() mutable {
       int fd = -1;
       // A non-blocking open succeeds only once a reader is opening the pipe.
       while ((fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0) {

@@ -12,6 +12,7 @@ namespace {
 
 TEST(QueueJobCoding, EveryFieldAndEveryStatusSurvivesARoundTrip) {
   std::vector<QueueJob> jobs;
+  jobs.reserve(allQueueJobStatuses.size());
   for (auto status : allQueueJobStatuses)
     jobs.push_back(ModelTesting::sampleJob(std::string("H").append(rawValue(status)), status));
   EXPECT_EQ(queueFromJson(StorrowCore::json::parse(queueToJson(jobs).dump())), jobs);
@@ -67,8 +68,8 @@ TEST(QueueJobCoding, EveryRequiredKeyIsRequiredAndTheStatusMustBeKnown) {
 TEST(QueueJobCoding, AHistoryIdentifierThatCannotNameAJobFailsTheFile) {
   // An empty one would read as "no job" while the job runs; the others cannot name a report folder.
   Json good = toJson(ModelTesting::sampleJob("H", QueueJob::Status::queued));
-  for (std::string id : {std::string(""), std::string("."), std::string(".."), std::string("a/b"), std::string("a\\b"),
-                         std::string("a\0b", 3)}) {
+  for (const std::string& id : {std::string(""), std::string("."), std::string(".."), std::string("a/b"),
+                                std::string("a\\b"), std::string("a\0b", 3)}) {
     Json bad = good;
     bad["historyID"] = id;
     EXPECT_THROW(queueFromJson(Json::array({bad})), StorrowCore::JsonDecodeError) << id;

@@ -37,7 +37,7 @@ struct DetectProbe {
   void install(EngineCalls& engine) {
     auto real = engine.detectDevices;
     engine.detectDevices = [this, real](const std::filesystem::path& source, const std::vector<std::string>& paths,
-                                        std::stop_token stop) {
+                                        const std::stop_token& stop) {
       std::size_t index;
       {
         std::unique_lock lock(mutex);

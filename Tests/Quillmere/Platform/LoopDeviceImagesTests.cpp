@@ -110,7 +110,7 @@ TEST(LinuxVolumeServiceLive, FindsTheVolumeThatHoldsAPath) {
   std::filesystem::create_symlink(media / "CARD/DCIM", dir / "link");
   LinuxVolumeService service(MountLayout({media}));
 
-  for (auto path : {media / "CARD", media / "CARD/DCIM/IMG_0001.JPG", dir / "link"}) {
+  for (const auto& path : {media / "CARD", media / "CARD/DCIM/IMG_0001.JPG", dir / "link"}) {
     auto volume = service.volumeHolding(path);
     ASSERT_TRUE(volume) << path;
     EXPECT_EQ(volume->path, media / "CARD") << path;

@@ -119,7 +119,7 @@ TEST(MountWatcherLive, ReportsTheMountsAndUnmountsOfItsNamespace) {
 // mounts under the test's media folder are reported as removable cards with a made-up UUID.
 class TmpfsCards : public VolumeService {
  public:
-  explicit TmpfsCards(std::filesystem::path media) : media_(media), real_(MountLayout({media})) {}
+  explicit TmpfsCards(const std::filesystem::path& media) : media_(media), real_(MountLayout({media})) {}
   std::vector<MountedVolume> visibleVolumes() override {
     auto volumes = real_.visibleVolumes();
     for (auto& volume : volumes) asCard(volume);

@@ -177,8 +177,9 @@ struct UdisksEjectorOnABus : ::testing::Test {
     ASSERT_TRUE(service.registerService("org.freedesktop.UDisks2"));
     ASSERT_TRUE(service.registerVirtualObject("/org/freedesktop/UDisks2", &udisks, QDBusConnection::SubPath));
   }
-  std::vector<std::pair<QString, QString>> expected(std::vector<std::pair<const char*, const char*>> calls) {
+  std::vector<std::pair<QString, QString>> expected(const std::vector<std::pair<const char*, const char*>>& calls) {
     std::vector<std::pair<QString, QString>> out;
+    out.reserve(calls.size());
     for (auto [path, method] : calls) out.emplace_back(QString::fromUtf8(path), QString::fromUtf8(method));
     return out;
   }

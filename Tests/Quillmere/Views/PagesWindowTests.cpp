@@ -108,6 +108,7 @@ QueueJob job(const std::string& name, Status status) {
 
 TEST_F(PagesWindow, QueueRowsShowWhatTheQueueTableSaysForEveryStatus) {
   std::vector<QueueJob> jobs;
+  jobs.reserve(allQueueJobStatuses.size());
   for (Status status : allQueueJobStatuses) jobs.push_back(job(std::string(rawValue(status)), status));
   auto warned = job("warned", Status::completed);
   warned.detail = "警告：1 个同名不同内容的文件已跳过";

@@ -220,6 +220,7 @@ TEST(DropRules, OnlyLocalFilesInTheirOrder) {
   for (const auto& c : cases) {
     auto paths = droppedLocalPaths(c.urls);
     std::vector<std::string> texts;
+    texts.reserve(paths.size());
     for (const auto& p : paths) texts.push_back(p.string());
     EXPECT_EQ(texts, c.paths) << c.name;
     EXPECT_EQ(acceptsDrop(c.urls), !c.paths.empty()) << c.name;

@@ -33,7 +33,8 @@ QStringList MessageCollector::messages() const {
   return collected;
 }
 
-WindowHarness::WindowHarness(const std::function<void(const std::filesystem::path&)>& prepare, WindowSeams seams) {
+WindowHarness::WindowHarness(const std::function<void(const std::filesystem::path&)>& prepare,
+                             const WindowSeams& seams) {
   if (prepare) {
     std::filesystem::create_directories(base.state());
     prepare(base.state());

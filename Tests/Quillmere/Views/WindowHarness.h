@@ -68,7 +68,7 @@ struct WindowHarness {
 
   // prepare, when given, writes into the state folder before the model starts over it.
   explicit WindowHarness(const std::function<void(const std::filesystem::path& stateFolder)>& prepare = {},
-                         WindowSeams seams = {});
+                         const WindowSeams& seams = {});
   ~WindowHarness();
   // Loads Main.qml and shows the window; false when it did not load.
   bool load();

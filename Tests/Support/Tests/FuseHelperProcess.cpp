@@ -67,12 +67,14 @@ pid_t spawnFuseHelper(const std::string& role, const std::vector<std::string>& a
   for (char** variable = environ; *variable != nullptr; ++variable) environment.emplace_back(*variable);
   environment.push_back(std::string(kFuseRoleVariable) + "=" + role);
   std::vector<char*> envp;
+  envp.reserve(environment.size() + 1);
   for (std::string& variable : environment) envp.push_back(variable.data());
   envp.push_back(nullptr);
   std::string self = std::filesystem::read_symlink("/proc/self/exe");
   std::vector<std::string> args = {self};
   args.insert(args.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (std::string& argument : args) argv.push_back(argument.data());
   argv.push_back(nullptr);
   pid_t pid;

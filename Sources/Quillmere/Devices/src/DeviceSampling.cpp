@@ -1,6 +1,7 @@
 #include <array>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "QuillmereDevices/DeviceDetector.h"
 #include "QuillmereDevices/ImageMetadata.h"
@@ -36,7 +37,7 @@ bool isSingleFile(const std::filesystem::path& source) {
 class Sampler {
  public:
   Sampler(const std::filesystem::path& source, const std::vector<std::string>& paths, std::stop_token stop)
-      : source_(source), sourceIsFile_(isSingleFile(source)), paths_(paths), stop_(stop) {
+      : source_(source), sourceIsFile_(isSingleFile(source)), paths_(paths), stop_(std::move(stop)) {
     extensions_.reserve(paths.size());
     for (const auto& path : paths) extensions_.push_back(lowercasedExtension(path));
   }
