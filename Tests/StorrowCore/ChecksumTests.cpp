@@ -11,6 +11,7 @@
 #include <functional>
 #include <thread>
 
+#include "PipelineTestSupport.h"
 #include "StorrowCore/StorrowEngine.h"
 #include "TempDir.h"
 #include "checksums/Checksums.h"
@@ -54,16 +55,7 @@ std::string toolChecksum(VerificationMode mode, const std::filesystem::path& fil
 constexpr VerificationMode contentModes[] = {VerificationMode::sha256, VerificationMode::md5, VerificationMode::xxh64,
                                              VerificationMode::blake3};
 
-template <typename Call>
-StorrowError errorOf(Call call) {
-  try {
-    call();
-  } catch (const StorrowError& error) {
-    return error;
-  }
-  ADD_FAILURE() << "no StorrowError was thrown";
-  return StorrowError::io("<nothing thrown>");
-}
+using PipelineTest::errorOf;
 
 // The real file system, counting what the checksum loop asks of it; `onRead` runs before
 // each read and may make it fail.

@@ -38,7 +38,7 @@ std::vector<std::string> namesIn(const fs::path& folder) {
   return ::testing::AssertionFailure() << failure->text();
 }
 
-int errorOf(const std::variant<std::string, FileFailure>& read) {
+int failureErrno(const std::variant<std::string, FileFailure>& read) {
   const auto* failure = std::get_if<FileFailure>(&read);
   return failure == nullptr ? 0 : failure->errorNumber;
 }
@@ -231,7 +231,7 @@ TEST(RegularFileRead, TakesUpToTheCapAndRefusesMore) {
   auto read = readRegularFile(dir / "report.json", 100000);
   ASSERT_TRUE(std::holds_alternative<std::string>(read));
   EXPECT_EQ(std::get<std::string>(read), TestSupport::readFile(dir / "report.json"));
-  EXPECT_EQ(errorOf(readRegularFile(dir / "report.json", 99999)), EFBIG);
+  EXPECT_EQ(failureErrno(readRegularFile(dir / "report.json", 99999)), EFBIG);
 
   TestSupport::writeFile(dir / "empty.json", "");
   auto empty = readRegularFile(dir / "empty.json", 0);
@@ -261,7 +261,7 @@ TEST(RegularFileRead, AFileGrowingPastTheCapWhileReadIsRefused) {
   TestSupport::writeFile(dir / "cache.json", "{}");
   GrowingFile growing(dir / "cache.json");
   StorrowCore::engine::ScopedFileSystem installed(growing);
-  EXPECT_EQ(errorOf(readRegularFile(dir / "cache.json", 64 * 1024)), EFBIG);
+  EXPECT_EQ(failureErrno(readRegularFile(dir / "cache.json", 64 * 1024)), EFBIG);
 }
 
 // Network and FUSE file systems may answer any read with fewer bytes than asked.
@@ -310,7 +310,7 @@ TEST(RegularFileRead, RefusesWhatIsNoRegularFileWithoutWaiting) {
       {"link.json", ELOOP}, {"fifo.json", EINVAL}, {"folder.json", EISDIR}, {"missing.json", ENOENT}};
   for (auto [name, error] : cases) {
     auto read = readRegularFile(dir / name, 1024);
-    EXPECT_EQ(errorOf(read), error) << name;
+    EXPECT_EQ(failureErrno(read), error) << name;
     if (const auto* failure = std::get_if<FileFailure>(&read)) {
       EXPECT_EQ(failure->path, (dir / name).string());
     }

@@ -55,7 +55,7 @@ class ObservedFileSystem : public FileSystem {
 
 // Runs `guard` and returns the StorrowError it threw; fails the test when it threw none.
 template <typename Guard>
-std::optional<StorrowError> errorOf(Guard guard) {
+std::optional<StorrowError> guardError(Guard guard) {
   try {
     guard();
   } catch (const StorrowError& error) {
@@ -93,12 +93,12 @@ TEST_F(Guards, RootPassesWithoutAnyLstat) {
 TEST_F(Guards, UnsafePathTextsAreRefusedBeforeAnyLstat) {
   for (std::string text :
        {"relative/path", "", "./a", "/Volumes/CARD/./DCIM", "/Volumes/CARD/../DCIM", "/a/..", "/a/.", "/a/./"}) {
-    auto error = errorOf([&] { rejectLinks(text); });
+    auto error = guardError([&] { rejectLinks(text); });
     std::string expected = text == "/a/./" ? "/a/." : text;  // reported without the trailing "/"
     expectError(error, StorrowError::Kind::unsafePath, expected);
     EXPECT_EQ(fileSystem.lstatCalls, 0) << text;
-    expectError(errorOf([&] { checkedDirectory(text); }), StorrowError::Kind::unsafePath, expected);
-    expectError(errorOf([&] { openRead(text); }), StorrowError::Kind::unsafePath, expected);
+    expectError(guardError([&] { checkedDirectory(text); }), StorrowError::Kind::unsafePath, expected);
+    expectError(guardError([&] { openRead(text); }), StorrowError::Kind::unsafePath, expected);
   }
   EXPECT_EQ(fileSystem.lstatCalls, 0);
   EXPECT_EQ(fileSystem.openCalls, 0);
@@ -113,9 +113,9 @@ TEST_F(Guards, LinkOnTheWayIsRefusedWithItsOwnPath) {
   makeDirectory("real/job");
   fs::create_directory_symlink(temp / "real", temp / "link");
   fs::create_symlink(temp / "nowhere", temp / "dangling");
-  expectError(errorOf([&] { rejectLinks(path("link/job/sub")); }), StorrowError::Kind::unsafePath, path("link"));
-  expectError(errorOf([&] { checkedDirectory(path("link")); }), StorrowError::Kind::unsafePath, path("link"));
-  expectError(errorOf([&] { rejectLinks(path("dangling/new")); }), StorrowError::Kind::unsafePath, path("dangling"));
+  expectError(guardError([&] { rejectLinks(path("link/job/sub")); }), StorrowError::Kind::unsafePath, path("link"));
+  expectError(guardError([&] { checkedDirectory(path("link")); }), StorrowError::Kind::unsafePath, path("link"));
+  expectError(guardError([&] { rejectLinks(path("dangling/new")); }), StorrowError::Kind::unsafePath, path("dangling"));
   EXPECT_NO_THROW(rejectLinks(path("real/job")));
 }
 
@@ -133,16 +133,16 @@ TEST_F(Guards, MissingTrailingComponentsPassRejectLinksButNotCheckedDirectory) {
   makeDirectory("Backup");
   const std::string destination = path("Backup/2024/new");
   EXPECT_NO_THROW(rejectLinks(destination));
-  expectError(errorOf([&] { checkedDirectory(destination); }), StorrowError::Kind::io,
+  expectError(guardError([&] { checkedDirectory(destination); }), StorrowError::Kind::io,
               destination + "：No such file or directory");
 }
 
 TEST_F(Guards, UnreadableComponentIsAnIoErrorOfThatComponent) {
   makeDirectory("Backup/locked/inner");
   fileSystem.lstatErrors[path("Backup/locked")] = EACCES;
-  expectError(errorOf([&] { rejectLinks(path("Backup/locked/inner")); }), StorrowError::Kind::io,
+  expectError(guardError([&] { rejectLinks(path("Backup/locked/inner")); }), StorrowError::Kind::io,
               path("Backup/locked") + "：Permission denied");
-  expectError(errorOf([&] { statInfo(path("Backup/locked")); }), StorrowError::Kind::io,
+  expectError(guardError([&] { statInfo(path("Backup/locked")); }), StorrowError::Kind::io,
               path("Backup/locked") + "：Permission denied");
   // A missing component is the one failure rejectLinks lets through.
   fileSystem.lstatErrors[path("Backup/locked")] = ENOENT;
@@ -153,14 +153,14 @@ TEST_F(Guards, CheckedDirectoryWantsADirectory) {
   makeDirectory("Card");
   TestSupport::writeFile(temp / "Card/file.txt", "x");
   EXPECT_EQ(checkedDirectory(path("Card")), fs::path(path("Card")));
-  expectError(errorOf([&] { checkedDirectory(path("Card/file.txt")); }), StorrowError::Kind::unsafePath,
+  expectError(guardError([&] { checkedDirectory(path("Card/file.txt")); }), StorrowError::Kind::unsafePath,
               path("Card/file.txt"));
 }
 
 TEST_F(Guards, StatInfoReadsTheLinkItself) {
   fs::create_symlink(temp / "nowhere", temp / "dangling");
   EXPECT_TRUE(S_ISLNK(statInfo(path("dangling")).st_mode));
-  expectError(errorOf([&] { statInfo(path("missing")); }), StorrowError::Kind::io,
+  expectError(guardError([&] { statInfo(path("missing")); }), StorrowError::Kind::io,
               path("missing") + "：No such file or directory");
 }
 
@@ -172,9 +172,9 @@ TEST_F(Guards, IdentityNamesADirectoryByDeviceAndInode) {
   ASSERT_EQ(::stat(path("Card").c_str(), &status), 0);
   EXPECT_EQ(identity(path("Card")), std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino));
   EXPECT_EQ(identity(path("Card") + "/"), identity(path("Card")));
-  expectError(errorOf([&] { identity(path("file.txt")); }), StorrowError::Kind::changed, path("file.txt"));
-  expectError(errorOf([&] { identity(path("link")); }), StorrowError::Kind::changed, path("link"));
-  expectError(errorOf([&] { identity(path("gone")); }), StorrowError::Kind::io,
+  expectError(guardError([&] { identity(path("file.txt")); }), StorrowError::Kind::changed, path("file.txt"));
+  expectError(guardError([&] { identity(path("link")); }), StorrowError::Kind::changed, path("link"));
+  expectError(guardError([&] { identity(path("gone")); }), StorrowError::Kind::io,
               path("gone") + "：No such file or directory");
 }
 
@@ -190,10 +190,12 @@ TEST_F(Guards, OpenReadOpensPlainFilesOnly) {
   EXPECT_EQ(std::string(buffer, 6), "frames");
 
   int opensBefore = fileSystem.openCalls;
-  expectError(errorOf([&] { openRead(path("Card/link.MOV")); }), StorrowError::Kind::unsafePath, path("Card/link.MOV"));
-  expectError(errorOf([&] { openRead(path("CardLink/A001.MOV")); }), StorrowError::Kind::unsafePath, path("CardLink"));
+  expectError(guardError([&] { openRead(path("Card/link.MOV")); }), StorrowError::Kind::unsafePath,
+              path("Card/link.MOV"));
+  expectError(guardError([&] { openRead(path("CardLink/A001.MOV")); }), StorrowError::Kind::unsafePath,
+              path("CardLink"));
   EXPECT_EQ(fileSystem.openCalls, opensBefore);
-  expectError(errorOf([&] { openRead(path("Card/missing.MOV")); }), StorrowError::Kind::io,
+  expectError(guardError([&] { openRead(path("Card/missing.MOV")); }), StorrowError::Kind::io,
               path("Card/missing.MOV") + "：No such file or directory");
 }
 
@@ -279,7 +281,7 @@ TEST_F(Guards, CheckSpaceKeepsAMargin) {
     if (c.passes) {
       EXPECT_NO_THROW(checkSpace(path("Backup"), c.required)) << c.required << " in " << c.free;
     } else {
-      expectError(errorOf([&] { checkSpace(path("Backup"), c.required); }), StorrowError::Kind::insufficientSpace,
+      expectError(guardError([&] { checkSpace(path("Backup"), c.required); }), StorrowError::Kind::insufficientSpace,
                   path("Backup"));
     }
   }
@@ -288,7 +290,7 @@ TEST_F(Guards, CheckSpaceKeepsAMargin) {
 TEST_F(Guards, CheckSpaceReadsTheRealFileSystem) {
   EXPECT_NO_THROW(checkSpace(temp.path(), 0));
   fileSystem.freeSpaceErrno = EIO;
-  expectError(errorOf([&] { checkSpace(temp.path(), 0); }), StorrowError::Kind::io,
+  expectError(guardError([&] { checkSpace(temp.path(), 0); }), StorrowError::Kind::io,
               temp.path().string() + "：Input/output error");
 }
 

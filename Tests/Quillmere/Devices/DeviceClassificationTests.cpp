@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "DeviceClassification.h"
+#include "DeviceTitles.h"
 #include "QuillmereDevices/DeviceDetector.h"
 #include "QuillmereDevices/DeviceTexts.h"
 
@@ -24,12 +25,9 @@ using Quillmere::DeviceIdentity;
 using Quillmere::DeviceRecognition;
 namespace Texts = Quillmere::DeviceTexts;
 using Sample = DeviceDetector::Metadata;
+using DeviceFixtures::withModel;
 
 std::string text(std::string_view value) { return std::string(value); }
-
-std::string withModel(std::string_view brandTitle, std::string_view model) {
-  return text(brandTitle) + text(Texts::modelSeparator) + text(model);
-}
 
 std::string fromMetadata(std::string_view makeAndModel) {
   return text(Texts::metadataEvidencePrefix) + text(makeAndModel);

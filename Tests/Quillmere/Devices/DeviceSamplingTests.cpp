@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "DeviceTitles.h"
 #include "ImageFixtures.h"
 #include "QuillmereDevices/DeviceDetector.h"
 #include "QuillmereDevices/DeviceTexts.h"
@@ -18,13 +19,10 @@
 namespace {
 
 using DeviceFixtures::ExifFields;
+using DeviceFixtures::withModel;
 using Quillmere::DeviceDetector;
 using Quillmere::DeviceRecognition;
 namespace Texts = Quillmere::DeviceTexts;
-
-std::string withModel(std::string_view brandTitle, std::string_view model) {
-  return std::string(brandTitle) + std::string(Texts::modelSeparator) + std::string(model);
-}
 
 // The titles tell which samples were read: each names its model.
 std::vector<std::string> titles(const DeviceRecognition& recognition) {

@@ -10,6 +10,7 @@
 #include "Model/DefaultEngineCalls.h"
 #include "Model/StorrowModel.h"
 #include "ModelFakes.h"
+#include "StorrowCore/JsonCoding.h"
 #include "TempDir.h"
 
 namespace ModelTesting {
@@ -51,6 +52,11 @@ inline void drain(Quillmere::StorrowModel& model) {
     model.cardCheckPool().waitForDone();
     QCoreApplication::sendPostedEvents();
   }
+}
+
+// A state file as JSON.
+inline StorrowCore::Json readJson(const std::filesystem::path& path) {
+  return StorrowCore::json::parse(TestSupport::readFile(path));
 }
 
 }  // namespace ModelTesting

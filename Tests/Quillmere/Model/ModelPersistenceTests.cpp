@@ -12,13 +12,12 @@
 
 using namespace Quillmere;
 using ModelTesting::ModelHarness;
+using ModelTesting::readJson;
 using StorrowCore::Json;
 using TestSupport::readFile;
 using TestSupport::writeFile;
 
 namespace {
-
-Json readJson(const std::filesystem::path& path) { return StorrowCore::json::parse(readFile(path)); }
 
 TEST(SettingsAssignment, EveryWaySavesAndClearsTheResumeFolder) {
   ModelHarness h;

@@ -9,13 +9,12 @@
 
 using namespace Quillmere;
 using ModelTesting::ModelHarness;
+using ModelTesting::readJson;
 using StorrowCore::Json;
 using TestSupport::readFile;
 using TestSupport::writeFile;
 
 namespace {
-
-Json readJson(const std::filesystem::path& path) { return StorrowCore::json::parse(readFile(path)); }
 
 TEST(ModelStartup, AnExplicitStateFolderIsUsedAsItIsAndCreated) {
   ModelHarness h;

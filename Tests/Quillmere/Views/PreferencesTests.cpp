@@ -6,7 +6,7 @@
 #include "WindowHarness.h"
 
 using namespace Quillmere;
-using Status = LoginItem::Status;
+using LoginStatus = LoginItem::Status;
 
 namespace {
 
@@ -40,14 +40,14 @@ TEST(Preferences, PreviewsPlayEvenWhenSwitchedOffAndBeepForUnknownNames) {
 
 TEST(Preferences, CardLaunchSwitchTable) {
   struct Case {
-    Status status;
+    LoginStatus status;
     bool on;
     bool approval;
   } cases[] = {
-      {Status::enabled, true, false},
-      {Status::requiresApproval, true, true},
-      {Status::notRegistered, false, false},
-      {Status::notFound, false, false},
+      {LoginStatus::enabled, true, false},
+      {LoginStatus::requiresApproval, true, true},
+      {LoginStatus::notRegistered, false, false},
+      {LoginStatus::notFound, false, false},
   };
   for (const auto& c : cases) {
     ViewsTesting::WindowHarness harness;
@@ -62,17 +62,17 @@ TEST(Preferences, CardLaunchSwitchTable) {
 TEST(Preferences, FailedSwitchShowsTheErrorUntilALaterSwitchSucceeds) {
   ViewsTesting::WindowHarness harness;
   auto& preferences = harness.presenters->preferences();
-  harness.loginItem.current = Status::notFound;
+  harness.loginItem.current = LoginStatus::notFound;
   harness.loginItem.failure = "/opt/app/libexec/dovecrest：No such file or directory";
   preferences.setCardLaunch(true);
   EXPECT_FALSE(preferences.cardLaunchOn());
   EXPECT_EQ(preferences.cardLaunchError(), "/opt/app/libexec/dovecrest：No such file or directory");
 
   // A refresh reads the status again and leaves the message.
-  harness.loginItem.current = Status::notRegistered;
+  harness.loginItem.current = LoginStatus::notRegistered;
   harness.loginItem.failure.reset();
   preferences.refreshCardLaunch();
-  EXPECT_EQ(preferences.cardLaunchStatus(), Status::notRegistered);
+  EXPECT_EQ(preferences.cardLaunchStatus(), LoginStatus::notRegistered);
   EXPECT_FALSE(preferences.cardLaunchError().isEmpty());
 
   preferences.setCardLaunch(true);
