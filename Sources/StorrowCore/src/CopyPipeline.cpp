@@ -20,7 +20,8 @@ DirectRun::DirectRun(const CopyConfiguration& configuration, const std::optional
       roots(entry.sourceRoot, entry.destinations),
       plan(planRun(configuration, manifest, entry.sourceRoot, control)),
       progress(static_cast<std::int64_t>(plan.files.size()), static_cast<std::int64_t>(entry.destinations.size()),
-               plan.plannedBytes, configuration.verify, progressHandler) {}
+               plan.plannedBytes, configuration.verify, progressHandler),
+      ahead(configuration.verify, control) {}
 
 void DirectRun::deliver(CopyRecord record) {
   synchronisation.finish();

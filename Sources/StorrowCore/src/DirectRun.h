@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "ChecksumsAhead.h"
+#include "FolderSynchronisation.h"
 #include "IoBuffer.h"
 #include "JobRoots.h"
 #include "Plan.h"
@@ -77,6 +79,11 @@ struct DirectRun {
   // Phase 1's flushes; declared after the temporaries, so it is done with them before they
   // are removed.
   SynchronisationStage synchronisation;
+  // Phase 2's folder flushes.
+  FolderSynchronisation folders;
+  // Phase 2's checksums read ahead; declared last, so its threads are done with the files
+  // before anything else of the run goes.
+  ChecksumsAhead ahead;
 };
 
 // Phase 1: for each file and destination, resolve the target and copy into a temporary.
