@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "FuzzCheck.h"
-#include "Layout.h"
-#include "SourcePath.h"
+#include "naming/Layout.h"
+#include "naming/SourcePath.h"
 #include "StorrowCore/StorrowEngine.h"
 
 using namespace StorrowCore;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Blake3Kernels.h"
+#include "checksums/Blake3Kernels.h"
 #include "StorrowCore/Blake3.h"
 
 namespace blake3 = StorrowCore::engine::blake3;

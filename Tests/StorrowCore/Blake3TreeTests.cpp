@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "Blake3Kernels.h"
-#include "Checksums.h"
+#include "checksums/Blake3Kernels.h"
+#include "checksums/Checksums.h"
 #include "StorrowCore/Blake3.h"
 
 namespace blake3 = StorrowCore::engine::blake3;

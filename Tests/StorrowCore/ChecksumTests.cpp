@@ -11,8 +11,8 @@
 #include <functional>
 #include <thread>
 
-#include "Checksums.h"
-#include "FileSystem.h"
+#include "checksums/Checksums.h"
+#include "system/FileSystem.h"
 #include "StorrowCore/StorrowEngine.h"
 #include "TempDir.h"
 

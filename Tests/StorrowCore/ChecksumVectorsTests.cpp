@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Blake3Kernels.h"
-#include "Checksums.h"
+#include "checksums/Blake3Kernels.h"
+#include "checksums/Checksums.h"
 #include "StorrowCore/Blake3.h"
 #include "StorrowCore/StorrowError.h"
 #include "StorrowCore/XXHash64.h"

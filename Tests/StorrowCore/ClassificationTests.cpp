@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "Classification.h"
+#include "scan/Classification.h"
 #include "EnginePrinters.h"
 #include "StorrowCore/StorrowEngine.h"
 

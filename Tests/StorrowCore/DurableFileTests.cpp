@@ -13,7 +13,7 @@
 #include <fstream>
 #include <tuple>
 
-#include "FileSystem.h"
+#include "system/FileSystem.h"
 #include "StorrowCore/DurableFile.h"
 #include "TempDir.h"
 #include "TestProcesses.h"

@@ -10,9 +10,9 @@
 #include <optional>
 #include <string>
 
-#include "Directories.h"
-#include "FileSystem.h"
-#include "Guards.h"
+#include "pipeline/Directories.h"
+#include "system/FileSystem.h"
+#include "system/Guards.h"
 #include "StorrowCore/StorrowError.h"
 #include "TempDir.h"
 

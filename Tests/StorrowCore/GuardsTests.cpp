@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "FileSystem.h"
-#include "Guards.h"
+#include "system/FileSystem.h"
+#include "system/Guards.h"
 #include "StorrowCore/StorrowError.h"
 #include "TempDir.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "PipelineTestSupport.h"
-#include "Snapshot.h"
+#include "system/Snapshot.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Layout.h"
+#include "naming/Layout.h"
 
 using StorrowCore::MediaCategory;
 using StorrowCore::MediaFile;

@@ -2,9 +2,9 @@
 // job folder, single-file sources, file-name templates, carried modification times.
 #include <gtest/gtest.h>
 
-#include "CopyPipeline.h"
+#include "pipeline/CopyPipeline.h"
 #include "EngineTexts.h"
-#include "IoBuffer.h"
+#include "pipeline/IoBuffer.h"
 #include "PipelineTestSupport.h"
 
 namespace {

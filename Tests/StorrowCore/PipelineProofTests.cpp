@@ -4,11 +4,11 @@
 // and in phase 2 (before anything is published).
 #include <gtest/gtest.h>
 
-#include "CopyPipeline.h"
+#include "pipeline/CopyPipeline.h"
 #include "EngineTexts.h"
-#include "IoBuffer.h"
+#include "pipeline/IoBuffer.h"
 #include "PipelineTestSupport.h"
-#include "Snapshot.h"
+#include "system/Snapshot.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "EnginePrinters.h"
-#include "FileSystem.h"
+#include "system/FileSystem.h"
 #include "StorrowCore/CopyConfiguration.h"
 #include "StorrowCore/CopyControl.h"
 #include "StorrowCore/CopyTypes.h"

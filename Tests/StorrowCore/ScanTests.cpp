@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "EnginePrinters.h"
-#include "FileSystem.h"
+#include "system/FileSystem.h"
 #include "StorrowCore/StorrowEngine.h"
 #include "TempDir.h"
 

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "EngineTexts.h"
-#include "IoBuffer.h"
+#include "pipeline/IoBuffer.h"
 #include "PipelineTestSupport.h"
-#include "Snapshot.h"
-#include "TargetRecheck.h"
+#include "system/Snapshot.h"
+#include "pipeline/TargetRecheck.h"
 
 namespace {
 

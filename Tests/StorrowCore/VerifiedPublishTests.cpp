@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "EngineTexts.h"
-#include "IoBuffer.h"
+#include "pipeline/IoBuffer.h"
 #include "PipelineTestSupport.h"
-#include "SystemError.h"
-#include "VerifiedPublish.h"
+#include "system/SystemError.h"
+#include "pipeline/VerifiedPublish.h"
 
 namespace {
 

@@ -1,0 +1,189 @@
+// BLAKE3 over sixteen inputs at once with AVX-512: each 512-bit vector holds the same state
+// word of sixteen inputs, so one round of G functions advances all sixteen compressions.
+// Compiled with -mavx512f -mavx512vl; nothing here may be an inline function shared with
+// other files.
+#include "checksums/Blake3Kernels.h"
+
+#ifdef STORROW_BLAKE3_X86
+
+// GCC 12's AVX-512 intrinsics start from a deliberately undefined vector, which its own
+// uninitialised-use warning then reports inside the header once they are inlined here.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+#include <immintrin.h>
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace StorrowCore::engine::blake3 {
+namespace {
+
+// Every rotation is one instruction here (VPRORD), and with 32 vector registers the sixteen
+// state words and sixteen message words can all stay in registers through a compression.
+// Every loop over vectors is unrolled: left as a loop, GCC keeps the array in memory and each
+// transpose step goes through the stack.
+#define STORROW_ALWAYS_INLINE inline __attribute__((always_inline))
+
+// The G function on four columns or four diagonals at once, each step on all four before
+// the next: the four are independent, and in this order the processor always has four
+// instructions ready instead of waiting on one chain of dependent ones.
+STORROW_ALWAYS_INLINE void g4(__m512i* v, const int (&a)[4], const int (&b)[4], const int (&c)[4],
+                              const int (&d)[4], const __m512i (&x)[4], const __m512i (&y)[4]) {
+  #pragma GCC unroll 4
+  for (int k = 0; k < 4; ++k) v[a[k]] = _mm512_add_epi32(_mm512_add_epi32(v[a[k]], v[b[k]]), x[k]);
+  #pragma GCC unroll 4
+  for (int k = 0; k < 4; ++k) v[d[k]] = _mm512_ror_epi32(_mm512_xor_si512(v[d[k]], v[a[k]]), 16);
+  #pragma GCC unroll 4
+  for (int k = 0; k < 4; ++k) v[c[k]] = _mm512_add_epi32(v[c[k]], v[d[k]]);
+  #pragma GCC unroll 4
+  for (int k = 0; k < 4; ++k) v[b[k]] = _mm512_ror_epi32(_mm512_xor_si512(v[b[k]], v[c[k]]), 12);
+  #pragma GCC unroll 4
+  for (int k = 0; k < 4; ++k) v[a[k]] = _mm512_add_epi32(_mm512_add_epi32(v[a[k]], v[b[k]]), y[k]);
+  #pragma GCC unroll 4
+  for (int k = 0; k < 4; ++k) v[d[k]] = _mm512_ror_epi32(_mm512_xor_si512(v[d[k]], v[a[k]]), 8);
+  #pragma GCC unroll 4
+  for (int k = 0; k < 4; ++k) v[c[k]] = _mm512_add_epi32(v[c[k]], v[d[k]]);
+  #pragma GCC unroll 4
+  for (int k = 0; k < 4; ++k) v[b[k]] = _mm512_ror_epi32(_mm512_xor_si512(v[b[k]], v[c[k]]), 7);
+}
+
+// One round with its message order known at compile time, so each m[...] names a register
+// instead of an index read from the schedule.
+template <int R>
+STORROW_ALWAYS_INLINE void round(__m512i v[16], const __m512i m[16]) {
+  constexpr const std::uint8_t* o = messageSchedule[R];
+  g4(v, {0, 1, 2, 3}, {4, 5, 6, 7}, {8, 9, 10, 11}, {12, 13, 14, 15}, {m[o[0]], m[o[2]], m[o[4]], m[o[6]]},
+     {m[o[1]], m[o[3]], m[o[5]], m[o[7]]});
+  g4(v, {0, 1, 2, 3}, {5, 6, 7, 4}, {10, 11, 8, 9}, {15, 12, 13, 14}, {m[o[8]], m[o[10]], m[o[12]], m[o[14]]},
+     {m[o[9]], m[o[11]], m[o[13]], m[o[15]]});
+}
+
+// Four vectors seen as 4 x 4 blocks of 128 bits: afterwards vector k holds 128-bit lane k of
+// the four inputs, in their order.
+STORROW_ALWAYS_INLINE void transposeLanes(__m512i& a, __m512i& b, __m512i& c, __m512i& d) {
+  // 0x44 takes lanes 0 and 1 of each operand, 0xEE lanes 2 and 3; 0x88 then takes the even
+  // lanes of the pair and 0xDD the odd ones.
+  const __m512i ab01 = _mm512_shuffle_i32x4(a, b, 0x44);
+  const __m512i ab23 = _mm512_shuffle_i32x4(a, b, 0xEE);
+  const __m512i cd01 = _mm512_shuffle_i32x4(c, d, 0x44);
+  const __m512i cd23 = _mm512_shuffle_i32x4(c, d, 0xEE);
+  a = _mm512_shuffle_i32x4(ab01, cd01, 0x88);
+  b = _mm512_shuffle_i32x4(ab01, cd01, 0xDD);
+  c = _mm512_shuffle_i32x4(ab23, cd23, 0x88);
+  d = _mm512_shuffle_i32x4(ab23, cd23, 0xDD);
+}
+
+// Rows in, columns out: r[j] holds the sixteen words of input j; afterwards r[k] holds word
+// k of the sixteen inputs.
+STORROW_ALWAYS_INLINE void transpose(__m512i r[16]) {
+  // Within each 128-bit lane L, interleave words and then pairs of words: u[4g + j] lane L
+  // holds word 4L + j of inputs 4g to 4g + 3.
+  __m512i u[16];
+  #pragma GCC unroll 16
+  for (int group = 0; group < 4; ++group) {
+    const __m512i* rows = r + 4 * group;
+    const __m512i t0 = _mm512_unpacklo_epi32(rows[0], rows[1]);
+    const __m512i t1 = _mm512_unpackhi_epi32(rows[0], rows[1]);
+    const __m512i t2 = _mm512_unpacklo_epi32(rows[2], rows[3]);
+    const __m512i t3 = _mm512_unpackhi_epi32(rows[2], rows[3]);
+    u[4 * group + 0] = _mm512_unpacklo_epi64(t0, t2);
+    u[4 * group + 1] = _mm512_unpackhi_epi64(t0, t2);
+    u[4 * group + 2] = _mm512_unpacklo_epi64(t1, t3);
+    u[4 * group + 3] = _mm512_unpackhi_epi64(t1, t3);
+  }
+  // Then move lane L of group g to lane g of word 4L + j.
+  #pragma GCC unroll 16
+  for (int j = 0; j < 4; ++j) {
+    transposeLanes(u[j], u[4 + j], u[8 + j], u[12 + j]);
+    #pragma GCC unroll 16
+    for (int lane = 0; lane < 4; ++lane) r[4 * lane + j] = u[4 * lane + j];
+  }
+}
+
+// Columns back to rows for the eight chaining-value words: h[k] holds word k of the sixteen
+// inputs; afterwards h[q] holds the chaining value of input 2q in its low half and of input
+// 2q + 1 in its high half, so the sixteen values are stored back to back.
+STORROW_ALWAYS_INLINE void transposeChainingValues(__m512i h[8]) {
+  // t[2p] lane L: words 2p, 2p + 1 of inputs 4L, 4L + 1; t[2p + 1] the same of 4L + 2, 4L + 3.
+  __m512i t[8];
+  #pragma GCC unroll 16
+  for (int p = 0; p < 4; ++p) {
+    t[2 * p] = _mm512_unpacklo_epi32(h[2 * p], h[2 * p + 1]);
+    t[2 * p + 1] = _mm512_unpackhi_epi32(h[2 * p], h[2 * p + 1]);
+  }
+  // u[2a + half] lane L: words 4 half to 4 half + 3 of input 4L + a.
+  __m512i u[8];
+  #pragma GCC unroll 16
+  for (int half = 0; half < 2; ++half) {
+    const __m512i* words = t + 4 * half;  // words 0-3 or 4-7
+    u[0 + half] = _mm512_unpacklo_epi64(words[0], words[2]);
+    u[2 + half] = _mm512_unpackhi_epi64(words[0], words[2]);
+    u[4 + half] = _mm512_unpacklo_epi64(words[1], words[3]);
+    u[6 + half] = _mm512_unpackhi_epi64(words[1], words[3]);
+  }
+  // Inputs 4L + 2c and 4L + 2c + 1, both halves each, gathered from lane L into vector 2L + c.
+  #pragma GCC unroll 16
+  for (int c = 0; c < 2; ++c) {
+    __m512i* quad = u + 4 * c;
+    transposeLanes(quad[0], quad[1], quad[2], quad[3]);
+    #pragma GCC unroll 16
+    for (int lane = 0; lane < 4; ++lane) h[2 * lane + c] = quad[lane];
+  }
+}
+
+}  // namespace
+
+void hashSixteenAvx512(const std::uint8_t* input, std::size_t blocks, std::uint64_t counter, bool incrementCounter,
+                       std::uint32_t flags, std::uint32_t flagsStart, std::uint32_t flagsEnd, std::uint8_t* out) {
+  const std::size_t stride = blocks * blockLength;
+  alignas(64) std::uint32_t low[16];
+  alignas(64) std::uint32_t high[16];
+  #pragma GCC unroll 16
+  for (int lane = 0; lane < 16; ++lane) {
+    const std::uint64_t value = counter + (incrementCounter ? lane : 0);
+    low[lane] = static_cast<std::uint32_t>(value);
+    high[lane] = static_cast<std::uint32_t>(value >> 32);
+  }
+  const __m512i counterLow = _mm512_load_si512(low);
+  const __m512i counterHigh = _mm512_load_si512(high);
+
+  __m512i h[8];
+  #pragma GCC unroll 16
+  for (int i = 0; i < 8; ++i) h[i] = _mm512_set1_epi32(static_cast<int>(iv[i]));
+  for (std::size_t block = 0; block < blocks; ++block) {
+    __m512i m[16];
+    const std::uint8_t* at = input + block * blockLength;
+    #pragma GCC unroll 16
+    for (int lane = 0; lane < 16; ++lane) m[lane] = _mm512_loadu_si512(at + static_cast<std::size_t>(lane) * stride);
+    transpose(m);
+    const std::uint32_t blockFlags = flags | (block == 0 ? flagsStart : 0) | (block + 1 == blocks ? flagsEnd : 0);
+    __m512i v[16] = {h[0], h[1], h[2], h[3], h[4], h[5], h[6], h[7],
+                     _mm512_set1_epi32(static_cast<int>(iv[0])), _mm512_set1_epi32(static_cast<int>(iv[1])),
+                     _mm512_set1_epi32(static_cast<int>(iv[2])), _mm512_set1_epi32(static_cast<int>(iv[3])),
+                     counterLow, counterHigh,
+                     _mm512_set1_epi32(static_cast<int>(blockLength)),
+                     _mm512_set1_epi32(static_cast<int>(blockFlags))};
+    round<0>(v, m);
+    round<1>(v, m);
+    round<2>(v, m);
+    round<3>(v, m);
+    round<4>(v, m);
+    round<5>(v, m);
+    round<6>(v, m);
+    #pragma GCC unroll 16
+    for (int i = 0; i < 8; ++i) h[i] = _mm512_xor_si512(v[i], v[i + 8]);
+  }
+
+  transposeChainingValues(h);
+  #pragma GCC unroll 16
+  for (int pair = 0; pair < 8; ++pair) _mm512_storeu_si512(out + 64 * pair, h[pair]);
+}
+
+}  // namespace StorrowCore::engine::blake3
+
+#undef STORROW_ALWAYS_INLINE
+
+#endif

@@ -1,0 +1,131 @@
+#include "pipeline/ChecksumsAhead.h"
+
+#include <algorithm>
+
+#include "checksums/Checksums.h"
+#include "system/FileSystem.h"
+#include "system/Guards.h"
+#include "pipeline/IoBuffer.h"
+
+namespace StorrowCore::engine {
+
+ChecksumsAhead::ChecksumsAhead(VerificationMode mode, CopyControl& control)
+    : mode_(mode),
+      control_(control),
+      enabled_(mode != VerificationMode::quick && FileSystem::current().sharedAcrossThreads()) {}
+
+ChecksumsAhead::~ChecksumsAhead() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  for (std::thread& worker : workers_) worker.join();
+}
+
+void ChecksumsAhead::request(const std::filesystem::path& file, std::int64_t bytes) {
+  if (!enabled_) return;
+  const std::string text = pathText(file);
+  std::lock_guard lock(mutex_);
+  const auto [item, added] = items_.try_emplace(text);
+  if (!added) return;
+  item->second.bytes = bytes;
+  bytes_ += bytes;
+  queue_.push_back(text);
+  // Started on the first request, so a run with nothing to read ahead starts no thread.
+  if (workers_.size() < threads) {
+    try {
+      workers_.emplace_back([this] { serve(); });
+    } catch (...) {
+      // Without a thread the item waits to be taken back and read by the job's thread.
+    }
+  }
+  changed_.notify_all();
+}
+
+std::size_t ChecksumsAhead::outstanding() const {
+  std::lock_guard lock(mutex_);
+  return items_.size();
+}
+
+std::int64_t ChecksumsAhead::outstandingBytes() const {
+  std::lock_guard lock(mutex_);
+  return bytes_;
+}
+
+std::optional<ChecksumsAhead::Reading> ChecksumsAhead::take(const std::filesystem::path& file) {
+  if (!enabled_) return std::nullopt;
+  const std::string text = pathText(file);
+  std::unique_lock lock(mutex_);
+  auto found = items_.find(text);
+  if (found == items_.end()) return std::nullopt;
+  bytes_ -= found->second.bytes;
+  if (found->second.state == State::queued) {
+    queue_.erase(std::find(queue_.begin(), queue_.end(), text));
+    items_.erase(found);
+    return std::nullopt;
+  }
+  changed_.wait(lock, [&] { return found->second.state == State::done; });
+  std::optional<Reading> reading = std::move(found->second.reading);
+  items_.erase(found);
+  return reading;
+}
+
+void ChecksumsAhead::serve() {
+  std::optional<IoBuffer> buffer;
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+    if (stopping_) return;
+    const std::string file = queue_.front();
+    queue_.pop_front();
+    items_.at(file).state = State::reading;
+    lock.unlock();
+    std::optional<Reading> reading;
+    try {
+      if (!buffer) buffer.emplace();
+      reading = read(file, buffer->data());
+    } catch (...) {
+      // Whatever went wrong here, the job's thread reads the file itself and meets it there.
+    }
+    lock.lock();
+    // `take` erases an item only once it is done, so the item is still there.
+    Item& item = items_.at(file);
+    item.reading = std::move(reading);
+    item.state = State::done;
+    changed_.notify_all();
+  }
+}
+
+std::optional<ChecksumsAhead::Reading> ChecksumsAhead::read(const std::string& file, unsigned char* buffer) {
+  FileSystem& fs = FileSystem::current();
+  std::unique_ptr<Hasher> hasher = makeHasher(mode_);
+  FileDescriptor input = openRead(file);
+  struct stat status {};
+  if (fs.fstat(input.get(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+  Reading reading;
+  reading.before = snapshotOf(status);
+  // As checksumFromMedium: the bytes come from the device, not from the page cache.
+  fs.dropCachedPages(input.get());
+  fs.adviseSequential(input.get());
+  std::int64_t offset = 0;
+  for (;;) {
+    {
+      std::lock_guard lock(mutex_);
+      if (stopping_) return std::nullopt;
+    }
+    if (control_.holding()) return std::nullopt;
+    const long got = readFully(fs, input.get(), buffer, IoBuffer::size);
+    if (got < 0) return std::nullopt;
+    if (got == 0) break;
+    offset += got;
+    if (static_cast<std::size_t>(got) == IoBuffer::size) fs.adviseWillNeed(input.get(), offset, IoBuffer::size);
+    hasher->update(buffer, static_cast<std::size_t>(got));
+  }
+  if (fs.fstat(input.get(), &status) != 0) return std::nullopt;
+  reading.after = snapshotOf(status);
+  reading.checksum = hasher->finalize();
+  return reading;
+}
+
+}  // namespace StorrowCore::engine

@@ -1,0 +1,66 @@
+// Phase 1 of a direct run: each planned file, checked against its plan, goes to each
+// destination's target through a temporary (or is recorded where it already is).
+#include "pipeline/CopyStep.h"
+#include "pipeline/Directories.h"
+#include "pipeline/DirectRun.h"
+#include "system/Guards.h"
+#include "naming/SourcePath.h"
+#include "StorrowCore/StorrowError.h"
+#include "naming/TargetNaming.h"
+#include "pipeline/TargetResolution.h"
+
+namespace StorrowCore::engine {
+namespace {
+
+void copyFile(DirectRun& run, const MediaFile& file) {
+  run.control.checkpoint();
+  run.devices();
+  const std::filesystem::path source = sourceFilePath(run.entry.sourceRoot, file.relativePath);
+  const std::string sourceText = pathText(source);
+  rejectLinks(source);
+  const Snapshot current = regularFileSnapshot(source);
+  const InodeNumbers sourceInodes = run.roots.sourceInodes();
+  if (current.size != file.size || !sameState(current, run.plan.initialSnapshots.at(file.relativePath), sourceInodes))
+    throw StorrowError::changed(sourceText);
+  if (auto proof = run.proofs.find(file.relativePath);
+      proof != run.proofs.end() && !sameState(proof->second.snapshot, current, sourceInodes))
+    throw StorrowError::changed(sourceText);
+
+  const SourceTurn turn{file, source, current};
+  for (std::size_t destination = 0; destination < run.entry.destinations.size(); ++destination) {
+    run.control.checkpoint();
+    run.devices();
+    std::filesystem::path folder = run.entry.destinations[destination];
+    if (!run.entry.relativeFolder.empty()) folder /= run.entry.relativeFolder;
+    const std::string relative =
+        destinationPath(file, source, run.configuration, run.plan, run.entry.sourceRoot, run.preserveLayout);
+    const std::string target = pathText(folder / relative);
+    rejectLinks(target);
+    // A folder is made only once every earlier temporary is on the medium, so a failing run
+    // leaves no folder a serial run would not have made; and only on the volume the job began
+    // with: waiting for those flushes can take long enough for the disk to be pulled, and the
+    // folder would then be made on whatever disk holds the empty mount folder.
+    createDirectories(std::filesystem::path(target).parent_path(), [&] {
+      run.synchronisation.finish();
+      run.devices();
+    });
+    rejectLinks(target);
+    if (auto final = resolveTarget(run, turn, destination, target)) copyIntoTemporary(run, turn, destination, *final);
+  }
+}
+
+}  // namespace
+
+void copyPhase(DirectRun& run) {
+  try {
+    for (const MediaFile& file : run.plan.files) copyFile(run, file);
+  } catch (...) {
+    // A temporary handed in before this error failed to reach the medium: in a serial run
+    // that failure would have ended the job first.
+    run.synchronisation.finish();
+    throw;
+  }
+  run.synchronisation.finish();
+}
+
+}  // namespace StorrowCore::engine

@@ -1,0 +1,53 @@
+#include "pipeline/CopyPipeline.h"
+
+#include "pipeline/DirectRun.h"
+#include "system/FileSystem.h"
+
+namespace StorrowCore::engine {
+
+DirectRun::DirectRun(const CopyConfiguration& configuration, const std::optional<std::vector<MediaFile>>& manifest,
+                     const SourceProofs& proofs, bool preserveLayout, CopyControl& control,
+                     const StorrowEngine::RecordHandler& onRecord, const StorrowEngine::ProgressHandler& progressHandler,
+                     IoBuffer& buffer)
+    : configuration(configuration),
+      manifest(manifest),
+      proofs(proofs),
+      preserveLayout(preserveLayout),
+      control(control),
+      onRecord(onRecord),
+      buffer(buffer),
+      entry(checkEntry(configuration, control)),
+      roots(entry.sourceRoot, entry.destinations),
+      plan(planRun(configuration, manifest, entry.sourceRoot, control)),
+      progress(static_cast<std::int64_t>(plan.files.size()), static_cast<std::int64_t>(entry.destinations.size()),
+               plan.plannedBytes, configuration.verify, progressHandler),
+      ahead(configuration.verify, control) {}
+
+void DirectRun::deliver(CopyRecord record) {
+  synchronisation.finish();
+  records.push_back(std::move(record));
+  if (onRecord) onRecord(records.back());
+}
+
+CopyReport runDirect(const CopyConfiguration& configuration, const std::optional<std::vector<MediaFile>>& manifest,
+                     const SourceProofs& proofs, bool preserveLayout, CopyControl& control,
+                     const StorrowEngine::RecordHandler& onRecord, const StorrowEngine::ProgressHandler& progress,
+                     IoBuffer& buffer) {
+  // The run's temporaries are removed when `run` goes away, on every way out.
+  DirectRun run(configuration, manifest, proofs, preserveLayout, control, onRecord, progress, buffer);
+  copyPhase(run);
+  publishPhase(run);
+  finalChecks(run);
+
+  CopyReport report;
+  FileSystem& fs = FileSystem::current();
+  report.id = fs.newUuid();
+  report.startedAt = run.entry.started;
+  report.finishedAt = fs.now();
+  report.configuration = configuration;
+  report.records = std::move(run.records);
+  report.status = "completed";
+  return report;
+}
+
+}  // namespace StorrowCore::engine

@@ -1,0 +1,70 @@
+#include "pipeline/CopyStep.h"
+
+#include <cerrno>
+
+#include "EngineTexts.h"
+#include "system/FileSystem.h"
+#include "system/Guards.h"
+#include "pipeline/StepRead.h"
+#include "StorrowCore/StorrowError.h"
+#include "system/SystemError.h"
+
+namespace StorrowCore::engine {
+
+void copyIntoTemporary(DirectRun& run, const SourceTurn& turn, std::size_t destination, const FinalTarget& target) {
+  FileSystem& fs = FileSystem::current();
+  const std::string& relativePath = turn.file.relativePath;
+  const std::string sourceText = pathText(turn.source);
+  const std::filesystem::path targetPath = target.path;
+  const std::filesystem::path folder = targetPath.parent_path();
+
+  checkSpace(folder, turn.file.size);
+  const std::filesystem::path temporary =
+      folder / (std::string(texts::temporaryPrefix) + fs.newUuid() + std::string(texts::temporarySuffix));
+  const std::string temporaryText = pathText(temporary);
+  run.temporaries.add(temporary);
+  run.reservedTargets.insert(target.path);
+
+  int fd = fs.open(temporaryText, OpenFor::createExclusive);
+  if (fd < 0) throw ioError(temporaryText, errno);
+  FileDescriptor output(fd);
+  FileDescriptor input = openRead(turn.source);
+  fs.adviseSequential(input.get());
+
+  std::int64_t count = 0;
+  run.progress.emit(texts::phaseCopying, relativePath);
+  // No hash while copying: the content is proven afterwards from the target itself, so a write
+  // that left wrong bytes on the medium is caught.
+  for (;;) {
+    run.control.checkpoint();
+    run.devices();
+    // Each piece is written as soon as it is read, while it is still in cache (StepRead.h).
+    auto write = [&](const unsigned char* piece, std::size_t length) {
+      if (writeFully(fs, output.get(), piece, length) != 0) throw ioError(temporaryText, errno);
+    };
+    long got = readStep(fs, input.get(), run.buffer.data(), IoBuffer::size, write);
+    if (got < 0) throw ioError(sourceText, errno);
+    if (got == 0) break;
+    // Start writing the step out now, so dirty pages do not pile up and the fsync below
+    // finds little left to do.
+    fs.startWriteBack(output.get(), count, got);
+    count += got;
+    run.progress.countCopied(got);
+    run.progress.emit(texts::phaseCopying, relativePath, count);
+  }
+  // Flushed to the medium, dropped from the cache and closed beside the next file's copy;
+  // phase 1 ends only when that is done.
+  run.synchronisation.hand(std::move(output), temporaryText);
+  if (input.reset() != 0) throw ioError(sourceText, errno);
+
+  if (count != turn.file.size) throw StorrowError::changed(sourceText);
+  if (!sameState(regularFileSnapshot(turn.source), turn.current, run.roots.sourceInodes()))
+    throw StorrowError::changed(sourceText);
+
+  run.pending.push_back(
+      PendingCopy{turn.file, turn.source, targetPath, temporary, turn.current, target.overwrite, destination});
+  run.progress.countWritten(turn.file.size);
+  run.progress.emit(texts::phaseWrittenAwaitingVerify, relativePath);
+}
+
+}  // namespace StorrowCore::engine

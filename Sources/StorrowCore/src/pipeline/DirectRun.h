@@ -1,0 +1,96 @@
+// The working state of one direct pipeline run and its three phases: copy into temporaries,
+// publish and verify, final re-checks. Nothing of it outlives the run. The job's thread only.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "pipeline/ChecksumsAhead.h"
+#include "pipeline/FolderSynchronisation.h"
+#include "pipeline/IoBuffer.h"
+#include "pipeline/JobRoots.h"
+#include "pipeline/Plan.h"
+#include "pipeline/RunProgress.h"
+#include "system/Snapshot.h"
+#include "pipeline/SourceProof.h"
+#include "StorrowCore/CopyConfiguration.h"
+#include "StorrowCore/CopyControl.h"
+#include "StorrowCore/CopyTypes.h"
+#include "StorrowCore/StorrowEngine.h"
+#include "pipeline/SynchronisationStage.h"
+#include "pipeline/TemporaryFiles.h"
+
+namespace StorrowCore::engine {
+
+// A copy written to its temporary in phase 1, awaiting publication in phase 2.
+struct PendingCopy {
+  MediaFile file;
+  std::filesystem::path input;   // the source file
+  std::filesystem::path output;  // the target
+  std::filesystem::path temporary;
+  Snapshot initial;                  // the source when the copy was planned
+  std::optional<Snapshot> overwrite;  // the existing target it replaces (overwrite policy only)
+  std::size_t destination = 0;       // index of the destination root
+};
+
+// A target proven in this run, with the state it had right after the proof.
+struct VerifiedTarget {
+  Snapshot state;
+  InodeNumbers inodes = InodeNumbers::stable;
+};
+
+struct DirectRun {
+  // Entry checks, roots and plan, in this order; throws as they do.
+  DirectRun(const CopyConfiguration& configuration, const std::optional<std::vector<MediaFile>>& manifest,
+            const SourceProofs& proofs, bool preserveLayout, CopyControl& control,
+            const StorrowEngine::RecordHandler& onRecord, const StorrowEngine::ProgressHandler& progress,
+            IoBuffer& buffer);
+
+  // The device check of every root.
+  void devices() const { roots.check(); }
+  // Appends a final record and hands it to onRecord, once every temporary handed to the
+  // synchronisation stage before it is on the medium (its failure is thrown instead).
+  void deliver(CopyRecord record);
+
+  const CopyConfiguration& configuration;
+  const std::optional<std::vector<MediaFile>>& manifest;
+  const SourceProofs& proofs;
+  const bool preserveLayout;
+  CopyControl& control;
+  const StorrowEngine::RecordHandler& onRecord;
+  IoBuffer& buffer;
+
+  RunEntry entry;
+  JobRoots roots;
+  RunPlan plan;
+  RunProgress progress;
+
+  std::set<std::string> reservedTargets;
+  std::map<std::string, VerifiedTarget> verifiedTargets;
+  std::vector<CopyRecord> records;
+  std::vector<PendingCopy> pending;
+  TemporaryFiles temporaries;
+  std::map<std::string, std::string> checksumCache;  // source path -> checksum in the job's mode
+  // Phase 1's flushes; declared after the temporaries, so it is done with them before they
+  // are removed.
+  SynchronisationStage synchronisation;
+  // Phase 2's folder flushes.
+  FolderSynchronisation folders;
+  // Phase 2's checksums read ahead; declared last, so its threads are done with the files
+  // before anything else of the run goes.
+  ChecksumsAhead ahead;
+};
+
+// Phase 1: for each file and destination, resolve the target and copy into a temporary.
+void copyPhase(DirectRun& run);
+// Phase 2: publish and verify every pending copy, in the order written.
+void publishPhase(DirectRun& run);
+// Phase 3: re-check every target against its proof and the whole source against the plan.
+void finalChecks(DirectRun& run);
+
+}  // namespace StorrowCore::engine

@@ -1,0 +1,18 @@
+// The engine's job entry: the dual-disk relay or the direct pipeline.
+#include "pipeline/CopyPipeline.h"
+#include "pipeline/DualRelay.h"
+#include "pipeline/IoBuffer.h"
+#include "StorrowCore/StorrowEngine.h"
+
+namespace StorrowCore {
+
+CopyReport StorrowEngine::run(const CopyConfiguration& configuration, CopyControl& control,
+                              const RecordHandler& onRecord, const ProgressHandler& progress) {
+  // One piece buffer for the whole job, both relay phases included.
+  engine::IoBuffer buffer;
+  if (configuration.isDual()) return engine::runViaPrimary(configuration, control, onRecord, progress, buffer);
+  return engine::runDirect(configuration, std::nullopt, engine::SourceProofs{}, false, control, onRecord, progress,
+                           buffer);
+}
+
+}  // namespace StorrowCore

@@ -1,0 +1,65 @@
+// Phase 3 of a direct run: every target against the state it was proven in, and the whole
+// source against the plan.
+#include "pipeline/CopyRecords.h"
+#include "pipeline/DirectRun.h"
+#include "EngineTexts.h"
+#include "system/Guards.h"
+#include "naming/SourcePath.h"
+#include "StorrowCore/StorrowError.h"
+#include "pipeline/TargetRecheck.h"
+
+namespace StorrowCore::engine {
+namespace {
+
+// A target whose state moved after it was proven is read and proven again; one that held
+// still passes without a read.
+void recheckTarget(DirectRun& run, const CopyRecord& record) {
+  run.control.checkpoint();
+  run.devices();
+  const std::filesystem::path target = record.destination;
+  run.progress.emit(texts::phaseTargetStateCheck, std::string(lastComponent(record.destination)));
+  rejectLinks(target);
+  const auto verified = run.verifiedTargets.find(record.destination);
+  if (verified == run.verifiedTargets.end())
+    throw StorrowError::targetChanged(record.destination, std::string(texts::reasonNoBaseline));
+  const VerifiedTarget& baseline = verified->second;
+  if (sameState(regularFileSnapshot(target), baseline.state, baseline.inodes)) return;
+  verifiedTargetSnapshot(target, record.bytes, record.checksum ? record.checksum : record.sha256,
+                         record.checksumAlgorithm.value_or(record.verification), baseline.state, run.control,
+                         run.buffer, baseline.inodes);
+}
+
+// The source must still hold exactly the planned files, each in its planned state: files
+// added, removed or renamed during the job end it here.
+void recheckSource(DirectRun& run) {
+  run.progress.emit(texts::phaseFinalSourceCheck, std::string());
+  const std::vector<MediaFile> current =
+      run.manifest ? *run.manifest
+                   : StorrowEngine::scan(run.configuration.source, run.configuration.mediaOnly,
+                                         run.configuration.filter, run.control)
+                         .files;
+  bool samePaths = current.size() == run.plan.files.size();
+  for (std::size_t i = 0; samePaths && i < current.size(); ++i)
+    samePaths = current[i].relativePath == run.plan.files[i].relativePath;
+  if (!samePaths) throw StorrowError::changed(pathText(run.entry.sourceRoot));
+
+  const InodeNumbers inodes = run.roots.sourceInodes();
+  for (const MediaFile& file : run.plan.files) {
+    run.control.checkpoint();
+    const std::string path = sourceFilePath(run.entry.sourceRoot, file.relativePath);
+    if (!sameState(regularFileSnapshot(path), run.plan.initialSnapshots.at(file.relativePath), inodes))
+      throw StorrowError::changed(file.relativePath);
+  }
+}
+
+}  // namespace
+
+void finalChecks(DirectRun& run) {
+  for (const CopyRecord& record : run.records)
+    if (record.action != actionSkippedConflict) recheckTarget(run, record);
+  recheckSource(run);
+  run.devices();
+  run.progress.emit(texts::phaseFinished, std::string());
+}
+
+}  // namespace StorrowCore::engine

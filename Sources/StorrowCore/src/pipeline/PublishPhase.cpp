@@ -1,0 +1,201 @@
+// Phase 2 of a direct run: each pending copy is checked against its source, published without
+// replacing anything it was not told to replace, proven from the medium and recorded. The
+// checksums the next proofs need are read ahead (ChecksumsAhead.h).
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "pipeline/ChecksumsAhead.h"
+#include "system/FileSystem.h"
+#include "pipeline/CopyRecords.h"
+#include "pipeline/DirectRun.h"
+#include "EngineTexts.h"
+#include "system/Guards.h"
+#include "checksums/MediumChecksum.h"
+#include "StorrowCore/StorrowError.h"
+#include "system/SystemError.h"
+#include "pipeline/TargetRecheck.h"
+#include "pipeline/TargetReplace.h"
+#include "pipeline/VerifiedPublish.h"
+
+namespace StorrowCore::engine {
+namespace {
+
+void requireUnchanged(const std::filesystem::path& input, const Snapshot& expected, InodeNumbers inodes) {
+  if (!sameState(regularFileSnapshot(input), expected, inodes)) throw StorrowError::changed(pathText(input));
+}
+
+bool proofInMode(const DirectRun& run, const PendingCopy& copy) {
+  const auto proof = run.proofs.find(copy.file.relativePath);
+  return proof != run.proofs.end() && proof->second.mode == run.configuration.verify;
+}
+
+// Asks for the checksums the next proofs will read (each source file once, and the temporaries
+// a rename will publish), up to a few files ahead of the copy being proven. Only on volumes
+// whose inode numbers last: elsewhere a reading on another descriptor cannot be tied to the file
+// the job's thread finds by its number, and lookups from several threads at once may even give
+// a folder a new number.
+void readAhead(DirectRun& run, std::size_t& next) {
+  if (run.configuration.verify == VerificationMode::quick) return;
+  // Far enough ahead that the disks keep reading big files while the job's thread works through
+  // a run of small ones, each of which waits for its folder to reach the medium. A reading
+  // holds no buffer, so the window costs no memory.
+  constexpr std::size_t windowFiles = 256;
+  constexpr std::int64_t windowBytes = 256 * 1024 * 1024;
+  const bool stableSource = run.roots.sourceInodes() == InodeNumbers::stable;
+  for (; next < run.pending.size() && run.ahead.outstanding() < windowFiles &&
+         run.ahead.outstandingBytes() < windowBytes;
+       ++next) {
+    const PendingCopy& copy = run.pending[next];
+    if (stableSource && !proofInMode(run, copy) && !run.checksumCache.contains(pathText(copy.input)))
+      run.ahead.request(copy.input, copy.file.size);
+    if (!copy.overwrite && run.roots.destinationInodes(copy.destination) == InodeNumbers::stable)
+      run.ahead.request(copy.temporary, copy.file.size);
+  }
+}
+
+// The expected checksum of a pending copy: from the relay's proof when it is in the job's
+// mode, else from the cache or one read of the source (so each source file is read for its
+// checksum at most once per run), read ahead when that reading is of the source in its planned
+// state throughout. None in quick mode.
+std::optional<std::string> expectedChecksum(DirectRun& run, const PendingCopy& copy) {
+  const VerificationMode verify = run.configuration.verify;
+  if (verify == VerificationMode::quick) return std::nullopt;
+  const bool fromProof = proofInMode(run, copy);
+  run.progress.emit(fromProof ? texts::phaseVerifyFromProof : texts::phaseVerifyReadingSource,
+                    copy.file.relativePath);
+  if (fromProof) return run.proofs.at(copy.file.relativePath).checksum;
+  const std::string input = pathText(copy.input);
+  if (auto cached = run.checksumCache.find(input); cached != run.checksumCache.end()) return cached->second;
+  const InodeNumbers inodes = run.roots.sourceInodes();
+  std::string checksum;
+  if (auto reading = run.ahead.take(copy.input); reading && sameState(reading->before, reading->after, inodes) &&
+                                                 sameState(reading->after, copy.initial, inodes)) {
+    checksum = std::move(reading->checksum);
+  } else {
+    checksum = checksumFromMedium(copy.input, verify, run.control, run.buffer);
+  }
+  run.checksumCache.emplace(input, checksum);
+  return checksum;
+}
+
+// The reading ahead of a copy's temporary, when the file still stands as it was read: the
+// target's first hash after the rename. Nullopt otherwise (the target is then hashed).
+std::optional<EarlierReading> earlierReading(DirectRun& run, const PendingCopy& copy, InodeNumbers inodes) {
+  if (copy.overwrite) return std::nullopt;
+  std::optional<ChecksumsAhead::Reading> reading = run.ahead.take(copy.temporary);
+  if (!reading || !sameState(reading->before, reading->after, inodes)) return std::nullopt;
+  struct stat status {};
+  if (FileSystem::current().lstat(pathText(copy.temporary), &status) != 0 || !S_ISREG(status.st_mode) ||
+      !sameState(snapshotOf(status), reading->after, inodes))
+    return std::nullopt;
+  return EarlierReading{reading->after, std::move(reading->checksum)};
+}
+
+void checkProof(DirectRun& run, const PendingCopy& copy, const std::optional<std::string>& expected) {
+  const auto proof = run.proofs.find(copy.file.relativePath);
+  if (proof == run.proofs.end()) return;
+  const SourceProof& proven = proof->second;
+  const bool matches = proven.mode == run.configuration.verify
+                           ? expected && *expected == proven.checksum
+                           : checksumFromMedium(copy.input, proven.mode, run.control, run.buffer) == proven.checksum;
+  if (!matches) throw StorrowError::changed(pathText(copy.input));
+  requireUnchanged(copy.input, proven.snapshot, run.roots.sourceInodes());
+}
+
+// A copy that fails its proof right after publishing must not stay under the trusted name
+// without a record: removed while the name still holds exactly the file published.
+void removeIfStillPublished(const std::filesystem::path& output, const FileDescriptor& published) {
+  if (!published.valid()) return;
+  FileSystem& fs = FileSystem::current();
+  struct stat held {}, atPath {};
+  const std::string text = pathText(output);
+  if (fs.fstat(published.get(), &held) != 0 || fs.lstat(text, &atPath) != 0) return;
+  if (held.st_dev == atPath.st_dev && held.st_ino == atPath.st_ino) fs.unlink(text);
+}
+
+void setModificationTime(const std::filesystem::path& output, const FileDescriptor& published,
+                         const Snapshot& source) {
+  FileSystem& fs = FileSystem::current();
+  if (published.valid()) {
+    fs.setModificationTime(published.get(), source.seconds, source.nanos);
+    return;
+  }
+  int fd = fs.open(pathText(output), OpenFor::read);
+  if (fd < 0) return;
+  FileDescriptor descriptor(fd);
+  fs.setModificationTime(descriptor.get(), source.seconds, source.nanos);
+}
+
+void publishOne(DirectRun& run, const PendingCopy& copy) {
+  const std::string& relativePath = copy.file.relativePath;
+  const VerificationMode verify = run.configuration.verify;
+  const InodeNumbers sourceInodes = run.roots.sourceInodes();
+  const InodeNumbers targetInodes = run.roots.destinationInodes(copy.destination);
+
+  run.control.checkpoint();
+  run.devices();
+  requireUnchanged(copy.input, copy.initial, sourceInodes);
+  const std::optional<std::string> expected = expectedChecksum(run, copy);
+  checkProof(run, copy, expected);
+  requireUnchanged(copy.input, copy.initial, sourceInodes);
+  rejectLinks(copy.output);
+  const std::optional<EarlierReading> earlier = earlierReading(run, copy, targetInodes);
+
+  Publication publication;
+  if (copy.overwrite) {
+    publication = replaceVerifiedTarget(copy.temporary, copy.output, expected, verify, *copy.overwrite, run.control,
+                                        run.buffer, targetInodes);
+  } else {
+    PublishOptions options;
+    options.checksumMode = VerificationMode::sha256;
+    options.checkDevices = [&run] { run.devices(); };
+    options.onChunk = [&run, &relativePath](std::int64_t bytes) {
+      run.progress.countCopied(bytes);
+      run.progress.emit(texts::phaseCompatiblePublish, relativePath);
+    };
+    publication = publishVerifiedFile(copy.temporary, copy.output, run.control, run.buffer, options);
+  }
+
+  run.progress.emit(texts::phaseFinalTargetCheck, relativePath);
+  try {
+    verifiedTargetSnapshot(copy.output, copy.file.size, expected, verify, std::nullopt, run.control, run.buffer,
+                           targetInodes, earlier);
+  } catch (const StorrowError& error) {
+    if (error.kind() == StorrowError::Kind::targetChanged) removeIfStillPublished(copy.output, publication.published);
+    throw;
+  }
+  requireUnchanged(copy.input, copy.initial, sourceInodes);
+  run.folders.hand(copy.output.parent_path(), targetInodes);
+  setModificationTime(copy.output, publication.published, copy.initial);
+  // Taken after the date change, so the change is part of the baseline.
+  run.verifiedTargets[pathText(copy.output)] = VerifiedTarget{regularFileSnapshot(copy.output), targetInodes};
+
+  const bool temporaryRemains = publication.method == methodExclusiveCreateVerified;
+  run.deliver(copiedRecord(pathText(copy.input), pathText(copy.output), copy.file.size, verify, expected,
+                           std::move(publication.method)));
+  // The record of a published, verified copy comes first: failing to remove the temporary
+  // must not lose it.
+  if (temporaryRemains && FileSystem::current().unlink(pathText(copy.temporary)) != 0)
+    throw ioError(pathText(copy.temporary), errno);
+
+  run.progress.countPublished(copy.file.size);
+  run.progress.emit(texts::phaseFileDone, relativePath);
+}
+
+}  // namespace
+
+void publishPhase(DirectRun& run) {
+  run.progress.endCopyStage();
+  run.checksumCache.clear();
+  std::size_t requested = 0;
+  for (const PendingCopy& copy : run.pending) {
+    readAhead(run, requested);
+    publishOne(run, copy);
+  }
+  run.folders.finish();
+  run.control.checkpoint();
+  run.devices();
+}
+
+}  // namespace StorrowCore::engine

@@ -1,0 +1,59 @@
+// Turns a finished temporary file into its target without ever replacing a file that appeared
+// under the target name: an exclusive no-replace rename, or, on volumes that lack one, an
+// exclusive create that is filled from the temporary and checked. The job's thread.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "system/FileSystem.h"
+#include "pipeline/IoBuffer.h"
+#include "StorrowCore/CopyControl.h"
+#include "StorrowCore/Enumerations.h"
+
+namespace StorrowCore::engine {
+
+inline constexpr std::string_view methodAtomicExclusiveRename = "atomic-exclusive-rename";
+inline constexpr std::string_view methodExclusiveCreateVerified = "exclusive-create-verified";
+inline constexpr std::string_view methodExplicitReplace = "explicit-atomic-replace-verified";
+
+// Renames `from` onto `to` without replacing: 0, or -1 with errno set.
+using ExclusiveRename = std::function<int(const std::filesystem::path& from, const std::filesystem::path& to)>;
+// renameat2(RENAME_NOREPLACE) through the file-system seam.
+int defaultExclusiveRename(const std::filesystem::path& from, const std::filesystem::path& to);
+// EINVAL, ENOSYS, EOPNOTSUPP and ENOTSUP: the volume has no no-replace rename.
+bool exclusiveRenameUnsupported(int errorNumber);
+
+struct PublishOptions {
+  std::optional<std::string> expectedSHA256;    // checked by the compatible path
+  std::optional<std::string> expectedChecksum;  // in checksumMode; wins over expectedSHA256
+  VerificationMode checksumMode = VerificationMode::sha256;
+  std::function<void()> checkDevices;          // throws when a job root changed
+  std::function<void(std::int64_t)> onChunk;   // bytes of each piece the compatible path writes
+  ExclusiveRename exclusiveRename = defaultExclusiveRename;
+};
+
+struct Publication {
+  std::string method;
+  // Read-only, on the file now under the target name (opened on the temporary before the
+  // rename, or on the created target): lets the caller act on exactly the file it published.
+  // Invalid when no such descriptor could be had; the caller then acts by path or not at all.
+  FileDescriptor published;
+};
+
+// Publishes `temporary` as `target`. With the rename, the temporary is gone afterwards; with
+// the compatible path it still exists and the caller removes it. Without expected values the
+// compatible path checks identity and size only.
+// Throws StorrowError: cancelled; checkDevices' error; rejectLinks' error; io "保存文件失败
+// （独占重命名，错误码 N）：target：system text" for any other rename failure (EEXIST
+// included: nothing is changed); from the compatible path unsafePath (temporary not regular),
+// insufficientSpace, io (create, read, write, sync, close), changed(target) when the name no
+// longer holds the file written, io "兼容写入后的 SHA256 校验失败：target". A target created by
+// the compatible path is removed on failure as long as the name still holds it.
+Publication publishVerifiedFile(const std::filesystem::path& temporary, const std::filesystem::path& target,
+                                CopyControl& control, IoBuffer& buffer, const PublishOptions& options);
+
+}  // namespace StorrowCore::engine

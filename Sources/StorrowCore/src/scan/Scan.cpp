@@ -1,0 +1,149 @@
+// The scan walks the source itself, folder descriptor by folder descriptor (openat), so that a
+// folder renamed or swapped for a link during the walk can never lead it outside the source.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <string_view>
+#include <vector>
+
+#include "scan/Classification.h"
+#include "system/FileSystem.h"
+#include "system/Guards.h"
+#include "naming/SourcePath.h"
+#include "StorrowCore/FinderOrder.h"
+#include "StorrowCore/StorrowEngine.h"
+#include "system/SystemError.h"
+#include "naming/Utf8Text.h"
+
+namespace StorrowCore {
+namespace {
+
+using namespace std::string_view_literals;
+using engine::FileDescriptor;
+using engine::FileSystem;
+
+// Recycle bins and file-system repair folders of other systems; compared case-sensitively.
+constexpr std::array kNeverScanned{"$RECYCLE.BIN"sv, "System Volume Information"sv, "lost+found"sv};
+
+bool neverScanned(std::string_view name) {
+  return std::find(kNeverScanned.begin(), kNeverScanned.end(), name) != kNeverScanned.end();
+}
+
+// Linux has no hidden flag: a leading "." is what hides a name.
+bool hidden(std::string_view name) { return !name.empty() && name.front() == '.'; }
+
+// A name that is not UTF-8 could not be shown, stored in JSON or reported faithfully, so the
+// scan refuses it rather than leave the file out without a word.
+StorrowError notUtf8(const std::string& path) { return StorrowError::unsafePath(engine::replacingInvalidUtf8(path)); }
+
+StorrowError walkError(const std::string& path, int errorNumber) {
+  return engine::ioError(engine::replacingInvalidUtf8(path), errorNumber);
+}
+
+// Classification, scope and filter for one regular file; none when it is not listed.
+std::optional<MediaFile> admitted(const std::string& path, std::string relativePath, const struct stat& status,
+                                  bool mediaOnly, const std::optional<ScanOptions>& options) {
+  const std::filesystem::path file(path);
+  if (engine::isSonyVideoThumbnail(file)) return std::nullopt;
+  const MediaCategory category = StorrowEngine::category(file);
+  if (mediaOnly && (category == MediaCategory::sidecar || category == MediaCategory::other)) return std::nullopt;
+  if (options) {
+    // Clip descriptions inside proxy folders go with the proxies they describe.
+    if (options->excludeVideoProxies.value_or(false) && category == MediaCategory::sidecar &&
+        engine::hasProxyMarker(file))
+      return std::nullopt;
+    const Date modified = dateFromTimespec(status.st_mtim.tv_sec, status.st_mtim.tv_nsec);
+    if (!options->includes(file, category, modified)) return std::nullopt;
+  }
+  return MediaFile{std::move(relativePath), static_cast<std::int64_t>(status.st_size), category};
+}
+
+// One open folder of the walk and the entries of it still to visit.
+struct Folder {
+  FileDescriptor descriptor;
+  std::string relativePrefix;  // "" for the source, else "a/b/"
+  std::vector<engine::DirectoryEntry> entries;
+  std::size_t next = 0;
+};
+
+// `fd` is the result of the open call just made (errno still untouched on failure).
+Folder openedFolder(FileSystem& fs, int fd, const std::string& path, std::string relativePrefix) {
+  if (fd < 0) throw walkError(path, errno);
+  Folder folder{FileDescriptor(fd), std::move(relativePrefix), {}, 0};
+  if (fs.listDirectory(folder.descriptor.get(), folder.entries) != 0) throw walkError(path, errno);
+  return folder;
+}
+
+// Depth-first, pre-order: a folder's entries in the order the system lists them, each
+// sub-folder entered right after it is seen. Only `control` is shared with other threads.
+std::vector<MediaFile> walk(const std::string& source, bool mediaOnly, const std::optional<ScanOptions>& options,
+                            CopyControl& control) {
+  FileSystem& fs = FileSystem::current();
+  std::vector<MediaFile> files;
+  std::vector<Folder> stack;
+  stack.push_back(openedFolder(fs, fs.open(source, engine::OpenFor::directory), source, ""));
+  while (!stack.empty()) {
+    Folder& folder = stack.back();
+    if (folder.next == folder.entries.size()) {
+      stack.pop_back();
+      continue;
+    }
+    const std::string name = std::move(folder.entries[folder.next++].name);
+    if (hidden(name)) continue;  // neither listed nor entered, as if it were not there
+
+    control.checkpoint();
+    std::string relativePath = folder.relativePrefix + name;
+    const std::string path = engine::sourceFilePath(source, relativePath);
+    struct stat status {};
+    if (fs.fstatAt(folder.descriptor.get(), name, &status) != 0) throw walkError(path, errno);
+
+    if (neverScanned(name)) continue;
+    if (S_ISLNK(status.st_mode)) continue;  // never followed
+    const bool directory = S_ISDIR(status.st_mode);
+    if (!directory && !S_ISREG(status.st_mode)) continue;  // devices, pipes, sockets
+    if (!engine::isValidUtf8(name)) throw notUtf8(path);
+
+    if (directory) {
+      relativePath += '/';
+      const int fd = fs.openAt(folder.descriptor.get(), name, engine::OpenFor::directory);
+      // `folder` is not used past this point: the push may move it.
+      stack.push_back(openedFolder(fs, fd, path, std::move(relativePath)));
+      continue;
+    }
+    if (auto file = admitted(path, std::move(relativePath), status, mediaOnly, options))
+      files.push_back(std::move(*file));
+  }
+  return files;
+}
+
+}  // namespace
+
+ScanResult StorrowEngine::scan(const std::filesystem::path& source, bool mediaOnly,
+                               const std::optional<ScanOptions>& options, CopyControl& control) {
+  const std::string sourcePath = engine::pathText(source);
+  if (!engine::isValidUtf8(sourcePath)) throw notUtf8(sourcePath);
+  engine::rejectLinks(source);
+  const struct stat status = engine::statInfo(source);
+
+  ScanResult result;
+  if (S_ISREG(status.st_mode)) {
+    std::string name(engine::lastComponent(sourcePath));
+    if (auto file = admitted(sourcePath, std::move(name), status, mediaOnly, options))
+      result.files.push_back(std::move(*file));
+    return result;
+  }
+
+  engine::checkedDirectory(source);
+  std::vector<MediaFile> files = walk(sourcePath, mediaOnly, options, control);
+  std::vector<std::string_view> paths;
+  paths.reserve(files.size());
+  for (const MediaFile& file : files) paths.push_back(file.relativePath);
+  const std::vector<std::size_t> order = finderOrder(paths);
+  result.files.reserve(files.size());
+  for (std::size_t index : order) result.files.push_back(std::move(files[index]));
+  return result;
+}
+
+}  // namespace StorrowCore
