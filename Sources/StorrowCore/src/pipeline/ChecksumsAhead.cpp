@@ -1,6 +1,7 @@
 #include "pipeline/ChecksumsAhead.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include "checksums/Checksums.h"
 #include "system/FileSystem.h"
@@ -105,9 +106,12 @@ std::optional<ChecksumsAhead::Reading> ChecksumsAhead::read(const std::string& f
   if (fs.fstat(input.get(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
   Reading reading;
   reading.before = snapshotOf(status);
-  // As checksumFromMedium: the bytes come from the device, not from the page cache.
+  // As checksumFromMedium: the bytes come from the device, not from the page cache. Past the
+  // cache where the file system allows it, which also saves copying every byte through it;
+  // the reads are whole pieces of the page-aligned buffer at multiples of its size.
   fs.dropCachedPages(input.get());
-  fs.adviseSequential(input.get());
+  const bool direct = fs.readPastCache(input.get()) == 0;
+  if (!direct) fs.adviseSequential(input.get());
   std::int64_t offset = 0;
   for (;;) {
     {
@@ -115,11 +119,25 @@ std::optional<ChecksumsAhead::Reading> ChecksumsAhead::read(const std::string& f
       if (stopping_) return std::nullopt;
     }
     if (control_.holding()) return std::nullopt;
-    const long got = readFully(fs, input.get(), buffer, IoBuffer::size);
+    // Past the cache one read per piece: a second one at the end of the file would be at an
+    // offset that is not a multiple of a page, which some file systems refuse.
+    long got = -1;
+    if (!direct) {
+      got = readFully(fs, input.get(), buffer, IoBuffer::size);
+    } else {
+      do got = fs.read(input.get(), buffer, IoBuffer::size);
+      while (got < 0 && errno == EINTR);
+    }
     if (got < 0) return std::nullopt;
     if (got == 0) break;
     offset += got;
-    if (static_cast<std::size_t>(got) == IoBuffer::size) fs.adviseWillNeed(input.get(), offset, IoBuffer::size);
+    if (static_cast<std::size_t>(got) < IoBuffer::size) {
+      // Only the end of the file as it was when the reading began may end it early.
+      if (offset != reading.before.size) return std::nullopt;
+      hasher->update(buffer, static_cast<std::size_t>(got));
+      break;
+    }
+    if (!direct) fs.adviseWillNeed(input.get(), offset, IoBuffer::size);
     hasher->update(buffer, static_cast<std::size_t>(got));
   }
   if (fs.fstat(input.get(), &status) != 0) return std::nullopt;
