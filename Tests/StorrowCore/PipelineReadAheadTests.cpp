@@ -7,9 +7,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <set>
+#include <thread>
+
+#include "EngineTexts.h"
 
 #include "PipelineTestSupport.h"
 
@@ -150,6 +154,57 @@ class PipelineReadAhead : public PipelineFixture {
     return outcome;
   }
 
+  // The same job with a pause at every file phase 2 proves, each resumed from another thread
+  // as soon as it was made: the reading ahead is held back and picked up again many times.
+  Outcome runPausing(bool concurrent) {
+    fs::remove_all(disk1);
+    fs::remove_all(disk2);
+    fs::create_directories(disk1);
+    fs::create_directories(disk2);
+    ProofFileSystem fileSystem(concurrent, {disk1, disk2});
+    CopyControl control;
+    std::mutex mutex;
+    std::condition_variable changed;
+    int pauses = 0;
+    bool over = false;
+    std::thread resumer([&] {
+      int resumed = 0;
+      std::unique_lock lock(mutex);
+      for (;;) {
+        changed.wait(lock, [&] { return over || pauses > resumed; });
+        if (pauses > resumed) {
+          control.resume();
+          resumed = pauses;
+        } else {
+          return;
+        }
+      }
+    });
+    Outcome outcome;
+    outcome.log.onProgress = [&](const CopyProgress& progress) {
+      if (progress.phase != StorrowCore::engine::texts::phaseVerifyReadingSource) return;
+      control.pause();
+      std::lock_guard lock(mutex);
+      ++pauses;
+      changed.notify_all();
+    };
+    {
+      engine::ScopedFileSystem installed(fileSystem);
+      try {
+        runJob(configuration(), outcome.log, control);
+      } catch (const StorrowError& error) {
+        outcome.error = error;
+      }
+    }
+    {
+      std::lock_guard lock(mutex);
+      over = true;
+      changed.notify_all();
+    }
+    resumer.join();
+    return outcome;
+  }
+
   static constexpr std::int64_t kFirst = MiB + 1;
   static constexpr std::int64_t kSecond = 2 * MiB + 7;
 };
@@ -212,6 +267,19 @@ TEST_F(PipelineReadAhead, EveryPublishedNameIsFlushedBeforeTheRunReturns) {
       ASSERT_TRUE(lastFlushBegun.count(folder));
       EXPECT_GT(lastFlushBegun.at(folder), published);
     }
+  }
+}
+
+TEST_F(PipelineReadAhead, PausesInPhaseTwoChangeNothingThatARunDelivers) {
+  const Outcome serial = runPausing(false);
+  const Outcome threaded = runPausing(true);
+  ASSERT_FALSE(serial.error) << serial.error->errorDescription();
+  ASSERT_FALSE(threaded.error) << threaded.error->errorDescription();
+  EXPECT_EQ(threaded.log.steps(), serial.log.steps());
+  ASSERT_EQ(threaded.log.records.size(), serial.log.records.size());
+  for (std::size_t i = 0; i < serial.log.records.size(); ++i) {
+    EXPECT_EQ(threaded.log.records[i].destination, serial.log.records[i].destination);
+    EXPECT_EQ(threaded.log.records[i].checksum, serial.log.records[i].checksum);
   }
 }
 

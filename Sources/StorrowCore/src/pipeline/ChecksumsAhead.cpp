@@ -33,6 +33,7 @@ void ChecksumsAhead::request(const std::filesystem::path& file, std::int64_t byt
   item->second.bytes = bytes;
   bytes_ += bytes;
   queue_.push_back(text);
+  ++generation_;
   // Started on the first request, so a run with nothing to read ahead starts no thread.
   if (workers_.size() < threads) {
     try {
@@ -60,15 +61,17 @@ std::optional<ChecksumsAhead::Reading> ChecksumsAhead::take(const std::filesyste
   std::unique_lock lock(mutex_);
   auto found = items_.find(text);
   if (found == items_.end()) return std::nullopt;
+  changed_.wait(lock, [&] { return found->second.state != State::reading; });
   bytes_ -= found->second.bytes;
+  std::optional<Reading> reading;
   if (found->second.state == State::queued) {
     queue_.erase(std::find(queue_.begin(), queue_.end(), text));
-    items_.erase(found);
-    return std::nullopt;
+  } else {
+    reading = std::move(found->second.reading);
   }
-  changed_.wait(lock, [&] { return found->second.state == State::done; });
-  std::optional<Reading> reading = std::move(found->second.reading);
   items_.erase(found);
+  ++generation_;
+  changed_.notify_all();
   return reading;
 }
 
@@ -83,22 +86,35 @@ void ChecksumsAhead::serve() {
     items_.at(file).state = State::reading;
     lock.unlock();
     std::optional<Reading> reading;
+    bool heldBack = false;
     try {
       if (!buffer) buffer.emplace();
-      reading = read(file, buffer->data());
+      reading = read(file, buffer->data(), heldBack);
     } catch (...) {
       // Whatever went wrong here, the job's thread reads the file itself and meets it there.
     }
     lock.lock();
-    // `take` erases an item only once it is done, so the item is still there.
+    // `take` erases an item only once no thread reads it, so the item is still there.
     Item& item = items_.at(file);
+    if (heldBack && !stopping_) {
+      // Paused (or cancelled): the item goes back to the head of the queue, and this thread
+      // waits until the job's thread moves again (it takes or asks for a file) before it
+      // looks at the queue again.
+      item.state = State::queued;
+      queue_.push_front(file);
+      const std::uint64_t seen = generation_;
+      changed_.notify_all();
+      changed_.wait(lock, [&] { return stopping_ || generation_ != seen; });
+      continue;
+    }
     item.reading = std::move(reading);
     item.state = State::done;
     changed_.notify_all();
   }
 }
 
-std::optional<ChecksumsAhead::Reading> ChecksumsAhead::read(const std::string& file, unsigned char* buffer) {
+std::optional<ChecksumsAhead::Reading> ChecksumsAhead::read(const std::string& file, unsigned char* buffer,
+                                                            bool& heldBack) {
   FileSystem& fs = FileSystem::current();
   std::unique_ptr<Hasher> hasher = makeHasher(mode_);
   FileDescriptor input = openRead(file);
@@ -118,7 +134,10 @@ std::optional<ChecksumsAhead::Reading> ChecksumsAhead::read(const std::string& f
       std::lock_guard lock(mutex_);
       if (stopping_) return std::nullopt;
     }
-    if (control_.holding()) return std::nullopt;
+    if (control_.holding()) {
+      heldBack = true;
+      return std::nullopt;
+    }
     // Past the cache one read per piece: a second one at the end of the file would be at an
     // offset that is not a multiple of a page, which some file systems refuse.
     long got = -1;

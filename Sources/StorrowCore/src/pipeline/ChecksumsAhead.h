@@ -6,9 +6,9 @@
 // very file, in the very state, that it would otherwise hash itself; in every other case (a
 // failed read, a file that moved, a pause or cancel, a file never asked for) it hashes as it
 // always did and so meets whatever a serial run meets, in the same place. The threads emit no
-// progress, make no records and change no file. They give an item up at the first sign of a
-// pause or cancel (the job's thread then waits or throws at its own checkpoint) and stop when
-// the run ends. On a file system installed by a test that is not shared across threads
+// progress, make no records and change no file. At the first sign of a pause or cancel they
+// put their item back and wait for the job's thread (which then waits or throws at its own
+// checkpoint), and they stop when the run ends. On a file system installed by a test that is not shared across threads
 // (FileSystem::sharedAcrossThreads), nothing is read ahead.
 #pragma once
 
@@ -68,7 +68,9 @@ class ChecksumsAhead {
   };
 
   void serve();
-  std::optional<Reading> read(const std::string& file, unsigned char* buffer);
+  // The reading of one file; nullopt when it failed, with `heldBack` set when it was given up
+  // for a pause or cancel.
+  std::optional<Reading> read(const std::string& file, unsigned char* buffer, bool& heldBack);
 
   const VerificationMode mode_;
   CopyControl& control_;
@@ -78,6 +80,7 @@ class ChecksumsAhead {
   std::map<std::string, Item> items_;
   std::deque<std::string> queue_;
   std::int64_t bytes_ = 0;
+  std::uint64_t generation_ = 0;  // moves whenever the job's thread asks for or takes a file
   bool stopping_ = false;
   std::vector<std::thread> workers_;
 };
