@@ -74,8 +74,14 @@ TEST(CopyControl, OneResumeWakesEveryPausedWorker) {
   CopyControl control;
   control.pause();
   std::atomic<int> passed{0};
-  std::thread a([&] { control.checkpoint(); ++passed; });
-  std::thread b([&] { control.checkpoint(); ++passed; });
+  std::thread a([&] {
+    control.checkpoint();
+    ++passed;
+  });
+  std::thread b([&] {
+    control.checkpoint();
+    ++passed;
+  });
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
   EXPECT_EQ(passed.load(), 0);
   control.resume();
@@ -107,9 +113,19 @@ TEST(CopyControl, HoldingTellsWhatACheckpointWouldDo) {
   const std::vector<Case> cases{
       {"running", [](CopyControl&) {}, false},
       {"paused", [](CopyControl& c) { c.pause(); }, true},
-      {"resumed", [](CopyControl& c) { c.pause(); c.resume(); }, false},
+      {"resumed",
+       [](CopyControl& c) {
+         c.pause();
+         c.resume();
+       },
+       false},
       {"cancelled", [](CopyControl& c) { c.cancel(); }, true},
-      {"cancelled and resumed", [](CopyControl& c) { c.cancel(); c.resume(); }, true},
+      {"cancelled and resumed",
+       [](CopyControl& c) {
+         c.cancel();
+         c.resume();
+       },
+       true},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);

@@ -225,8 +225,8 @@ TEST_F(PipelineReadAhead, FailedProofsEndTheRunAsASerialRunEndsIt) {
       {"both copies of the second file read wrong", [](ProofFileSystem& f) { f.wrongSize = kSecond; },
        StorrowError::Kind::targetChanged, "D1/视频/A002.MOV", 2},
       {"the second file's source unreadable",
-       [this](ProofFileSystem& f) { f.unreadableSource = (card / "DCIM/A002.MOV").string(); },
-       StorrowError::Kind::io, "CARD/DCIM/A002.MOV", 2},
+       [this](ProofFileSystem& f) { f.unreadableSource = (card / "DCIM/A002.MOV").string(); }, StorrowError::Kind::io,
+       "CARD/DCIM/A002.MOV", 2},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);

@@ -4,9 +4,9 @@
 #include <cerrno>
 
 #include "checksums/Checksums.h"
+#include "pipeline/IoBuffer.h"
 #include "system/FileSystem.h"
 #include "system/Guards.h"
-#include "pipeline/IoBuffer.h"
 
 namespace StorrowCore::engine {
 

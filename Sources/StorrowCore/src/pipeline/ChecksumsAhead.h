@@ -24,9 +24,9 @@
 #include <thread>
 #include <vector>
 
-#include "system/Snapshot.h"
 #include "StorrowCore/CopyControl.h"
 #include "StorrowCore/Enumerations.h"
+#include "system/Snapshot.h"
 
 namespace StorrowCore::engine {
 

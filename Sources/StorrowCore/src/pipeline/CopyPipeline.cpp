@@ -7,8 +7,8 @@ namespace StorrowCore::engine {
 
 DirectRun::DirectRun(const CopyConfiguration& configuration, const std::optional<std::vector<MediaFile>>& manifest,
                      const SourceProofs& proofs, bool preserveLayout, CopyControl& control,
-                     const StorrowEngine::RecordHandler& onRecord, const StorrowEngine::ProgressHandler& progressHandler,
-                     IoBuffer& buffer)
+                     const StorrowEngine::RecordHandler& onRecord,
+                     const StorrowEngine::ProgressHandler& progressHandler, IoBuffer& buffer)
     : configuration(configuration),
       manifest(manifest),
       proofs(proofs),

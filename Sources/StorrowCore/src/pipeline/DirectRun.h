@@ -10,20 +10,20 @@
 #include <string>
 #include <vector>
 
+#include "StorrowCore/CopyConfiguration.h"
+#include "StorrowCore/CopyControl.h"
+#include "StorrowCore/CopyTypes.h"
+#include "StorrowCore/StorrowEngine.h"
 #include "pipeline/ChecksumsAhead.h"
 #include "pipeline/FolderSynchronisation.h"
 #include "pipeline/IoBuffer.h"
 #include "pipeline/JobRoots.h"
 #include "pipeline/Plan.h"
 #include "pipeline/RunProgress.h"
-#include "system/Snapshot.h"
 #include "pipeline/SourceProof.h"
-#include "StorrowCore/CopyConfiguration.h"
-#include "StorrowCore/CopyControl.h"
-#include "StorrowCore/CopyTypes.h"
-#include "StorrowCore/StorrowEngine.h"
 #include "pipeline/SynchronisationStage.h"
 #include "pipeline/TemporaryFiles.h"
+#include "system/Snapshot.h"
 
 namespace StorrowCore::engine {
 
@@ -33,9 +33,9 @@ struct PendingCopy {
   std::filesystem::path input;   // the source file
   std::filesystem::path output;  // the target
   std::filesystem::path temporary;
-  Snapshot initial;                  // the source when the copy was planned
+  Snapshot initial;                   // the source when the copy was planned
   std::optional<Snapshot> overwrite;  // the existing target it replaces (overwrite policy only)
-  std::size_t destination = 0;       // index of the destination root
+  std::size_t destination = 0;        // index of the destination root
 };
 
 // A target proven in this run, with the state it had right after the proof.

@@ -5,18 +5,18 @@
 
 #include <cerrno>
 
+#include "EngineTexts.h"
+#include "StorrowCore/StorrowError.h"
+#include "checksums/MediumChecksum.h"
 #include "pipeline/ChecksumsAhead.h"
-#include "system/FileSystem.h"
 #include "pipeline/CopyRecords.h"
 #include "pipeline/DirectRun.h"
-#include "EngineTexts.h"
-#include "system/Guards.h"
-#include "checksums/MediumChecksum.h"
-#include "StorrowCore/StorrowError.h"
-#include "system/SystemError.h"
 #include "pipeline/TargetRecheck.h"
 #include "pipeline/TargetReplace.h"
 #include "pipeline/VerifiedPublish.h"
+#include "system/FileSystem.h"
+#include "system/Guards.h"
+#include "system/SystemError.h"
 
 namespace StorrowCore::engine {
 namespace {
@@ -43,8 +43,8 @@ void readAhead(DirectRun& run, std::size_t& next) {
   constexpr std::size_t windowFiles = 256;
   constexpr std::int64_t windowBytes = 256 * 1024 * 1024;
   const bool stableSource = run.roots.sourceInodes() == InodeNumbers::stable;
-  for (; next < run.pending.size() && run.ahead.outstanding() < windowFiles &&
-         run.ahead.outstandingBytes() < windowBytes;
+  for (;
+       next < run.pending.size() && run.ahead.outstanding() < windowFiles && run.ahead.outstandingBytes() < windowBytes;
        ++next) {
     const PendingCopy& copy = run.pending[next];
     if (stableSource && !proofInMode(run, copy) && !run.checksumCache.contains(pathText(copy.input)))
@@ -62,8 +62,7 @@ std::optional<std::string> expectedChecksum(DirectRun& run, const PendingCopy& c
   const VerificationMode verify = run.configuration.verify;
   if (verify == VerificationMode::quick) return std::nullopt;
   const bool fromProof = proofInMode(run, copy);
-  run.progress.emit(fromProof ? texts::phaseVerifyFromProof : texts::phaseVerifyReadingSource,
-                    copy.file.relativePath);
+  run.progress.emit(fromProof ? texts::phaseVerifyFromProof : texts::phaseVerifyReadingSource, copy.file.relativePath);
   if (fromProof) return run.proofs.at(copy.file.relativePath).checksum;
   const std::string input = pathText(copy.input);
   if (auto cached = run.checksumCache.find(input); cached != run.checksumCache.end()) return cached->second;
@@ -108,14 +107,14 @@ void checkProof(DirectRun& run, const PendingCopy& copy, const std::optional<std
 void removeIfStillPublished(const std::filesystem::path& output, const FileDescriptor& published) {
   if (!published.valid()) return;
   FileSystem& fs = FileSystem::current();
-  struct stat held {}, atPath {};
+  struct stat held {
+  }, atPath{};
   const std::string text = pathText(output);
   if (fs.fstat(published.get(), &held) != 0 || fs.lstat(text, &atPath) != 0) return;
   if (held.st_dev == atPath.st_dev && held.st_ino == atPath.st_ino) fs.unlink(text);
 }
 
-void setModificationTime(const std::filesystem::path& output, const FileDescriptor& published,
-                         const Snapshot& source) {
+void setModificationTime(const std::filesystem::path& output, const FileDescriptor& published, const Snapshot& source) {
   FileSystem& fs = FileSystem::current();
   if (published.valid()) {
     fs.setModificationTime(published.get(), source.seconds, source.nanos);

@@ -1,9 +1,9 @@
 #include "pipeline/TargetRecheck.h"
 
 #include "EngineTexts.h"
-#include "system/Guards.h"
-#include "checksums/MediumChecksum.h"
 #include "StorrowCore/StorrowError.h"
+#include "checksums/MediumChecksum.h"
+#include "system/Guards.h"
 
 namespace StorrowCore::engine {
 namespace {

@@ -7,10 +7,10 @@
 #include <optional>
 #include <string>
 
-#include "pipeline/IoBuffer.h"
-#include "system/Snapshot.h"
 #include "StorrowCore/CopyControl.h"
 #include "StorrowCore/Enumerations.h"
+#include "pipeline/IoBuffer.h"
+#include "system/Snapshot.h"
 
 namespace StorrowCore::engine {
 

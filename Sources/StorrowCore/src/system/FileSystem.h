@@ -19,12 +19,12 @@
 namespace StorrowCore::engine {
 
 enum class OpenFor {
-  read,               // O_RDONLY | O_NOFOLLOW
-  readNonBlocking,    // O_RDONLY | O_NOFOLLOW | O_NONBLOCK: a FIFO planted at the path cannot hang
-  createExclusive,    // O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, mode 0600
-  createShared,       // as createExclusive, mode 0666 before the umask (reports, state files)
-  directory,          // O_RDONLY | O_DIRECTORY | O_NOFOLLOW
-  pathOnly,           // O_PATH | O_NOFOLLOW: holds an inode without opening its content
+  read,             // O_RDONLY | O_NOFOLLOW
+  readNonBlocking,  // O_RDONLY | O_NOFOLLOW | O_NONBLOCK: a FIFO planted at the path cannot hang
+  createExclusive,  // O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, mode 0600
+  createShared,     // as createExclusive, mode 0666 before the umask (reports, state files)
+  directory,        // O_RDONLY | O_DIRECTORY | O_NOFOLLOW
+  pathOnly,         // O_PATH | O_NOFOLLOW: holds an inode without opening its content
 };
 
 struct DirectoryEntry {

@@ -3,17 +3,17 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/openat2.h>
-#include <sys/syscall.h>
 #include <stdio.h>
 #include <sys/statfs.h>
 #include <sys/statvfs.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 
-#include "system/FileSystem.h"
 #include "StorrowCore/Uuid.h"
+#include "system/FileSystem.h"
 
 namespace StorrowCore::engine {
 namespace {
@@ -219,9 +219,7 @@ ScopedFileSystem::ScopedFileSystem(FileSystem& fileSystem) : previous_(&FileSyst
   FileSystem::install(&fileSystem);
 }
 
-ScopedFileSystem::~ScopedFileSystem() {
-  FileSystem::install(previous_ == &posixFileSystem() ? nullptr : previous_);
-}
+ScopedFileSystem::~ScopedFileSystem() { FileSystem::install(previous_ == &posixFileSystem() ? nullptr : previous_); }
 
 long readFully(FileSystem& fs, int fd, void* buffer, std::size_t length, std::optional<std::int64_t> offset) {
   auto* bytes = static_cast<char*>(buffer);
