@@ -2,13 +2,13 @@
 // count given as the first argument) into the real window offscreen, then prints the time from
 // showing the ingest page to its first frame and the frame times while the file list scrolls.
 // A benchmark to run by hand: build/bench/bench-ingest-list [files]
+#include <QtQml/qqmlextensionplugin.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -33,7 +33,9 @@ void makeCard(const std::filesystem::path& root, int files) {
     if (index % perFolder == 0) std::filesystem::create_directories(folder);
     char name[32];
     std::snprintf(name, sizeof name, "%s_%05d.%s", index % 3 == 0 ? "C" : "DSC", index,
-                  index % 3 == 0 ? "MP4" : index % 3 == 1 ? "ARW" : "JPG");
+                  index % 3 == 0   ? "MP4"
+                  : index % 3 == 1 ? "ARW"
+                                   : "JPG");
     std::ofstream(folder / name) << "x";
   }
 }
@@ -108,8 +110,8 @@ int main(int argc, char** argv) {
   const std::size_t stepped = frames.size();
   if (!frameAt(end) || !frameAt(0)) return 1;
   std::vector<double> steps(frames.begin(), frames.begin() + static_cast<std::ptrdiff_t>(stepped));
-  std::printf("scrolling: %zu frames, median %.2f ms, p95 %.2f ms, max %.2f ms\n", steps.size(),
-              percentile(steps, 0.5), percentile(steps, 0.95), percentile(steps, 1.0));
+  std::printf("scrolling: %zu frames, median %.2f ms, p95 %.2f ms, max %.2f ms\n", steps.size(), percentile(steps, 0.5),
+              percentile(steps, 0.95), percentile(steps, 1.0));
   std::printf("jump to the end: %.2f ms, back to the top: %.2f ms\n", frames[stepped], frames[stepped + 1]);
   return 0;
 }

@@ -35,15 +35,13 @@ bool isFolderOnVolume(const std::filesystem::path& volumeRoot, const char* relat
 
 bool isCameraCard(LinuxMounts::DiskBus bus, const std::filesystem::path& volumeRoot) {
   switch (bus) {
-    case LinuxMounts::DiskBus::mmc:
-      return true;
+    case LinuxMounts::DiskBus::mmc: return true;
     case LinuxMounts::DiskBus::usb:
       for (const char* folder : cameraFolders)
         if (isFolderOnVolume(volumeRoot, folder)) return true;
       return false;
     case LinuxMounts::DiskBus::none:
-    case LinuxMounts::DiskBus::other:
-      return false;
+    case LinuxMounts::DiskBus::other: return false;
   }
   return false;
 }

@@ -64,7 +64,8 @@ std::optional<std::string> startDetached(const std::filesystem::path& program) {
   std::string path = program.string();
   char* const argv[] = {path.data(), nullptr};
   rlimit files{};
-  int limit = ::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < 65536 ? static_cast<int>(files.rlim_cur) : 65536;
+  int limit =
+      ::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < 65536 ? static_cast<int>(files.rlim_cur) : 65536;
 
   int errorPipe[2];
   if (::pipe2(errorPipe, O_CLOEXEC) != 0) return failure(program, errno);

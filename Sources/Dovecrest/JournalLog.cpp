@@ -22,9 +22,11 @@ constexpr const char* kJournalSocket = "/run/systemd/journal/socket";
 void logErrorLine(std::string_view line) {
   std::string text(line);
   // The text travels as an argument, never as the format.
-  int sent = ::access(kJournalSocket, F_OK) != 0 ? -1 : ::sd_journal_send("MESSAGE=%s", text.c_str(), "PRIORITY=%i", LOG_ERR, "SUBSYSTEM=%s",
-                               texts::applicationIdentifier, "CATEGORY=%s", texts::logCategory,
-                               "SYSLOG_IDENTIFIER=dovecrest", nullptr);
+  int sent = ::access(kJournalSocket, F_OK) != 0
+                 ? -1
+                 : ::sd_journal_send("MESSAGE=%s", text.c_str(), "PRIORITY=%i", LOG_ERR, "SUBSYSTEM=%s",
+                                     texts::applicationIdentifier, "CATEGORY=%s", texts::logCategory,
+                                     "SYSLOG_IDENTIFIER=dovecrest", nullptr);
   if (sent >= 0) return;
   text.push_back('\n');
   const char* at = text.data();

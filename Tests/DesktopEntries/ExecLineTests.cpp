@@ -68,9 +68,9 @@ TEST(ExecLine, QuotesAProgramByTheDesktopEntryRules) {
 }
 
 const std::vector<std::string> awkwardPrograms{
-    "/usr/local/bin/tarnwick",     "/home/a b/build/bin/tarnwick", "/opt/100%/bin/tarnwick",
-    "/opt/$HOME/bin/tarnwick",     "/opt/`x`/bin/tarnwick",        "/opt/back\\slash/bin/tarnwick",
-    "/opt/quo\"te/bin/tarnwick",   "/opt/中文/bin/tarnwick",       "/opt/%U/bin/tarnwick",
+    "/usr/local/bin/tarnwick",   "/home/a b/build/bin/tarnwick", "/opt/100%/bin/tarnwick",
+    "/opt/$HOME/bin/tarnwick",   "/opt/`x`/bin/tarnwick",        "/opt/back\\slash/bin/tarnwick",
+    "/opt/quo\"te/bin/tarnwick", "/opt/中文/bin/tarnwick",       "/opt/%U/bin/tarnwick",
 };
 
 // What a writer put after "Exec=" reads back, through the value's escapes and the Exec

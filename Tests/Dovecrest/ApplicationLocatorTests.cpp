@@ -76,7 +76,8 @@ TEST(ApplicationLocator, FindsTheApplicationOnlyWhenItsDesktopFileNamesIt) {
       {"a desktop file naming the application through a link",
        [](const FakeInstall& t) {
          t.addApplication();
-         std::filesystem::create_directory_symlink(t.root, t.root.parent_path() / (t.root.filename().string() + "-link"));
+         std::filesystem::create_directory_symlink(t.root,
+                                                   t.root.parent_path() / (t.root.filename().string() + "-link"));
          t.addDesktopFile(quoted(t.root.parent_path() / (t.root.filename().string() + "-link") / "bin/tarnwick"));
        },
        true},

@@ -85,16 +85,20 @@ TEST_F(CardWatcherOnATable, StartsTheApplicationForEachNewCardMount) {
   };
   const std::vector<Step> steps{
       {"a USB stick without camera folders, a disk on another bus with DCIM, a card outside the media roots",
-       {card, {21, media / "STICK", "/dev/sdb1"}, {22, media / "DISK", "/dev/sda2"},
+       {card,
+        {21, media / "STICK", "/dev/sdb1"},
+        {22, media / "DISK", "/dev/sda2"},
         {23, dir / "srv/OUTSIDE", "/dev/sdb1"}},
        0},
       {"a card in the slot, empty", {card, {24, media / "SLOT", "/dev/mmcblk0p1"}}, 1},
-      {"the first card remounted read-only", {{20, media / "CARD", "/dev/sdb1", "ro"}, {24, media / "SLOT", "/dev/mmcblk0p1"}},
+      {"the first card remounted read-only",
+       {{20, media / "CARD", "/dev/sdb1", "ro"}, {24, media / "SLOT", "/dev/mmcblk0p1"}},
        1},
       {"the first card unmounted", {{24, media / "SLOT", "/dev/mmcblk0p1"}}, 1},
       {"the first card mounted again", {{24, media / "SLOT", "/dev/mmcblk0p1"}, {25, media / "CARD", "/dev/sdb1"}}, 2},
       {"two cards at once, and a mount below a card",
-       {{26, media / "SLOT", "/dev/mmcblk0p1"}, {27, media / "CARD", "/dev/sdb1"},
+       {{26, media / "SLOT", "/dev/mmcblk0p1"},
+        {27, media / "CARD", "/dev/sdb1"},
         {28, media / "CARD/DCIM", "/dev/sdb1"}},
        4},
   };

@@ -10,7 +10,7 @@
 namespace DovecrestTesting {
 
 struct FakeInstall {
-  explicit FakeInstall(std::filesystem::path root) : root(std::move(root)) {}
+  explicit FakeInstall(std::filesystem::path installRoot) : root(std::move(installRoot)) {}
 
   std::filesystem::path watcher() const { return root / "libexec/dovecrest"; }
   std::filesystem::path application() const { return root / "bin/tarnwick"; }

@@ -25,7 +25,8 @@ TEST(JournalLog, WithoutAJournalTheLineGoesToStandardError) {
   ::dup2(saved, STDERR_FILENO);
   ::close(saved);
   ::close(file);
-  EXPECT_EQ(TestSupport::readFile(captured), "Could not open Tarnwick: /usr/bin/tarnwick：No such file or directory %s %n\n");
+  EXPECT_EQ(TestSupport::readFile(captured),
+            "Could not open Tarnwick: /usr/bin/tarnwick：No such file or directory %s %n\n");
 }
 
 }  // namespace

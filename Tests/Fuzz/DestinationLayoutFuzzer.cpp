@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "FuzzCheck.h"
+#include "StorrowCore/StorrowEngine.h"
 #include "naming/Layout.h"
 #include "naming/SourcePath.h"
-#include "StorrowCore/StorrowEngine.h"
 
 using namespace StorrowCore;
 

@@ -59,8 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string folder = StorrowTemplate::folder(folderTemplate, values, source, kJobDate);
     fuzz::require(fuzz::isRelativePathInside(folder) && folder.find('\\') == std::string::npos,
                   "a rendered folder stays below the destination", folder);
-    fuzz::require(folder.find_first_of("{}") == std::string::npos, "no placeholder survives a folder render",
-                  folder);
+    fuzz::require(folder.find_first_of("{}") == std::string::npos, "no placeholder survives a folder render", folder);
   } catch (const StorrowError&) {
   }
 

@@ -65,14 +65,15 @@ bool repeatsAKey(std::string_view text) {
   std::vector<std::set<std::string>> open;
   bool repeated = false;
   try {
-    [[maybe_unused]] const auto document = nlohmann::json::parse(text, [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
-      using Event = nlohmann::json::parse_event_t;
-      if (event == Event::object_start) open.emplace_back();
-      if (event == Event::object_end && !open.empty()) open.pop_back();
-      if (event == Event::key && !open.empty() && !open.back().insert(parsed.get<std::string>()).second)
-        repeated = true;
-      return true;
-    });
+    [[maybe_unused]] const auto document =
+        nlohmann::json::parse(text, [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+          using Event = nlohmann::json::parse_event_t;
+          if (event == Event::object_start) open.emplace_back();
+          if (event == Event::object_end && !open.empty()) open.pop_back();
+          if (event == Event::key && !open.empty() && !open.back().insert(parsed.get<std::string>()).second)
+            repeated = true;
+          return true;
+        });
   } catch (const nlohmann::json::exception&) {
   }
   return repeated;

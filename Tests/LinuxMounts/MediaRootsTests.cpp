@@ -24,7 +24,7 @@ TEST(MediaRoots, AVolumeLiesDirectlyBelowARootAndIsNoneOfThem) {
       {"/mnt/usb", true},
       {"/media/alice/CARD/", true},
       {"/media/alice/./CARD", true},
-      {"/media/alice", false},        // a root itself, on the way to the user's volumes
+      {"/media/alice", false},  // a root itself, on the way to the user's volumes
       {"/media", false},
       {"/media/alice/CARD/DCIM", false},
       {"/run/media/bob/CARD", false},  // another user's root is none of ours

@@ -11,8 +11,8 @@ using namespace LinuxMounts;
 namespace {
 
 TEST(MountInfo, ParsesEveryFieldOfAKernelLine) {
-  auto entries = parseMountInfo(
-      "36 35 98:0 /mnt1 /mnt/parent rw,noatime master:1 - ext3 /dev/root rw,errors=continue\n");
+  auto entries =
+      parseMountInfo("36 35 98:0 /mnt1 /mnt/parent rw,noatime master:1 - ext3 /dev/root rw,errors=continue\n");
   ASSERT_EQ(entries.size(), 1u);
   const auto& e = entries[0];
   EXPECT_EQ(e.mountId, 36);
@@ -37,9 +37,9 @@ TEST(MountInfo, UnescapesSpacesTabsLineFeedsAndBackslashesInPaths) {
   EXPECT_EQ(entries[0].mountPoint, "/media/alice/EOS DIGITAL");
   EXPECT_EQ(entries[1].mountPoint, "/media/alice/tab\tline\nback\\slash");
   EXPECT_EQ(entries[2].mountPoint, "/media/alice/中文");
-  EXPECT_EQ(unescapeMountField("a\\04"), "a\\04");      // too short: kept
-  EXPECT_EQ(unescapeMountField("a\\08x"), "a\\08x");    // not octal: kept
-  EXPECT_EQ(unescapeMountField("\\\\040"), "\\ ");      // a backslash that starts no escape stays
+  EXPECT_EQ(unescapeMountField("a\\04"), "a\\04");    // too short: kept
+  EXPECT_EQ(unescapeMountField("a\\08x"), "a\\08x");  // not octal: kept
+  EXPECT_EQ(unescapeMountField("\\\\040"), "\\ ");    // a backslash that starts no escape stays
 }
 
 TEST(MountInfo, HandlesAnyNumberOfOptionalFieldsAndSkipsMalformedLines) {

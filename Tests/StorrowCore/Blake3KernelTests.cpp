@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "checksums/Blake3Kernels.h"
 #include "StorrowCore/Blake3.h"
+#include "checksums/Blake3Kernels.h"
 
 namespace blake3 = StorrowCore::engine::blake3;
 using StorrowCore::Blake3;
@@ -75,8 +75,8 @@ TEST(Blake3Kernels, VectorKernelsMatchThePortableKernelLaneByLane) {
 TEST(Blake3Kernels, WholeHashesMatchThePortableKernelWhateverTheSplit) {
   // Lengths that give subtrees of every size up to the largest one hashed at once, and
   // unaligned starts after a buffered chunk.
-  const std::size_t lengths[] = {8 * 1024,      8 * 1024 + 1,   33 * 1024,      64 * 1024,     64 * 1024 + 1,
-                                 127 * 1024 + 5, 200 * 1024 + 17, 1024 * 1024 + 1};
+  const std::size_t lengths[] = {8 * 1024,      8 * 1024 + 1,   33 * 1024,       64 * 1024,
+                                 64 * 1024 + 1, 127 * 1024 + 5, 200 * 1024 + 17, 1024 * 1024 + 1};
   const std::size_t firstPieces[] = {0, 1, 1024, 1025, 3 * 1024, 5 * 1024 + 7};
   for (std::size_t length : lengths) {
     const auto input = randomBytes(length, static_cast<unsigned>(length));

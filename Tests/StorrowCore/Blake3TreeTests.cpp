@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "StorrowCore/Blake3.h"
 #include "checksums/Blake3Kernels.h"
 #include "checksums/Checksums.h"
-#include "StorrowCore/Blake3.h"
 
 namespace blake3 = StorrowCore::engine::blake3;
 using StorrowCore::Blake3;
@@ -141,6 +141,5 @@ TEST(Blake3Tree, TheRecursiveTreeGivesTheOfficialValues) {
   EXPECT_EQ(recursiveHash(pattern.data(), 0), "af1349b9f5f9a1a6a0404dea36dcc9499bcb25c9adc112b7cc9a93cae41f3262");
   EXPECT_EQ(recursiveHash(pattern.data(), 1024), "42214739f095a406f3fc83deb889744ac00df831c10daa55189b5d121c855af7");
   EXPECT_EQ(recursiveHash(pattern.data(), 8193), "bab6c09cb8ce8cf459261398d2e7aef35700bf488116ceb94a36d0f5f1b7bc3b");
-  EXPECT_EQ(recursiveHash(pattern.data(), 102400),
-            "bc3e3d41a1146b069abffad3c0d44860cf664390afce4d9661f7902e7943e085");
+  EXPECT_EQ(recursiveHash(pattern.data(), 102400), "bc3e3d41a1146b069abffad3c0d44860cf664390afce4d9661f7902e7943e085");
 }

@@ -11,10 +11,10 @@
 #include <functional>
 #include <thread>
 
-#include "checksums/Checksums.h"
-#include "system/FileSystem.h"
 #include "StorrowCore/StorrowEngine.h"
 #include "TempDir.h"
+#include "checksums/Checksums.h"
+#include "system/FileSystem.h"
 
 using StorrowCore::CopyControl;
 using StorrowCore::StorrowEngine;
@@ -115,8 +115,8 @@ class FileChecksum : public ::testing::Test {
 }  // namespace
 
 TEST_F(FileChecksum, EveryModeMatchesTheSystemToolsAroundEveryBoundary) {
-  const std::size_t sizes[] = {0,    1,    31,   32, 33, 1024, 1025, mebibytes4 - 1, mebibytes4, mebibytes4 + 1,
-                               9 * 1048576 + 12345};
+  const std::size_t sizes[] = {
+      0, 1, 31, 32, 33, 1024, 1025, mebibytes4 - 1, mebibytes4, mebibytes4 + 1, 9 * 1048576 + 12345};
   CopyControl control;
   unsigned seed = 1;
   for (std::size_t size : sizes) {
@@ -182,8 +182,8 @@ TEST_F(FileChecksum, SymbolicLinksAreRefusedAndNotFollowed) {
     std::filesystem::path file;
     std::filesystem::path refused;  // the link's own path
   };
-  for (const Case& c : {Case{dir / "link.mov", dir / "link.mov"},
-                        Case{dir / "linked-folder" / "clip.mov", dir / "linked-folder"}}) {
+  for (const Case& c :
+       {Case{dir / "link.mov", dir / "link.mov"}, Case{dir / "linked-folder" / "clip.mov", dir / "linked-folder"}}) {
     SCOPED_TRACE(c.file.string());
     EXPECT_EQ(errorOf([&] { StorrowEngine::checksum(c.file, VerificationMode::blake3, control); }),
               StorrowError::unsafePath(c.refused.string()));

@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "checksums/Blake3Kernels.h"
-#include "checksums/Checksums.h"
 #include "StorrowCore/Blake3.h"
 #include "StorrowCore/StorrowError.h"
 #include "StorrowCore/XXHash64.h"
+#include "checksums/Blake3Kernels.h"
+#include "checksums/Checksums.h"
 
 using StorrowCore::Blake3;
 using StorrowCore::StorrowError;
@@ -41,9 +41,7 @@ constexpr std::size_t pieceSizes[] = {1, 3, 0, 7, 64, 63, 1, 1023, 1025, 2, 4097
 template <typename Hash>
 void feed(Hash& hash, std::string_view input, Feed how) {
   switch (how) {
-    case Feed::whole:
-      hash.update(input.data(), input.size());
-      return;
+    case Feed::whole: hash.update(input.data(), input.size()); return;
     case Feed::oddPieces:
       for (std::size_t at = 0, i = 0; at < input.size(); ++i) {
         std::size_t take = std::min(pieceSizes[i % std::size(pieceSizes)], input.size() - at);
@@ -115,32 +113,18 @@ constexpr LengthVector blake3Vectors[] = {
 
 // XXH64 with seed 0 over the same pattern, as printed by xxhsum -H1.
 constexpr LengthVector xxh64PatternVectors[] = {
-    {0, "ef46db3751d8e999"},
-    {1, "e934a84adb052768"},
-    {3, "e5c7bb4533bc65dd"},
-    {4, "ffced8604453cc1e"},
-    {7, "14cc643f630c72d2"},
-    {8, "884a173614b81b8d"},
-    {9, "67d85784a7c78c5b"},
-    {31, "c346d2b59b4d8ee1"},
-    {32, "cbf59c5116ff32b4"},
-    {33, "0c535d1acafb8ead"},
-    {63, "e26aa9e2a95f8e4f"},
-    {64, "f7c67301db6713f0"},
-    {65, "c31eb63b2ae4465b"},
-    {100, "6ac1e58032166597"},
-    {129, "0ba25dfd6e891fcf"},
-    {1024, "138e26c65048ce29"},
-    {16384, "05773fb9ae5fe381"},
-    {102400, "eb1adcdd9e1369a6"},
+    {0, "ef46db3751d8e999"},     {1, "e934a84adb052768"},      {3, "e5c7bb4533bc65dd"},   {4, "ffced8604453cc1e"},
+    {7, "14cc643f630c72d2"},     {8, "884a173614b81b8d"},      {9, "67d85784a7c78c5b"},   {31, "c346d2b59b4d8ee1"},
+    {32, "cbf59c5116ff32b4"},    {33, "0c535d1acafb8ead"},     {63, "e26aa9e2a95f8e4f"},  {64, "f7c67301db6713f0"},
+    {65, "c31eb63b2ae4465b"},    {100, "6ac1e58032166597"},    {129, "0ba25dfd6e891fcf"}, {1024, "138e26c65048ce29"},
+    {16384, "05773fb9ae5fe381"}, {102400, "eb1adcdd9e1369a6"},
 };
 
 // XXH64 with seed 0 over xxHash's sanity buffer.
 constexpr LengthVector xxh64SanityVectors[] = {
-    {0, "ef46db3751d8e999"},   {1, "e934a84adb052768"},   {4, "9136a0dca57457ee"},
-    {8, "cdbcf538e71d1348"},   {14, "8282dcc4994e35c8"},  {31, "299b39a290e6d783"},
-    {32, "18b216492bb44b70"},  {33, "55c8dc3e578f5b59"},  {63, "a9efbe0fa0f3f4e7"},
-    {64, "ef558f8acac2b5cd"},  {222, "b641ae8cb691c174"}, {1024, "4775bf7cace4d177"},
+    {0, "ef46db3751d8e999"},    {1, "e934a84adb052768"},    {4, "9136a0dca57457ee"},   {8, "cdbcf538e71d1348"},
+    {14, "8282dcc4994e35c8"},   {31, "299b39a290e6d783"},   {32, "18b216492bb44b70"},  {33, "55c8dc3e578f5b59"},
+    {63, "a9efbe0fa0f3f4e7"},   {64, "ef558f8acac2b5cd"},   {222, "b641ae8cb691c174"}, {1024, "4775bf7cace4d177"},
     {4096, "ab77f4af85f4e70b"}, {4161, "cd3d6df2db509a75"},
 };
 
@@ -244,8 +228,8 @@ TEST(XXHash64, AValueWithLeadingZeroBitsKeepsSixteenDigits) {
 }
 
 TEST(Hasher, Md5AndSha256PublishedValuesWithEverySplit) {
-  for (const auto& [mode, vectors] : {std::pair{VerificationMode::md5, &md5Vectors},
-                                      std::pair{VerificationMode::sha256, &sha256Vectors}}) {
+  for (const auto& [mode, vectors] :
+       {std::pair{VerificationMode::md5, &md5Vectors}, std::pair{VerificationMode::sha256, &sha256Vectors}}) {
     for (const auto& vector : *vectors) {
       for (Feed how : allFeeds) {
         SCOPED_TRACE(std::string(rawValue(mode)) + " of " + std::to_string(vector.input.size()) + " bytes, " +

@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "scan/Classification.h"
 #include "EnginePrinters.h"
 #include "StorrowCore/StorrowEngine.h"
+#include "scan/Classification.h"
 
 using StorrowCore::MediaCategory;
 using StorrowCore::StorrowEngine;
@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
         CategoryCase{"/Volumes/CARD/PRIVATE/M4ROOT/CLIP/C0001M01.XML", MediaCategory::sidecar},
         CategoryCase{"/Volumes/CARD/DCIM/100/DSC0001.XMP", MediaCategory::sidecar},
         CategoryCase{"/Volumes/CARD/readme.txt", MediaCategory::other},
-        CategoryCase{"/Volumes/CARD/MAKEFILE", MediaCategory::other},  // no extension
+        CategoryCase{"/Volumes/CARD/MAKEFILE", MediaCategory::other},         // no extension
         CategoryCase{"/Volumes/CARD/archive.jpg.zip", MediaCategory::other},  // the last extension counts
         CategoryCase{"/Volumes/CARD/name.", MediaCategory::other},
         // Proxies: always for LRV/LRF, for video only with a marker.
@@ -91,22 +91,22 @@ TEST_P(MarkedTable, NormalisesBeforeMatching) {
   EXPECT_EQ(engine::marked(GetParam().name), GetParam().expected) << GetParam().name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, MarkedTable,
-    testing::Values(MarkedCase{"TIMELAPSE01", true}, MarkedCase{"Time_Lapse 7", true}, MarkedCase{"INTVL003", true},
-                    MarkedCase{"timelapse", true}, MarkedCase{"Hyper-Lapse", true}, MarkedCase{"TIMELAPSES", false},
-                    MarkedCase{"MY_TIMELAPSE", false}, MarkedCase{"TL-2", false}, MarkedCase{"INTVL", true},
-                    MarkedCase{"INTVLX1", false}, MarkedCase{"", false},
-                    // Unicode white space (the ideographic space too) is removed.
-                    MarkedCase{"Time\u3000Lapse", true}, MarkedCase{"time\u00A0lapse_2", true},
-                    // Any character with a numeric value may follow, not only 0-9.
-                    MarkedCase{"TIMELAPSE\uFF17", true},  // full-width 7
-                    MarkedCase{"TIMELAPSE\u2460", true},  // circled 1
-                    MarkedCase{"TIMELAPSE\u4E03", true},  // 七
-                    MarkedCase{"TIMELAPSE\u00E9", false}, MarkedCase{"我的延時攝影", true},
-                    MarkedCase{"缩时_摄影", true},  // "_" removed before the test
-                    // Full upper case: the dotless ı and long ſ map to I and S.
-                    MarkedCase{"tımelapſe", true}));
+INSTANTIATE_TEST_SUITE_P(Names, MarkedTable,
+                         testing::Values(MarkedCase{"TIMELAPSE01", true}, MarkedCase{"Time_Lapse 7", true},
+                                         MarkedCase{"INTVL003", true}, MarkedCase{"timelapse", true},
+                                         MarkedCase{"Hyper-Lapse", true}, MarkedCase{"TIMELAPSES", false},
+                                         MarkedCase{"MY_TIMELAPSE", false}, MarkedCase{"TL-2", false},
+                                         MarkedCase{"INTVL", true}, MarkedCase{"INTVLX1", false}, MarkedCase{"", false},
+                                         // Unicode white space (the ideographic space too) is removed.
+                                         MarkedCase{"Time\u3000Lapse", true}, MarkedCase{"time\u00A0lapse_2", true},
+                                         // Any character with a numeric value may follow, not only 0-9.
+                                         MarkedCase{"TIMELAPSE\uFF17", true},  // full-width 7
+                                         MarkedCase{"TIMELAPSE\u2460", true},  // circled 1
+                                         MarkedCase{"TIMELAPSE\u4E03", true},  // 七
+                                         MarkedCase{"TIMELAPSE\u00E9", false}, MarkedCase{"我的延時攝影", true},
+                                         MarkedCase{"缩时_摄影", true},  // "_" removed before the test
+                                         // Full upper case: the dotless ı and long ſ map to I and S.
+                                         MarkedCase{"tımelapſe", true}));
 
 TEST(Classification, ExtensionIsTheLastDottedPartLowerCased) {
   EXPECT_EQ(engine::lowercasedExtension("/a/B.JPG"), "jpg");

@@ -79,7 +79,7 @@ TEST(CopyConfigurationJson, EncodesOnlyTheRequiredKeysWhenNothingOptionalIsSet) 
   CopyConfiguration c = copyConfigurationFromJson(json::parse(kMinimalConfiguration));
   Json encoded = toJson(c);
   EXPECT_EQ(keysOf(encoded), (std::set<std::string>{"source", "destinations", "relativeFolder", "mediaOnly",
-                                                     "keepParents", "categorize", "verify"}));
+                                                    "keepParents", "categorize", "verify"}));
   EXPECT_FALSE(holdsNull(encoded));
   EXPECT_EQ(encoded, json::parse(kMinimalConfiguration));
   EXPECT_EQ(throughText(c), c);
@@ -144,7 +144,7 @@ TEST(CopyConfigurationJson, UnknownKeysAreIgnored) {
 
 struct Breakage {
   const char* name;
-  const char* pointer;         // where the stored configuration is changed
+  const char* pointer;        // where the stored configuration is changed
   std::optional<Json> value;  // the new value; none removes the key
 };
 
@@ -208,7 +208,7 @@ TEST(CopyRecordJson, RoundTripsAndLeavesAbsentFieldsOut) {
   minimal.source = "/media/a";
   minimal.destination = "/backup/a";
   minimal.bytes = 0;
-  minimal.action = "skipped-conflict";
+  minimal.action = CopyAction::skippedConflict;
   minimal.verification = VerificationMode::quick;
   Json encoded = toJson(minimal);
   EXPECT_EQ(keysOf(encoded), (std::set<std::string>{"source", "destination", "bytes", "action", "verification"}));
@@ -221,6 +221,10 @@ TEST(CopyRecordJson, BrokenRecordsFail) {
       {"bytes a string", "/bytes", Json("5")},
       {"bytes beyond 64 bits", "/bytes", Json(std::uint64_t{9223372036854775808u})},
       {"action missing", "/action", std::nullopt},
+      {"action in another case", "/action", Json("Copied")},
+      {"action unknown", "/action", Json("skipped_conflict")},
+      {"publishingMethod unknown", "/publishingMethod", Json("rename")},
+      {"publishingMethod a number", "/publishingMethod", Json(1)},
       {"verification unknown", "/verification", Json("SHA-256")},
       {"checksumAlgorithm unknown", "/checksumAlgorithm", Json("crc32")},
       {"sha256 a number", "/sha256", Json(1)},
@@ -248,9 +252,10 @@ TEST(ScanResultJson, RoundTripsAndAFailingFileFailsTheScan) {
                                                {"relativePath": "婚礼.mov", "size": 0, "category": "视频"}]})"));
   EXPECT_EQ(scanResultFromJson(json::parse(encoded.dump())), result);
 
-  for (const char* broken : {R"({"relativePath": "a", "size": 1.5, "category": "RAW"})",
-                             R"({"relativePath": "a", "size": 1, "category": "raw"})",
-                             R"({"relativePath": "a", "size": 1})", R"({"relativePath": null, "size": 1, "category": "RAW"})"}) {
+  for (const char* broken :
+       {R"({"relativePath": "a", "size": 1.5, "category": "RAW"})",
+        R"({"relativePath": "a", "size": 1, "category": "raw"})", R"({"relativePath": "a", "size": 1})",
+        R"({"relativePath": null, "size": 1, "category": "RAW"})"}) {
     Json stored = encoded;
     stored["files"].push_back(json::parse(broken));
     EXPECT_THROW(scanResultFromJson(stored), JsonDecodeError) << broken;
@@ -285,6 +290,8 @@ TEST(CopyReportJson, BrokenReportsFail) {
       {"nested record broken", "/records/0/bytes", Json(0.5)},
       {"date a string", "/startedAt", Json("2024-05-01T00:00:00Z")},
       {"status missing", "/status", std::nullopt},
+      {"status not completed", "/status", Json("failed")},
+      {"status in another case", "/status", Json("Completed")},
       {"id not a UUID", "/id", Json("report-1")},
       {"id a number", "/id", Json(1)},
   };

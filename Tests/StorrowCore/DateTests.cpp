@@ -35,7 +35,8 @@ TEST(DateSecondsSince2001, CountsFromTheReferenceDate) {
 
 TEST(DateSecondsSince2001, StoredNumbersSurviveARoundTrip) {
   // A date read from a stored number writes that same number back.
-  for (double stored : {0.0, 0.1, -0.1, 736214400.123456, 736214400.9999999, -1e-9, -0.999999999, -978307200.5, 1e9 + 0.3, 7e9}) {
+  for (double stored :
+       {0.0, 0.1, -0.1, 736214400.123456, 736214400.9999999, -1e-9, -0.999999999, -978307200.5, 1e9 + 0.3, 7e9}) {
     EXPECT_EQ(secondsSince2001(dateFromSecondsSince2001(stored)), stored) << std::to_string(stored);
   }
 }

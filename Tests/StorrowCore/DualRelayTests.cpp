@@ -38,10 +38,18 @@ TEST_F(DualRelay, NeedsTwoDestinationsAndContentVerification) {
   const StorrowError refused = StorrowError::invalidConfiguration(std::string(texts::relayNeedsTwoVerified));
   CopyConfiguration one = dual();
   one.destinations = {disk1};
-  EXPECT_EQ(errorOf([&] { RunLog log; runJob(one, log); }), refused);
+  EXPECT_EQ(errorOf([&] {
+              RunLog log;
+              runJob(one, log);
+            }),
+            refused);
   CopyConfiguration quick = dual();
   quick.verify = VerificationMode::quick;
-  EXPECT_EQ(errorOf([&] { RunLog log; runJob(quick, log); }), refused);
+  EXPECT_EQ(errorOf([&] {
+              RunLog log;
+              runJob(quick, log);
+            }),
+            refused);
   EXPECT_TRUE(tracing.bytesRead.empty()) << "nothing is read";
   EXPECT_TRUE(fs::is_empty(disk1));
 }
@@ -67,7 +75,7 @@ TEST_F(DualRelay, BackupsAreMadeFromTheProvenPrimaryCopy) {
                        cardClip + " > " + (disk3 / "Job/视频/A001.MOV").string() + " < " + primaryClip.string(),
                    }));
   for (const CopyRecord& record : log.records) {
-    EXPECT_EQ(record.action, "copied");
+    EXPECT_EQ(record.action, CopyAction::copied);
     EXPECT_EQ(record.checksum, StorrowEngine::sha256(record.source));
     EXPECT_TRUE(sameBytes(record.destination, record.source));
   }
@@ -117,7 +125,7 @@ TEST_F(DualRelay, ProgressRunsOnceFromZeroToTheEndOfTheLastBackup) {
   EXPECT_EQ(last.completedFiles, 6);
   EXPECT_EQ(last.processedBytes, 2 * kSum * 3);
   EXPECT_EQ(last.copiedBytes, 3 * kSum);
-  EXPECT_EQ(last.stage, "verify");
+  EXPECT_EQ(last.stage, CopyStage::verify);
   EXPECT_EQ(last.stageFraction, 1.0);
 }
 
@@ -165,12 +173,12 @@ TEST_F(DualRelay, IdenticalPrimaryInAnotherModeIsCheckedAgainstItsProof) {
   RunLog log;
   runJob(job, log);
   ASSERT_EQ(log.records.size(), 6u);
-  EXPECT_EQ(log.records[0].action, "skipped");
+  EXPECT_EQ(log.records[0].action, CopyAction::skipped);
   EXPECT_EQ(log.records[0].checksumAlgorithm, VerificationMode::sha256);
   CopyControl control;
   const std::string md5 = StorrowEngine::checksum(card / clip, VerificationMode::md5, control);
   for (std::size_t i = 4; i < 6; ++i) {
-    EXPECT_EQ(log.records[i].action, "copied");
+    EXPECT_EQ(log.records[i].action, CopyAction::copied);
     EXPECT_EQ(log.records[i].checksumAlgorithm, VerificationMode::md5);
     EXPECT_EQ(log.records[i].checksum, md5);
     EXPECT_EQ(log.records[i].readSource, primaryClip.string());

@@ -8,15 +8,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <tuple>
 
-#include "system/FileSystem.h"
 #include "StorrowCore/DurableFile.h"
 #include "TempDir.h"
 #include "TestProcesses.h"
+#include "system/FileSystem.h"
 
 namespace {
 
@@ -126,7 +126,7 @@ TEST(DurableFile, AFailedStepLeavesTheOldContentAndNoTemporary) {
     int error;
   };
   const Case cases[] = {
-      {"create", Step::create, EACCES}, {"write", Step::write, ENOSPC}, {"fsync", Step::fsync, EIO},
+      {"create", Step::create, EACCES}, {"write", Step::write, ENOSPC},  {"fsync", Step::fsync, EIO},
       {"close", Step::close, EIO},      {"rename", Step::rename, EXDEV},
   };
   for (const auto& c : cases) {
@@ -148,9 +148,9 @@ TEST(DurableFile, AFailedStepLeavesTheOldContentAndNoTemporary) {
 
 TEST(DurableFile, AFolderThatCannotBeSyncedAfterTheRenameIsReported) {
   using Step = FailingStep::Step;
-  for (auto [step, error, reported] : {std::tuple{Step::folderSync, EIO, true},
-                                       std::tuple{Step::folderOpen, EMFILE, true},
-                                       std::tuple{Step::folderSync, EINVAL, false}}) {
+  for (auto [step, error, reported] :
+       {std::tuple{Step::folderSync, EIO, true}, std::tuple{Step::folderOpen, EMFILE, true},
+        std::tuple{Step::folderSync, EINVAL, false}}) {
     TempDir dir;
     TestSupport::writeFile(dir / "queue.json", "old");
     std::optional<FileFailure> failure;

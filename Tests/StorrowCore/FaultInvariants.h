@@ -41,7 +41,8 @@ inline std::vector<std::string> faultViolations(const std::vector<fs::path>& des
         continue;
       }
       if (entry.is_directory() || foreign.contains(entry.path())) continue;
-      if (!recorded.contains(entry.path())) violations.push_back("final name without a record: " + entry.path().string());
+      if (!recorded.contains(entry.path()))
+        violations.push_back("final name without a record: " + entry.path().string());
     }
   }
   return violations;

@@ -41,7 +41,8 @@ class FaultFullDisk : public PipelineFixture {
     std::FILE* in = ::fdopen(pipeFds[0], "r");
     char* line = nullptr;
     std::size_t capacity = 0;
-    for (ssize_t got; (got = ::getline(&line, &capacity, in)) > 0;) lines.emplace_back(line, static_cast<std::size_t>(got - 1));
+    for (ssize_t got; (got = ::getline(&line, &capacity, in)) > 0;)
+      lines.emplace_back(line, static_cast<std::size_t>(got - 1));
     std::free(line);
     std::fclose(in);
     int status = 0;
@@ -110,14 +111,17 @@ TEST_F(FaultFullDisk, TooLittleRoomIsRefusedBeforeAnyTemporary) {
   struct Case {
     const char* name;
     std::vector<std::pair<std::string, std::int64_t>> files;  // card files in plan order
-    std::vector<fs::path> destinations;                         // disk1 is the small one
-    std::size_t recordsBefore;                                  // copies published before the refusal
-    std::size_t temporariesBefore;                              // temporaries made before it
+    std::vector<fs::path> destinations;                       // disk1 is the small one
+    std::size_t recordsBefore;                                // copies published before the refusal
+    std::size_t temporariesBefore;                            // temporaries made before it
   };
   const Case cases[] = {
       {"a clip larger than the disk", {{"DCIM/A001.MOV", 12 * MiB}}, {disk1}, 0, 0},
       {"a clip that fits, then one that does not",
-       {{"DCIM/A001.MOV", 1 * MiB}, {"DCIM/A002.MOV", 12 * MiB}}, {disk1}, 0, 1},
+       {{"DCIM/A001.MOV", 1 * MiB}, {"DCIM/A002.MOV", 12 * MiB}},
+       {disk1},
+       0,
+       1},
       {"the small disk second", {{"DCIM/A001.MOV", 12 * MiB}}, {disk2, disk1}, 0, 1},
   };
   for (const auto& c : cases) {
@@ -149,8 +153,8 @@ TEST_F(FaultFullDisk, TooLittleRoomIsRefusedBeforeAnyTemporary) {
     if (lines[0].starts_with("skip ")) GTEST_SKIP() << lines[0].substr(5);
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[0], "error " + StorrowError::insufficientSpace((disk1 / "视频").string()).errorDescription());
-    EXPECT_EQ(lines[1], "records " + std::to_string(c.recordsBefore) + " temporaries " +
-                            std::to_string(c.temporariesBefore));
+    EXPECT_EQ(lines[1],
+              "records " + std::to_string(c.recordsBefore) + " temporaries " + std::to_string(c.temporariesBefore));
     for (std::size_t i = 2; i < lines.size(); ++i) ADD_FAILURE() << lines[i];
     EXPECT_TRUE(partialsBelow(disk2).empty());
   }

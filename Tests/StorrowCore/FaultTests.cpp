@@ -114,21 +114,23 @@ TEST_P(FaultPlantedTarget, FailsAndNeverWritesThroughIt) {
   if (c.planted == Planted::symbolicLink)
     EXPECT_EQ(error, StorrowError::unsafePath(firstOnD1.string())) << error.errorDescription();
   else
-    EXPECT_EQ(error, StorrowError::targetChanged(firstOnD1.string(), std::string(c.reason))) << error.errorDescription();
+    EXPECT_EQ(error, StorrowError::targetChanged(firstOnD1.string(), std::string(c.reason)))
+        << error.errorDescription();
   EXPECT_EQ(TestSupport::readFile(victim), before) << "the link's target is untouched";
   EXPECT_TRUE(fs::exists(fs::symlink_status(firstOnD1))) << "not this job's file: left alone";
   expectSoundDestinations({disk1, disk2}, log.records, {firstOnD1});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Steps, FaultPlantedTarget,
-    ::testing::Values(PlantCase{"SymbolicLinkBeforeReverification", texts::phaseFinalTargetCheck, Planted::symbolicLink},
-                      PlantCase{"HardLinkBeforeReverification", texts::phaseFinalTargetCheck, Planted::hardLink,
-                               texts::reasonHashMismatch},
-                      PlantCase{"SymbolicLinkBeforeFinalCheck", texts::phaseTargetStateCheck, Planted::symbolicLink},
-                      PlantCase{"HardLinkBeforeFinalCheck", texts::phaseTargetStateCheck, Planted::hardLink,
-                               texts::reasonReplacedOrResized}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Steps, FaultPlantedTarget,
+                         ::testing::Values(PlantCase{"SymbolicLinkBeforeReverification", texts::phaseFinalTargetCheck,
+                                                     Planted::symbolicLink},
+                                           PlantCase{"HardLinkBeforeReverification", texts::phaseFinalTargetCheck,
+                                                     Planted::hardLink, texts::reasonHashMismatch},
+                                           PlantCase{"SymbolicLinkBeforeFinalCheck", texts::phaseTargetStateCheck,
+                                                     Planted::symbolicLink},
+                                           PlantCase{"HardLinkBeforeFinalCheck", texts::phaseTargetStateCheck,
+                                                     Planted::hardLink, texts::reasonReplacedOrResized}),
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(Fault, FolderSwappedForALinkBetweenCopyAndPublishStopsThePublication) {
   const fs::path elsewhere = dir / "elsewhere";

@@ -10,11 +10,11 @@
 #include <optional>
 #include <string>
 
+#include "StorrowCore/StorrowError.h"
+#include "TempDir.h"
 #include "pipeline/Directories.h"
 #include "system/FileSystem.h"
 #include "system/Guards.h"
-#include "StorrowCore/StorrowError.h"
-#include "TempDir.h"
 
 using StorrowCore::StorrowError;
 using namespace StorrowCore::engine;
@@ -86,11 +86,11 @@ TEST_F(GuardsOneCall, EndsAsTheWalkForEveryKindOfPath) {
   requireOneCall();
   if (IsSkipped()) return;
   const std::string paths[] = {
-      path("real/job/file.txt"),      // everything there
-      path("real/job/new/deeper"),    // missing trailing components
-      path("link/job/file.txt"),      // a link on the way
-      path("real/job/file-link"),     // the last component a link
-      path("dangling/new"),           // a dangling link on the way
+      path("real/job/file.txt"),        // everything there
+      path("real/job/new/deeper"),      // missing trailing components
+      path("link/job/file.txt"),        // a link on the way
+      path("real/job/file-link"),       // the last component a link
+      path("dangling/new"),             // a dangling link on the way
       path("real/job/file.txt/below"),  // a file on the way
       "/",
   };

@@ -9,10 +9,10 @@
 #include <optional>
 #include <string>
 
-#include "system/FileSystem.h"
-#include "system/Guards.h"
 #include "StorrowCore/StorrowError.h"
 #include "TempDir.h"
+#include "system/FileSystem.h"
+#include "system/Guards.h"
 
 using StorrowCore::StorrowError;
 using namespace StorrowCore::engine;
@@ -91,8 +91,8 @@ TEST_F(Guards, RootPassesWithoutAnyLstat) {
 }
 
 TEST_F(Guards, UnsafePathTextsAreRefusedBeforeAnyLstat) {
-  for (std::string text : {"relative/path", "", "./a", "/Volumes/CARD/./DCIM", "/Volumes/CARD/../DCIM", "/a/..",
-                           "/a/.", "/a/./"}) {
+  for (std::string text :
+       {"relative/path", "", "./a", "/Volumes/CARD/./DCIM", "/Volumes/CARD/../DCIM", "/a/..", "/a/.", "/a/./"}) {
     auto error = errorOf([&] { rejectLinks(text); });
     std::string expected = text == "/a/./" ? "/a/." : text;  // reported without the trailing "/"
     expectError(error, StorrowError::Kind::unsafePath, expected);
@@ -190,10 +190,8 @@ TEST_F(Guards, OpenReadOpensPlainFilesOnly) {
   EXPECT_EQ(std::string(buffer, 6), "frames");
 
   int opensBefore = fileSystem.openCalls;
-  expectError(errorOf([&] { openRead(path("Card/link.MOV")); }), StorrowError::Kind::unsafePath,
-              path("Card/link.MOV"));
-  expectError(errorOf([&] { openRead(path("CardLink/A001.MOV")); }), StorrowError::Kind::unsafePath,
-              path("CardLink"));
+  expectError(errorOf([&] { openRead(path("Card/link.MOV")); }), StorrowError::Kind::unsafePath, path("Card/link.MOV"));
+  expectError(errorOf([&] { openRead(path("CardLink/A001.MOV")); }), StorrowError::Kind::unsafePath, path("CardLink"));
   EXPECT_EQ(fileSystem.openCalls, opensBefore);
   expectError(errorOf([&] { openRead(path("Card/missing.MOV")); }), StorrowError::Kind::io,
               path("Card/missing.MOV") + "：No such file or directory");

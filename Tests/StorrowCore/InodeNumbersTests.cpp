@@ -16,16 +16,16 @@ TEST(InodeNumbers, FileSystemTypesThatNumberInodesOnLookup) {
     std::int64_t type;
     InodeNumbers expected;
   } cases[] = {
-      {0x4d44, InodeNumbers::unstable},                                              // msdos, vfat
-      {0x2011BAB0, InodeNumbers::unstable},                                          // exfat
-      {0x65735546, InodeNumbers::unstable},                                          // fuse, fuseblk
-      {static_cast<std::int32_t>(0xFF534D42u), InodeNumbers::unstable},              // cifs, signed f_type
-      {static_cast<std::int64_t>(0xFE534D42u), InodeNumbers::unstable},              // smb2
-      {0xEF53, InodeNumbers::stable},                                                // ext4
-      {0x01021994, InodeNumbers::stable},                                            // tmpfs
-      {static_cast<std::int64_t>(0x9123683Eu), InodeNumbers::stable},                // btrfs
-      {0x58465342, InodeNumbers::stable},                                            // xfs
-      {0x6969, InodeNumbers::stable},                                                // nfs
+      {0x4d44, InodeNumbers::unstable},                                  // msdos, vfat
+      {0x2011BAB0, InodeNumbers::unstable},                              // exfat
+      {0x65735546, InodeNumbers::unstable},                              // fuse, fuseblk
+      {static_cast<std::int32_t>(0xFF534D42u), InodeNumbers::unstable},  // cifs, signed f_type
+      {static_cast<std::int64_t>(0xFE534D42u), InodeNumbers::unstable},  // smb2
+      {0xEF53, InodeNumbers::stable},                                    // ext4
+      {0x01021994, InodeNumbers::stable},                                // tmpfs
+      {static_cast<std::int64_t>(0x9123683Eu), InodeNumbers::stable},    // btrfs
+      {0x58465342, InodeNumbers::stable},                                // xfs
+      {0x6969, InodeNumbers::stable},                                    // nfs
   };
   for (const auto& c : cases) EXPECT_EQ(engine::inodeNumbersForFileSystemType(c.type), c.expected) << c.type;
 }

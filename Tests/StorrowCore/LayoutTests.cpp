@@ -50,8 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // RAW and JPG stills get their own folders, even with categorize off.
         LayoutCase{"DCIM/100MSDCF/DSC0001.ARW", MediaCategory::raw, false, true, true, "RAW/DSC0001.ARW"},
-        LayoutCase{"DCIM/100MSDCF/DSC0001.ARW", MediaCategory::raw, true, true, true,
-                   "RAW/DCIM/100MSDCF/DSC0001.ARW"},
+        LayoutCase{"DCIM/100MSDCF/DSC0001.ARW", MediaCategory::raw, true, true, true, "RAW/DCIM/100MSDCF/DSC0001.ARW"},
         LayoutCase{"DCIM/100MSDCF/DSC0001.ARW", MediaCategory::raw, false, false, true, "RAW/DSC0001.ARW"},
         LayoutCase{"DCIM/100MSDCF/DSC0003.JPG", MediaCategory::jpg, false, false, true, "JPG/DSC0003.JPG"},
         // Sidecars follow a RAW or JPG still of the same name, nothing else.
@@ -115,12 +114,11 @@ TEST(Layout, TimelapseAtTheTopOfTheRootFolderHasNoSequenceName) {
 }
 
 TEST(CompanionFormats, RawTakesTheNameOtherwiseTheFirstStillKeepsIt) {
-  const std::vector<MediaFile> files{
-      {"A/X1.JPG", 1, MediaCategory::jpg},  {"A/X1.CR3", 1, MediaCategory::raw},
-      {"A/X2.PNG", 1, MediaCategory::image}, {"A/X2.JPG", 1, MediaCategory::jpg},
-      {"A/X3.JPEG", 1, MediaCategory::jpg}, {"A/X3.HEIC", 1, MediaCategory::image},
-      {"A/X4.MP4", 1, MediaCategory::video}, {"A/X4.XMP", 1, MediaCategory::sidecar},
-      {"Ä/Ü5.NEF", 1, MediaCategory::raw}};
+  const std::vector<MediaFile> files{{"A/X1.JPG", 1, MediaCategory::jpg},   {"A/X1.CR3", 1, MediaCategory::raw},
+                                     {"A/X2.PNG", 1, MediaCategory::image}, {"A/X2.JPG", 1, MediaCategory::jpg},
+                                     {"A/X3.JPEG", 1, MediaCategory::jpg},  {"A/X3.HEIC", 1, MediaCategory::image},
+                                     {"A/X4.MP4", 1, MediaCategory::video}, {"A/X4.XMP", 1, MediaCategory::sidecar},
+                                     {"Ä/Ü5.NEF", 1, MediaCategory::raw}};
   const engine::CompanionFormats expected{{"/card/a/x1", MediaCategory::raw},
                                           {"/card/a/x2", MediaCategory::image},
                                           {"/card/a/x3", MediaCategory::jpg},

@@ -64,6 +64,6 @@ TEST_P(PipelineCancel, AtEverySnapshotLeavesOnlyCompleteCopies) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Publishing, PipelineCancel, ::testing::Values(0, EINVAL),
-                         [](const auto& info) { return info.param == 0 ? "ExclusiveRename" : "Compatible"; });
+                         [](const auto& caseInfo) { return caseInfo.param == 0 ? "ExclusiveRename" : "Compatible"; });
 
 }  // namespace

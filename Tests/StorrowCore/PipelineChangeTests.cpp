@@ -117,7 +117,7 @@ TEST_F(PipelineChange, TargetCorruptedRightAfterPublishingIsRemovedAndCopiedAgai
   runJob(configuration(), again);
   ASSERT_EQ(again.records.size(), 4u);
   EXPECT_EQ(again.records[0].destination, firstOnD1.string());
-  EXPECT_EQ(again.records[0].action, "copied");
+  EXPECT_EQ(again.records[0].action, CopyAction::copied);
   EXPECT_TRUE(sameBytes(firstOnD1, card / first));
 }
 

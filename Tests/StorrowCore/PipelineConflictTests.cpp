@@ -13,14 +13,15 @@ namespace texts = StorrowCore::engine::texts;
 
 class PipelineConflict : public PipelineFixture {
  protected:
-  CopyConfiguration withPolicy(ConflictPolicy policy, std::vector<fs::path> destinations = {}) const {
+  CopyConfiguration withPolicy(ConflictPolicy policy, const std::vector<fs::path>& destinations = {}) const {
     CopyConfiguration job = configuration(destinations.empty() ? std::vector<fs::path>{disk1} : destinations);
     job.conflictPolicy = policy;
     return job;
   }
   std::vector<std::string> actions(const RunLog& log) const {
     std::vector<std::string> result;
-    for (const auto& record : log.records) result.push_back(record.action + " " + record.destination);
+    for (const auto& record : log.records)
+      result.push_back(std::string(rawValue(record.action)) + " " + record.destination);
     return result;
   }
 };
@@ -39,9 +40,9 @@ TEST_F(PipelineConflict, IdenticalFileInPlaceIsSkippedInEveryMode) {
     runJob(job, log);
     ASSERT_EQ(log.records.size(), 1u);
     const CopyRecord& record = log.records[0];
-    EXPECT_EQ(record.action, "skipped");
+    EXPECT_EQ(record.action, CopyAction::skipped);
     EXPECT_EQ(record.destination, target.string());
-    EXPECT_EQ(record.publishingMethod, "existing-sha256-verified");
+    EXPECT_EQ(record.publishingMethod, PublishingMethod::existingSha256Verified);
     EXPECT_EQ(record.verification, VerificationMode::sha256);
     EXPECT_EQ(record.sha256, sha);
     EXPECT_EQ(record.checksum, sha);
@@ -73,8 +74,8 @@ TEST_F(PipelineConflict, SkipLeavesADifferentFileUnverified) {
   RunLog log;
   const CopyReport report = runJob(withPolicy(ConflictPolicy::skip), log);
   ASSERT_EQ(log.records.size(), 1u);
-  EXPECT_EQ(log.records[0].action, "skipped-conflict");
-  EXPECT_EQ(log.records[0].publishingMethod, "conflict-skipped-unverified");
+  EXPECT_EQ(log.records[0].action, CopyAction::skippedConflict);
+  EXPECT_EQ(log.records[0].publishingMethod, PublishingMethod::conflictSkippedUnverified);
   EXPECT_EQ(log.records[0].verification, VerificationMode::quick);
   EXPECT_FALSE(log.records[0].checksum);
   EXPECT_EQ(TestSupport::readFile(disk1 / "视频/A001.MOV"), "older take");
@@ -83,8 +84,8 @@ TEST_F(PipelineConflict, SkipLeavesADifferentFileUnverified) {
 }
 
 TEST_F(PipelineConflict, SequencesThatDependOnTheirNamesAreNotRenamed) {
-  for (const std::string file :
-       {"DCIM/TIMELAPSE_01/G0001.JPG", "DCIM/Proxy/C0001.MP4", "DCIM/PANORAMA/001/P0001.JPG", "A001.RDC/A001_001.R3D"}) {
+  for (const std::string file : {"DCIM/TIMELAPSE_01/G0001.JPG", "DCIM/Proxy/C0001.MP4", "DCIM/PANORAMA/001/P0001.JPG",
+                                 "A001.RDC/A001_001.R3D"}) {
     SCOPED_TRACE(file);
     fs::remove_all(disk1);
     fs::create_directories(disk1);
@@ -94,7 +95,10 @@ TEST_F(PipelineConflict, SequencesThatDependOnTheirNamesAreNotRenamed) {
     ASSERT_EQ(first.records.size(), 1u);
     const std::string target = first.records[0].destination;
     flipByte(target, 0);  // now a different file of that name
-    const StorrowError error = errorOf([&] { RunLog log; runJob(withPolicy(ConflictPolicy::keepBoth), log); });
+    const StorrowError error = errorOf([&] {
+      RunLog log;
+      runJob(withPolicy(ConflictPolicy::keepBoth), log);
+    });
     EXPECT_EQ(error, StorrowError::invalidConfiguration(std::string(texts::sequenceConflictPrefix) + target +
                                                         std::string(texts::sequenceConflictSuffix)));
     fs::remove_all(card);
@@ -123,13 +127,16 @@ TEST_F(SharedTarget, KeepBothNamesTheSecondFile) {
 TEST_F(SharedTarget, SkipRecordsTheSecondAsAConflictWithoutComparing) {
   RunLog log;
   runJob(withPolicy(ConflictPolicy::skip), log);
-  EXPECT_EQ(actions(log), (std::vector<std::string>{"skipped-conflict " + target.string(),
-                                                    "copied " + target.string()}))
+  EXPECT_EQ(actions(log),
+            (std::vector<std::string>{"skipped-conflict " + target.string(), "copied " + target.string()}))
       << "records made in phase 1 come before the copies";
 }
 
 TEST_F(SharedTarget, OverwriteRefusesTwoFilesOnOneTarget) {
-  const StorrowError error = errorOf([&] { RunLog log; runJob(withPolicy(ConflictPolicy::overwrite), log); });
+  const StorrowError error = errorOf([&] {
+    RunLog log;
+    runJob(withPolicy(ConflictPolicy::overwrite), log);
+  });
   EXPECT_EQ(error, StorrowError::invalidConfiguration(std::string(texts::sharedTargetPrefix) + target.string() +
                                                       std::string(texts::sharedTargetSuffix)));
   EXPECT_TRUE(partialsBelow(dir.path()).empty());
@@ -140,7 +147,7 @@ TEST_F(PipelineConflict, PhaseOneRecordsComeBeforeCopiesInFileAndDestinationOrde
   TestSupport::writePatternFile(card / "A001.MOV", 900, 1);
   TestSupport::writePatternFile(card / "A002.MOV", 900, 2);
   TestSupport::writePatternFile(disk2 / "视频/A001.MOV", 900, 1);  // identical on the second disk
-  TestSupport::writeFile(disk1 / "视频/A002.MOV", "different");   // a conflict on the first
+  TestSupport::writeFile(disk1 / "视频/A002.MOV", "different");    // a conflict on the first
   RunLog log;
   const CopyReport report = runJob(withPolicy(ConflictPolicy::skip, {disk1, disk2}), log);
   EXPECT_EQ(actions(log), (std::vector<std::string>{

@@ -2,10 +2,10 @@
 // job folder, single-file sources, file-name templates, carried modification times.
 #include <gtest/gtest.h>
 
-#include "pipeline/CopyPipeline.h"
 #include "EngineTexts.h"
-#include "pipeline/IoBuffer.h"
 #include "PipelineTestSupport.h"
+#include "pipeline/CopyPipeline.h"
+#include "pipeline/IoBuffer.h"
 
 namespace {
 
@@ -21,10 +21,16 @@ class PipelineEntry : public PipelineFixture {
 TEST_F(PipelineEntry, SourceIsCheckedBeforeTheDestinations) {
   CopyConfiguration none = configuration();
   none.destinations.clear();
-  EXPECT_EQ(errorOf([&] { RunLog log; runJob(none, log); }),
+  EXPECT_EQ(errorOf([&] {
+              RunLog log;
+              runJob(none, log);
+            }),
             StorrowError::invalidConfiguration(std::string(texts::noDestination)));
   none.source = dir / "NO_CARD";
-  EXPECT_EQ(errorOf([&] { RunLog log; runJob(none, log); }),
+  EXPECT_EQ(errorOf([&] {
+              RunLog log;
+              runJob(none, log);
+            }),
             StorrowError::io((dir / "NO_CARD").string() + "：No such file or directory"));
 }
 
@@ -33,7 +39,11 @@ TEST_F(PipelineEntry, UnsafeJobFoldersAreRefused) {
     SCOPED_TRACE(folder);
     CopyConfiguration job = configuration();
     job.relativeFolder = folder;
-    EXPECT_EQ(errorOf([&] { RunLog log; runJob(job, log); }), StorrowError::unsafePath(folder));
+    EXPECT_EQ(errorOf([&] {
+                RunLog log;
+                runJob(job, log);
+              }),
+              StorrowError::unsafePath(folder));
   }
   EXPECT_TRUE(fs::is_empty(disk1));
 }
@@ -50,7 +60,11 @@ TEST_F(PipelineEntry, EmptyPiecesOfTheJobFolderAreDropped) {
 TEST_F(PipelineEntry, FolderTemplateIsRenderedBeforeDestinationsAreChecked) {
   CopyConfiguration job = configuration({dir / "missing"});
   job.directoryTemplate = "{project}/{camera}";
-  EXPECT_EQ(errorOf([&] { RunLog log; runJob(job, log); }), StorrowError::unsafePath(""));
+  EXPECT_EQ(errorOf([&] {
+              RunLog log;
+              runJob(job, log);
+            }),
+            StorrowError::unsafePath(""));
   job.destinations = {disk1};
   job.templateValues = std::map<std::string, std::string>{{"project", "Wedding"}};
   job.relativeFolder = "ignored";
@@ -73,11 +87,17 @@ TEST_F(PipelineEntry, OverlappingFoldersAreRefusedWithTheLaterDestination) {
   fs::create_directories(disk1 / "sub");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.refused.string());
-    EXPECT_EQ(errorOf([&] { RunLog log; runJob(configuration(c.destinations), log); }),
+    EXPECT_EQ(errorOf([&] {
+                RunLog log;
+                runJob(configuration(c.destinations), log);
+              }),
               StorrowError::unsafePath(c.refused.string()));
   }
   TestSupport::writeFile(dir / "file", "x");
-  EXPECT_EQ(errorOf([&] { RunLog log; runJob(configuration({dir / "file"}), log); }),
+  EXPECT_EQ(errorOf([&] {
+              RunLog log;
+              runJob(configuration({dir / "file"}), log);
+            }),
             StorrowError::unsafePath((dir / "file").string()));
 }
 
@@ -85,7 +105,10 @@ TEST_F(PipelineEntry, FilterThatLeavesNothingIsRefused) {
   CopyConfiguration job = configuration();
   job.filter = ScanOptions{};
   job.filter->categories = std::vector<MediaCategory>{MediaCategory::audio};
-  EXPECT_EQ(errorOf([&] { RunLog log; runJob(job, log); }),
+  EXPECT_EQ(errorOf([&] {
+              RunLog log;
+              runJob(job, log);
+            }),
             StorrowError::invalidConfiguration(std::string(texts::nothingToCopy)));
 }
 
@@ -94,9 +117,7 @@ TEST_F(PipelineEntry, DuplicatePathsInAManifestAreRefused) {
   const std::vector<MediaFile> manifest{{clip, 1000, MediaCategory::video}, {clip, 1000, MediaCategory::video}};
   engine::IoBuffer buffer;
   CopyControl control;
-  EXPECT_EQ(errorOf([&] {
-              engine::runDirect(job, manifest, {}, true, control, nullptr, nullptr, buffer);
-            }),
+  EXPECT_EQ(errorOf([&] { engine::runDirect(job, manifest, {}, true, control, nullptr, nullptr, buffer); }),
             StorrowError::invalidConfiguration(std::string(texts::duplicatePlanPath)));
   EXPECT_TRUE(fs::is_empty(disk1));
 }

@@ -70,7 +70,7 @@ TEST_F(PipelineExistingTarget, TargetChangingWhileItIsComparedIsProvenAgainOrSto
     if (c.skipped) {
       runJob(job, log);
       ASSERT_EQ(log.records.size(), 1u);
-      EXPECT_EQ(log.records[0].action, "skipped");
+      EXPECT_EQ(log.records[0].action, CopyAction::skipped);
       EXPECT_EQ(log.records[0].destination, target.string());
       EXPECT_EQ(changing.bytesReadFrom(target), 2 * kSize) << "hashed, then proven again";
     } else {

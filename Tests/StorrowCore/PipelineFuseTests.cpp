@@ -25,7 +25,7 @@ class PipelineOnFuse : public ::testing::Test {
     fs::create_directories(backing / "D1");
     fs::create_directories(backing / "D2");
   }
-  void mount(FuseMountOptions options) { mounted = std::make_unique<FuseMount>(backing.path(), options); }
+  void mount(const FuseMountOptions& options) { mounted = std::make_unique<FuseMount>(backing.path(), options); }
   CopyConfiguration job() const {
     CopyConfiguration c;
     c.source = *mounted / "CARD";
@@ -78,7 +78,7 @@ TEST_F(PipelineOnFuse, VolumeWithoutNoReplaceRenamePublishesCompatibly) {
   const CopyReport report = runJob(job(), log);
   ASSERT_EQ(report.copiedCount(), 4);
   for (const CopyRecord& record : log.records) {
-    EXPECT_EQ(record.publishingMethod, "exclusive-create-verified");
+    EXPECT_EQ(record.publishingMethod, PublishingMethod::exclusiveCreateVerified);
     EXPECT_TRUE(sameBytes(record.destination, record.source));
     EXPECT_EQ(lstatOf(record.destination).st_mode & 07777, 0600u);
   }

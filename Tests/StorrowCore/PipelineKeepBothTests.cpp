@@ -34,7 +34,7 @@ TEST_F(PipelineKeepBoth, CandidatesCountFromThePlannedNameAndStopAtAnIdenticalOn
   struct Case {
     const char* name;
     std::vector<std::pair<std::string, Existing>> existing;  // in the target folder
-    std::string expected;                                     // action and name of the record
+    std::string expected;                                    // action and name of the record
   };
   const Case cases[] = {
       {"a different file", {{"A001.MOV", Existing::different}}, "copied A001_副本1.MOV"},
@@ -70,7 +70,9 @@ TEST_F(PipelineKeepBoth, CandidatesCountFromThePlannedNameAndStopAtAnIdenticalOn
     RunLog log;
     runJob(keepBoth(), log);
     ASSERT_EQ(log.records.size(), 1u);
-    EXPECT_EQ(log.records[0].action + " " + fs::path(log.records[0].destination).filename().string(), c.expected);
+    EXPECT_EQ(
+        std::string(rawValue(log.records[0].action)) + " " + fs::path(log.records[0].destination).filename().string(),
+        c.expected);
     EXPECT_EQ(fs::path(log.records[0].destination).parent_path(), folder);
     for (const auto& [name, content] : before)
       EXPECT_TRUE(TestSupport::readFile(folder / name) == content) << name << " was changed";

@@ -70,7 +70,7 @@ TEST_F(PipelineProgress, WorkedExampleGivesEverySnapshotInOrder) {
   const std::string sha = StorrowEngine::sha256(card / kClip);
   ASSERT_EQ(log.records.size(), 2u);
   EXPECT_EQ(report.records, log.records);
-  EXPECT_EQ(report.status, "completed");
+  EXPECT_EQ(report.status, CopyStatus::completed);
   EXPECT_TRUE(report.selectedScopeVerified());
   const fs::path targets[] = {disk1 / "视频/A001.MOV", disk2 / "视频/A001.MOV"};
   for (std::size_t i = 0; i < 2; ++i) {
@@ -78,12 +78,12 @@ TEST_F(PipelineProgress, WorkedExampleGivesEverySnapshotInOrder) {
     EXPECT_EQ(record.source, (card / kClip).string());
     EXPECT_EQ(record.destination, targets[i].string());
     EXPECT_EQ(record.bytes, kClipSize);
-    EXPECT_EQ(record.action, "copied");
+    EXPECT_EQ(record.action, CopyAction::copied);
     EXPECT_EQ(record.sha256, sha);
     EXPECT_EQ(record.checksum, sha);
     EXPECT_EQ(record.checksumAlgorithm, VerificationMode::sha256);
     EXPECT_EQ(record.verification, VerificationMode::sha256);
-    EXPECT_EQ(record.publishingMethod, "atomic-exclusive-rename");
+    EXPECT_EQ(record.publishingMethod, PublishingMethod::atomicExclusiveRename);
     EXPECT_FALSE(record.readSource);
     EXPECT_TRUE(sameBytes(targets[i], card / kClip));
   }
@@ -133,7 +133,7 @@ TEST_F(PipelineProgress, QuickModeComparesSizesOnly) {
 
   ASSERT_EQ(log.records.size(), 2u);
   for (const CopyRecord& record : log.records) {
-    EXPECT_EQ(record.action, "copied");
+    EXPECT_EQ(record.action, CopyAction::copied);
     EXPECT_EQ(record.verification, VerificationMode::quick);
     EXPECT_FALSE(record.sha256);
     EXPECT_FALSE(record.checksum);
@@ -162,18 +162,12 @@ TEST(PipelineEmptyFiles, JobOfEmptyFilesEndsAtFullFraction) {
                     sourceCheck = str(texts::phaseFinalSourceCheck), finished = str(texts::phaseFinished);
   const std::vector<Step> expected{
       {copying, "A.MOV", 0, 0, 0, "copy", 0.0},  // once, no piece
-      {written, "A.MOV", 1, 0, 0, "copy", 0.0},
-      {copying, "B.MOV", 1, 0, 0, "copy", 0.0},
-      {written, "B.MOV", 2, 0, 0, "copy", 0.0},
-      {reading, "A.MOV", 0, 0, 0, "verify", 0.0},
-      {finalCheck, "A.MOV", 0, 0, 0, "verify", 0.0},
-      {done, "A.MOV", 1, 0, 0, "verify", 0.0},
-      {reading, "B.MOV", 1, 0, 0, "verify", 0.0},
-      {finalCheck, "B.MOV", 1, 0, 0, "verify", 0.0},
-      {done, "B.MOV", 2, 0, 0, "verify", 0.0},
-      {targetCheck, "A.MOV", 2, 0, 0, "verify", 0.0},
-      {targetCheck, "B.MOV", 2, 0, 0, "verify", 0.0},
-      {sourceCheck, "", 2, 0, 0, "verify", 0.0},
+      {written, "A.MOV", 1, 0, 0, "copy", 0.0},       {copying, "B.MOV", 1, 0, 0, "copy", 0.0},
+      {written, "B.MOV", 2, 0, 0, "copy", 0.0},       {reading, "A.MOV", 0, 0, 0, "verify", 0.0},
+      {finalCheck, "A.MOV", 0, 0, 0, "verify", 0.0},  {done, "A.MOV", 1, 0, 0, "verify", 0.0},
+      {reading, "B.MOV", 1, 0, 0, "verify", 0.0},     {finalCheck, "B.MOV", 1, 0, 0, "verify", 0.0},
+      {done, "B.MOV", 2, 0, 0, "verify", 0.0},        {targetCheck, "A.MOV", 2, 0, 0, "verify", 0.0},
+      {targetCheck, "B.MOV", 2, 0, 0, "verify", 0.0}, {sourceCheck, "", 2, 0, 0, "verify", 0.0},
       {finished, "", 2, 0, 0, "verify", 1.0},
   };
   EXPECT_EQ(log.steps(), expected);

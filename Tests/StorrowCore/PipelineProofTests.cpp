@@ -4,10 +4,10 @@
 // and in phase 2 (before anything is published).
 #include <gtest/gtest.h>
 
-#include "pipeline/CopyPipeline.h"
 #include "EngineTexts.h"
-#include "pipeline/IoBuffer.h"
 #include "PipelineTestSupport.h"
+#include "pipeline/CopyPipeline.h"
+#include "pipeline/IoBuffer.h"
 #include "system/Snapshot.h"
 
 namespace {
@@ -85,7 +85,7 @@ TEST_F(PipelineProof, ProofThatNoLongerFitsStopsTheBackup) {
     if (c.fails == Phase::none) {
       backup(c.jobMode, proofs, log);
       ASSERT_EQ(log.records.size(), 1u);
-      EXPECT_EQ(log.records[0].action, "copied");
+      EXPECT_EQ(log.records[0].action, CopyAction::copied);
       EXPECT_TRUE(sameBytes(backupFile, primaryFile));
       continue;
     }

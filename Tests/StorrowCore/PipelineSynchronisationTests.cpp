@@ -63,7 +63,8 @@ class PipelineSynchronisation : public PipelineFixture {
     TestSupport::writePatternFile(card / "DCIM/A001.MOV", kFailing, 1);
     TestSupport::writePatternFile(card / "DCIM/A002.MOV", 2 * MiB, 2);
     TestSupport::writePatternFile(card / "DCIM/A003.MOV", 3 * MiB + 5, 3);
-    for (int i = 0; i < 12; ++i) TestSupport::writePatternFile(card / ("DCIM/IMG_" + std::to_string(i) + ".JPG"), 4096 + i, 10 + i);
+    for (int i = 0; i < 12; ++i)
+      TestSupport::writePatternFile(card / ("DCIM/IMG_" + std::to_string(i) + ".JPG"), 4096 + i, 10 + i);
   }
 
   // One job to both disks, the stage threaded or not; `prepare` may act on the log's hooks.
@@ -187,7 +188,9 @@ TEST_P(FailedFlush, IsTheErrorOfTheEarliestTemporaryWhateverCameLater) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SerialAndStaged, FailedFlush, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Staged" : "Serial"; });
+                         [](const testing::TestParamInfo<bool>& caseInfo) {
+                           return caseInfo.param ? "Staged" : "Serial";
+                         });
 
 // No folder is made for a later file once an earlier flush failed: the first file goes to a
 // folder of its own, the next one to another.

@@ -4,8 +4,8 @@
 // Single-threaded unless a test says otherwise.
 #pragma once
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,13 +19,13 @@
 #include <vector>
 
 #include "EnginePrinters.h"
-#include "system/FileSystem.h"
 #include "StorrowCore/CopyConfiguration.h"
 #include "StorrowCore/CopyControl.h"
 #include "StorrowCore/CopyTypes.h"
 #include "StorrowCore/StorrowEngine.h"
 #include "StorrowCore/StorrowError.h"
 #include "TempDir.h"
+#include "system/FileSystem.h"
 
 namespace PipelineTest {
 
@@ -106,8 +106,9 @@ inline void PrintTo(const Step& step, std::ostream* out) {
 }
 
 inline Step stepOf(const CopyProgress& progress) {
-  return Step{progress.phase,          progress.currentFile, progress.completedFiles, progress.processedBytes,
-              progress.copiedBytes,    progress.stage,       progress.stageFraction};
+  return Step{progress.phase,          progress.currentFile, progress.completedFiles,
+              progress.processedBytes, progress.copiedBytes, std::string(rawValue(progress.stage)),
+              progress.stageFraction};
 }
 
 // What one run delivered, and a hook that may act on the file system at a chosen snapshot.

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "EnginePrinters.h"
-#include "system/FileSystem.h"
 #include "StorrowCore/StorrowEngine.h"
 #include "TempDir.h"
+#include "system/FileSystem.h"
 
 using StorrowCore::CopyControl;
 using StorrowCore::Date;
@@ -148,10 +148,9 @@ TEST_F(Scan, LeavesOutHiddenNeverScannedLinkedAndSpecialEntries) {
 }
 
 TEST_F(Scan, SortsDigitRunsByValueAndLettersWithoutCase) {
-  for (const char* name : {"file10.jpg", "b.jpg", "file9.jpg", "A.jpg", "DCIM/100/x.jpg", "DCIM/99/x.jpg"})
-    file(name);
-  EXPECT_EQ(paths(scan()), (std::vector<std::string>{"A.jpg", "b.jpg", "DCIM/99/x.jpg", "DCIM/100/x.jpg",
-                                                     "file9.jpg", "file10.jpg"}));
+  for (const char* name : {"file10.jpg", "b.jpg", "file9.jpg", "A.jpg", "DCIM/100/x.jpg", "DCIM/99/x.jpg"}) file(name);
+  EXPECT_EQ(paths(scan()),
+            (std::vector<std::string>{"A.jpg", "b.jpg", "DCIM/99/x.jpg", "DCIM/100/x.jpg", "file9.jpg", "file10.jpg"}));
 }
 
 TEST_F(Scan, MediaOnlyDropsSidecarsAndOtherFiles) {
@@ -200,8 +199,8 @@ TEST_F(Scan, FilterByCategoryAndExtension) {
 
 TEST_F(Scan, ModificationBoundsAreInclusiveToTheNanosecond) {
   file("A.JPG");
-  const auto written = std::chrono::file_clock::from_sys(
-      std::chrono::sys_seconds{std::chrono::seconds{1700000000}} + std::chrono::nanoseconds{123456789});
+  const auto written = std::chrono::file_clock::from_sys(std::chrono::sys_seconds{std::chrono::seconds{1700000000}} +
+                                                         std::chrono::nanoseconds{123456789});
   fs::last_write_time(card() / "A.JPG", written);
   struct stat status {};
   ASSERT_EQ(::stat((card() / "A.JPG").c_str(), &status), 0);

@@ -22,8 +22,8 @@ namespace {
 using Values = std::map<std::string, std::string>;
 
 // 2024-04-30 20:30 UTC: already 1 May east of Greenwich (UTC+8), still 30 April west of it.
-const Date kJobDate = std::chrono::sys_days{std::chrono::year{2024} / 4 / 30} + std::chrono::hours{20} +
-                      std::chrono::minutes{30};
+const Date kJobDate =
+    std::chrono::sys_days{std::chrono::year{2024} / 4 / 30} + std::chrono::hours{20} + std::chrono::minutes{30};
 
 // Sets the process's time zone for one test and puts the previous one back.
 class LocalTimeZone {
@@ -85,20 +85,34 @@ const std::string kDefaultTemplate = "{date}/{project}/{camera}/{card}/{source}"
 const std::string kLabelTemplate = "{date}{project}机位{camera}卡号{card}";
 
 const FolderCase kFolderCases[] = {
-    {"AllLabels", kDefaultTemplate, {{"project", "Wedding"}, {"camera", "A"}, {"card", "2"}}, "/media/CARD_A",
+    {"AllLabels",
+     kDefaultTemplate,
+     {{"project", "Wedding"}, {"camera", "A"}, {"card", "2"}},
+     "/media/CARD_A",
      gives("2024.05.01/Wedding/A/2/CARD_A")},
-    {"EmptyCameraLeavesNoLevel", kDefaultTemplate, {{"project", "Wedding"}, {"card", "2"}}, "/media/CARD_A",
+    {"EmptyCameraLeavesNoLevel",
+     kDefaultTemplate,
+     {{"project", "Wedding"}, {"card", "2"}},
+     "/media/CARD_A",
      gives("2024.05.01/Wedding/2/CARD_A")},
     {"NoLabels", kDefaultTemplate, {}, "/media/CARD_A", gives("2024.05.01/CARD_A")},
-    {"EmptyGivenLabels", kDefaultTemplate, {{"project", ""}, {"camera", ""}, {"card", ""}, {"device", ""}},
-     "/media/CARD_A", gives("2024.05.01/CARD_A")},
+    {"EmptyGivenLabels",
+     kDefaultTemplate,
+     {{"project", ""}, {"camera", ""}, {"card", ""}, {"device", ""}},
+     "/media/CARD_A",
+     gives("2024.05.01/CARD_A")},
     {"SourceWithTrailingSlash", "{source}", {}, "/media/CARD_A/", gives("CARD_A")},
-    {"DeviceLabel", "{device}/{source}", {{"device", "Sony ILCE-7M4"}}, "/media/CARD_A",
-     gives("Sony ILCE-7M4/CARD_A")},
-    {"CameraLabelGoesWithEmptyCamera", kLabelTemplate, {{"project", "婚礼"}, {"card", "3"}}, "/media/C",
+    {"DeviceLabel", "{device}/{source}", {{"device", "Sony ILCE-7M4"}}, "/media/CARD_A", gives("Sony ILCE-7M4/CARD_A")},
+    {"CameraLabelGoesWithEmptyCamera",
+     kLabelTemplate,
+     {{"project", "婚礼"}, {"card", "3"}},
+     "/media/C",
      gives("2024.05.01婚礼卡号3")},
     {"BothLabelsGo", kLabelTemplate, {{"project", "婚礼"}}, "/media/C", gives("2024.05.01婚礼")},
-    {"LabelsStayWithValues", kLabelTemplate, {{"project", "P"}, {"camera", "A"}, {"card", "3"}}, "/media/C",
+    {"LabelsStayWithValues",
+     kLabelTemplate,
+     {{"project", "P"}, {"camera", "A"}, {"card", "3"}},
+     "/media/C",
      gives("2024.05.01P机位A卡号3")},
     {"CallerSourceIgnored", "{source}", {{"source", "other"}}, "/media/CARD_A", gives("CARD_A")},
     {"UnsafeCallerSourceIgnored", "{source}", {{"source", ".."}}, "/media/CARD_A", gives("CARD_A")},
@@ -123,7 +137,10 @@ const FolderCase kFolderCases[] = {
     {"DotCamera", "{camera}", {{"camera", "."}}, "/media/C", fails(StorrowError::Kind::unsafePath, ".")},
     {"SlashInCard", "{card}", {{"card", "a/b"}}, "/media/C", fails(StorrowError::Kind::unsafePath, "a/b")},
     {"BackslashInDevice", "{device}", {{"device", "a\\b"}}, "/media/C", fails(StorrowError::Kind::unsafePath, "a\\b")},
-    {"NulInProject", "{project}", {{"project", std::string("a\0b", 3)}}, "/media/C",
+    {"NulInProject",
+     "{project}",
+     {{"project", std::string("a\0b", 3)}},
+     "/media/C",
      fails(StorrowError::Kind::unsafePath, std::string("a\0b", 3))},
     {"SlashInDate", "{date}", {{"date", "2024/05"}}, "/media/C", fails(StorrowError::Kind::unsafePath, "2024/05")},
     {"RootAsSource", "{date}", {}, "/", fails(StorrowError::Kind::unsafePath, "/")},
@@ -146,7 +163,9 @@ TEST_P(FolderTemplate, Renders) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FolderTemplate, testing::ValuesIn(kFolderCases),
-                         [](const testing::TestParamInfo<FolderCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<FolderCase>& caseInfo) {
+                           return std::string(caseInfo.param.name);
+                         });
 
 TEST(FolderTemplateDate, FollowsTheLocalTimeZone) {
   {
@@ -210,7 +229,9 @@ TEST_P(FilenameTemplate, Renders) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FilenameTemplate, testing::ValuesIn(kFilenameCases),
-                         [](const testing::TestParamInfo<FilenameCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<FilenameCase>& caseInfo) {
+                           return std::string(caseInfo.param.name);
+                         });
 
 TEST(FilenameTemplateBrace, UnusedBraceNameDoesNotFail) {
   // The name's brace only matters where the name is put into the result.

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "EngineTexts.h"
-#include "pipeline/IoBuffer.h"
 #include "PipelineTestSupport.h"
-#include "system/Snapshot.h"
+#include "pipeline/IoBuffer.h"
 #include "pipeline/TargetRecheck.h"
+#include "system/Snapshot.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ class TargetRecheck : public ::testing::Test {
     sha = StorrowEngine::sha256(target);
   }
 
-  engine::Snapshot recheck(std::optional<std::string> hash, VerificationMode mode = VerificationMode::sha256,
+  engine::Snapshot recheck(const std::optional<std::string>& hash, VerificationMode mode = VerificationMode::sha256,
                            std::optional<engine::Snapshot> baseline = std::nullopt, std::int64_t size = kSize) {
     return engine::verifiedTargetSnapshot(target, size, hash, mode, baseline, control, buffer);
   }

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "EngineTexts.h"
-#include "pipeline/IoBuffer.h"
 #include "PipelineTestSupport.h"
-#include "system/SystemError.h"
+#include "pipeline/IoBuffer.h"
 #include "pipeline/VerifiedPublish.h"
+#include "system/SystemError.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ engine::ExclusiveRename failingWith(int error) {
 
 class VerifiedPublish : public ::testing::Test {
  protected:
-  engine::Publication publish(engine::PublishOptions options) {
+  engine::Publication publish(const engine::PublishOptions& options) {
     return engine::publishVerifiedFile(temporary, target, control, buffer, options);
   }
 
@@ -38,7 +38,7 @@ TEST_F(VerifiedPublish, ExclusiveRenameMovesTheTemporaryOntoTheName) {
   TestSupport::writePatternFile(temporary, 1000, 3);
   const auto temporaryInode = lstatOf(temporary).st_ino;
   engine::Publication publication = publish({});
-  EXPECT_EQ(publication.method, "atomic-exclusive-rename");
+  EXPECT_EQ(publication.method, PublishingMethod::atomicExclusiveRename);
   EXPECT_FALSE(fs::exists(temporary));
   EXPECT_EQ(lstatOf(target).st_ino, temporaryInode);
   struct stat held {};
@@ -80,7 +80,7 @@ TEST_F(VerifiedPublish, VolumesWithoutExclusiveRenamePublishByExclusiveCreate) {
     options.exclusiveRename = failingWith(error);
     options.onChunk = [&](std::int64_t bytes) { chunks.push_back(bytes); };
     engine::Publication publication = publish(options);
-    EXPECT_EQ(publication.method, "exclusive-create-verified");
+    EXPECT_EQ(publication.method, PublishingMethod::exclusiveCreateVerified);
     EXPECT_TRUE(sameBytes(target, temporary));
     EXPECT_EQ(lstatOf(target).st_mode & 07777, 0600u);
     EXPECT_TRUE(fs::exists(temporary)) << "the caller removes the temporary";
@@ -97,7 +97,7 @@ TEST_F(VerifiedPublish, EmptyTemporaryGivesEmptyTargetWithoutChunks) {
   engine::PublishOptions options;
   options.exclusiveRename = failingWith(EINVAL);
   options.onChunk = [&](std::int64_t) { ++chunks; };
-  EXPECT_EQ(publish(options).method, "exclusive-create-verified");
+  EXPECT_EQ(publish(options).method, PublishingMethod::exclusiveCreateVerified);
   EXPECT_EQ(chunks, 0);
   EXPECT_EQ(fs::file_size(target), 0u);
 }
@@ -137,12 +137,12 @@ TEST_F(VerifiedPublish, CompatibleCopyChecksExpectedChecksums) {
   options.expectedChecksum = md5;
   options.checksumMode = VerificationMode::md5;
   options.expectedSHA256 = std::string(64, '0');  // ignored: the checksum in the mode wins
-  EXPECT_EQ(publish(options).method, "exclusive-create-verified");
+  EXPECT_EQ(publish(options).method, PublishingMethod::exclusiveCreateVerified);
 
   fs::remove(target);
   options.expectedChecksum.reset();
   options.expectedSHA256 = sha;
-  EXPECT_EQ(publish(options).method, "exclusive-create-verified");
+  EXPECT_EQ(publish(options).method, PublishingMethod::exclusiveCreateVerified);
 
   fs::remove(target);
   options.expectedSHA256 = std::string(64, '0');
@@ -171,7 +171,7 @@ TEST_F(PipelinePublish, VolumeWithoutExclusiveRenamePublishesCompatibly) {
     runJob(configuration({disk1}), log);
 
     ASSERT_EQ(log.records.size(), 1u);
-    EXPECT_EQ(log.records[0].publishingMethod, "exclusive-create-verified");
+    EXPECT_EQ(log.records[0].publishingMethod, PublishingMethod::exclusiveCreateVerified);
     EXPECT_TRUE(sameBytes(target, card / clip));
     EXPECT_EQ(lstatOf(target).st_mode & 07777, 0600u);
     EXPECT_TRUE(partialsBelow(dir.path()).empty());
@@ -199,7 +199,7 @@ TEST_F(PipelinePublish, TemporaryThatCannotBeRemovedAfterCompatiblePublishingKee
   const StorrowError error = errorOf([&] { runJob(configuration({disk1}), log); });
   EXPECT_EQ(error, StorrowError::io(temporary + "：Permission denied"));
   ASSERT_EQ(log.records.size(), 1u) << "the published, verified copy keeps its record";
-  EXPECT_EQ(log.records[0].publishingMethod, "exclusive-create-verified");
+  EXPECT_EQ(log.records[0].publishingMethod, PublishingMethod::exclusiveCreateVerified);
   EXPECT_TRUE(sameBytes(target, card / clip));
 }
 
@@ -210,8 +210,8 @@ TEST_F(PipelinePublish, OverwriteReplacesAnUnchangedTarget) {
   RunLog log;
   runJob(overwrite, log);
   ASSERT_EQ(log.records.size(), 1u);
-  EXPECT_EQ(log.records[0].publishingMethod, "explicit-atomic-replace-verified");
-  EXPECT_EQ(log.records[0].action, "copied");
+  EXPECT_EQ(log.records[0].publishingMethod, PublishingMethod::explicitAtomicReplaceVerified);
+  EXPECT_EQ(log.records[0].action, CopyAction::copied);
   EXPECT_TRUE(sameBytes(target, card / clip));
   EXPECT_TRUE(partialsBelow(dir.path()).empty());
 }

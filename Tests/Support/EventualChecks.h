@@ -17,8 +17,8 @@
   ASSERT_TRUE(TARNWICK_WAIT_FOR(condition, milliseconds)) << #condition
 
 // Waits for actual == expected, then compares them (so a failure prints both values).
-#define EXPECT_EVENTUALLY_EQ(actual, expected)        \
-  do {                                                \
+#define EXPECT_EVENTUALLY_EQ(actual, expected)             \
+  do {                                                     \
     (void)TARNWICK_WAIT_FOR((actual) == (expected), 5000); \
-    EXPECT_EQ(actual, expected);                      \
+    EXPECT_EQ(actual, expected);                           \
   } while (false)

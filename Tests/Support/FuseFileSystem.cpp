@@ -521,6 +521,9 @@ std::pair<std::uint64_t, std::uint64_t> FuseFileSystem::remember(int fd, const s
                                                                  std::uint64_t parent, bool byName) {
   const Identity identity = identityOf(backing);
   if (inodeNumbers_ == FuseInodeNumbers::NewOnEveryLookup) return addNode(fd, backing, parent, false);
+  // A file closed just before this lookup is still held by the kernel until its release is
+  // answered, which another server thread may not have done yet.
+  if (inodeNumbers_ == FuseInodeNumbers::NewAfterForget) awaitTakenReleases();
   std::uint64_t candidate = 0;
   {
     std::lock_guard lock(nodesMutex_);
@@ -563,6 +566,26 @@ void FuseFileSystem::markHeldBelow(std::uint64_t folder) {
       }
     }
   }
+}
+
+void FuseFileSystem::releaseTaken() {
+  std::lock_guard lock(releasesMutex_);
+  ++releasesInFlight_;
+}
+
+void FuseFileSystem::releaseAnswered() {
+  {
+    std::lock_guard lock(releasesMutex_);
+    --releasesInFlight_;
+  }
+  releasesAnswered_.notify_all();
+}
+
+// Releases never wait for anything but the handle table, so this wait ends; one taken after the
+// lookup is waited for too, which costs only its answer.
+void FuseFileSystem::awaitTakenReleases() {
+  std::unique_lock lock(releasesMutex_);
+  releasesAnswered_.wait(lock, [this] { return releasesInFlight_ == 0; });
 }
 
 bool FuseFileSystem::kernelHolds(std::uint64_t nodeId) {

@@ -44,6 +44,13 @@ class FuseFileSystem {
   // Throws std::runtime_error when faults.readFile does not exist (the old faults stay).
   void setFaults(const FuseFaults& faults);
 
+  // The kernel sends a closed file's release in the background, after close() has returned, and
+  // keeps the inode until the release is answered. The server counts each release as it takes it
+  // from the device and again once answered, so that a lookup taken after it can wait for that
+  // answer before it asks the kernel which inodes are still held.
+  void releaseTaken();
+  void releaseAnswered();
+
   // What the operations need; public only so that the operation functions can reach it.
   struct Identity {
     dev_t device = 0;
@@ -124,6 +131,7 @@ class FuseFileSystem {
     std::uint64_t bytesBeforeHold = 0;  // read since the faults were set, for holdReadsAfter
   };
   bool kernelHolds(std::uint64_t nodeId);
+  void awaitTakenReleases();
   void markHeldBelow(std::uint64_t folder);  // with nodesMutex_ held
   std::pair<std::uint64_t, std::uint64_t> addNode(int fd, const struct stat& backing, std::uint64_t parent,
                                                   bool findable);
@@ -148,6 +156,10 @@ class FuseFileSystem {
   std::atomic<std::uint64_t> statfsRequests_{0};
   std::atomic<std::uint64_t> heldReads_{0};
   std::atomic<std::uint64_t> readHolds_{0};
+
+  std::mutex releasesMutex_;
+  std::condition_variable releasesAnswered_;  // with releasesMutex_
+  std::uint64_t releasesInFlight_ = 0;
 
   std::mutex handlesMutex_;
   std::unordered_set<int> openFiles_;

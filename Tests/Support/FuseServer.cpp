@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <fuse_lowlevel.h>
+#include <linux/fuse.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -20,11 +21,20 @@ namespace {
 
 constexpr int kServerThreads = 4;
 
+// Whether a request in memory is a file's or a folder's release. Only big writes arrive as a
+// pipe (FUSE_BUF_IS_FD), never a release.
+bool isRelease(const fuse_buf& buffer, std::size_t size) {
+  if ((buffer.flags & FUSE_BUF_IS_FD) != 0 || size < sizeof(fuse_in_header)) return false;
+  fuse_in_header header;
+  std::memcpy(&header, buffer.mem, sizeof header);
+  return header.opcode == FUSE_RELEASE || header.opcode == FUSE_RELEASEDIR;
+}
+
 }  // namespace
 
 FuseServer::FuseServer(FuseFileSystem& fileSystem, const std::filesystem::path& mountPoint,
                        const std::string& fileSystemName)
-    : mountPoint_(mountPoint) {
+    : fileSystem_(fileSystem), mountPoint_(mountPoint) {
   std::string program = "tarnwick-fuse";
   std::string dashO = "-o";
   std::string mountOptions = "fsname=" + fileSystemName + ",subtype=" + std::string(kFuseSubtype);
@@ -67,10 +77,20 @@ void FuseServer::serve() {
       break;
     }
     if (waits[1].revents != 0) break;  // the stop event stays set, so every thread sees it
-    const int received = fuse_session_receive_buf(session_, &buffer);
+    bool release = false;
+    int received = 0;
+    {
+      // One thread takes a request at a time, so a release is counted before any request the
+      // kernel queued after it is taken.
+      std::lock_guard lock(receiveMutex_);
+      received = fuse_session_receive_buf(session_, &buffer);
+      release = received > 0 && isRelease(buffer, static_cast<std::size_t>(received));
+      if (release) fileSystem_.releaseTaken();
+    }
     if (received == -EINTR || received == -EAGAIN) continue;  // another thread took the request
     if (received <= 0) break;                                 // unmounted, or the connection was aborted
     fuse_session_process_buf(session_, &buffer);
+    if (release) fileSystem_.releaseAnswered();  // answered inside process_buf
   }
   std::free(buffer.mem);
 }

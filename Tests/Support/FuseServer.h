@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,9 +29,11 @@ class FuseServer {
   void serve();
   void stop() noexcept;
 
+  FuseFileSystem& fileSystem_;
   std::filesystem::path mountPoint_;
   fuse_session* session_ = nullptr;
   int stopFd_ = -1;
+  std::mutex receiveMutex_;
   std::vector<std::thread> threads_;
 };
 

@@ -117,9 +117,9 @@ NamespaceRun privateMountNamespace() {
   std::string filter = std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
   auto self = std::filesystem::read_symlink("/proc/self/exe").string();
   std::string output;
-  int status = finish(start({"unshare", "--mount", "--propagation", "private", self, filter},
-                            {std::string(kMarker) + "=1"}, true),
-                      300, &output);
+  int status = finish(
+      start({"unshare", "--mount", "--propagation", "private", self, filter}, {std::string(kMarker) + "=1"}, true), 300,
+      &output);
   if (output.find("[  SKIPPED ]") != std::string::npos && output.find("[  FAILED  ]") == std::string::npos) {
     auto at = output.find("Skipped\n");
     std::string reason = at == std::string::npos ? output : output.substr(at + 8, output.find('\n', at + 8) - at - 8);

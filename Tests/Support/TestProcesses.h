@@ -41,9 +41,9 @@ NamespaceRun privateMountNamespace();
 }  // namespace TestSupport
 
 // The first statement of a test that mounts: the rest of the test body runs only in the child.
-#define RUN_IN_PRIVATE_MOUNT_NAMESPACE()                               \
-  do {                                                                 \
-    auto namespaceRun = TestSupport::privateMountNamespace();          \
-    if (namespaceRun.skip) GTEST_SKIP() << *namespaceRun.skip;         \
-    if (!namespaceRun.inChild) return;                                 \
+#define RUN_IN_PRIVATE_MOUNT_NAMESPACE()                       \
+  do {                                                         \
+    auto namespaceRun = TestSupport::privateMountNamespace();  \
+    if (namespaceRun.skip) GTEST_SKIP() << *namespaceRun.skip; \
+    if (!namespaceRun.inChild) return;                         \
   } while (false)

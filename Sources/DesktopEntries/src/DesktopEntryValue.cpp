@@ -23,9 +23,7 @@ std::string unescapedString(std::string_view value) {
       case 't': out.push_back('\t'); break;
       case 'r': out.push_back('\r'); break;
       case '\\': out.push_back('\\'); break;
-      default:
-        out.push_back('\\');
-        out.push_back(value[i]);
+      default: out.push_back('\\'); out.push_back(value[i]);
     }
   }
   return out;

@@ -1,6 +1,7 @@
 // The application's entry: one QApplication (dialogs and panels are widgets), the state
 // folder's lock or the hand-off to the copy that holds it, the model, the job runner, the window's
 // presenters and the QML window.
+#include <QtQml/qqmlextensionplugin.h>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFont>
@@ -9,7 +10,6 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QtPlugin>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
 #include <memory>
@@ -64,9 +64,9 @@ int main(int argc, char** argv) {
   // Destroyed before the model: cancels a running job and joins its worker.
   JobRunner runner(model, linuxRunnerServices(model));
 
-  QuitRules quitRules(model, {[] { return QtAlerts::confirmStopAndQuit() ? QuitAnswer::stopAndQuit : QuitAnswer::keepCopying; },
-                              [&runner] { runner.stopAll(); },
-                              [] { QCoreApplication::quit(); }});
+  QuitRules quitRules(
+      model, {[] { return QtAlerts::confirmStopAndQuit() ? QuitAnswer::stopAndQuit : QuitAnswer::keepCopying; },
+              [&runner] { runner.stopAll(); }, [] { QCoreApplication::quit(); }});
 
   WindowPresenters presenters({&model, &runner, services.defaults.get(), services.sounds.get(), &loginItem,
                                revealInFileManager, [&quitRules] { quitRules.requestQuit(); },

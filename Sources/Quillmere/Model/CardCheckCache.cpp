@@ -19,8 +19,8 @@ std::string base64(const std::string& bytes) {
 
 std::string fromBase64(const StorrowCore::Json& object, const char* key) {
   std::string text = StorrowCore::json::requireString(object, key);
-  auto decoded = QByteArray::fromBase64Encoding(QByteArray::fromStdString(text),
-                                                QByteArray::AbortOnBase64DecodingErrors);
+  auto decoded =
+      QByteArray::fromBase64Encoding(QByteArray::fromStdString(text), QByteArray::AbortOnBase64DecodingErrors);
   // Standard Base64 with padding only: the decoder also takes unpadded text, the writer never
   // makes it.
   if (!decoded || text.size() % 4 != 0) throw StorrowCore::JsonDecodeError(std::string(key) + ": not Base64");

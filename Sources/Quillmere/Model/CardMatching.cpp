@@ -61,7 +61,7 @@ std::optional<StorrowCore::Date> modificationDate(const std::filesystem::path& f
 
 // The dates of every scope file; none when one cannot be read.
 std::optional<std::vector<std::optional<StorrowCore::Date>>> modificationDates(const std::filesystem::path& root,
-                                                                             const std::vector<MediaFile>& files) {
+                                                                               const std::vector<MediaFile>& files) {
   std::vector<std::optional<StorrowCore::Date>> dates;
   dates.reserve(files.size());
   for (const auto& file : files) {
@@ -100,7 +100,8 @@ enum class FullCheck { matched, nextCandidate };
 }  // namespace
 
 std::optional<CardCopyMatch> matchesCard(const std::filesystem::path& root, const std::vector<CardReport>& reports,
-                                         StorrowCore::Date cutoff, const std::optional<std::filesystem::path>& cacheFile,
+                                         StorrowCore::Date cutoff,
+                                         const std::optional<std::filesystem::path>& cacheFile,
                                          StorrowCore::CopyControl& control, const EngineCalls& engine) {
   std::optional<CardCheckCache> cache;
   if (cacheFile) cache = readCardCheckCache(*cacheFile);

@@ -31,7 +31,8 @@ struct CardReport {
 // Throws what the engine's scan and checksum throw (StorrowError, cancelled included) and
 // std::bad_alloc; the caller takes every failure for "no match". Writes only `cacheFile`.
 std::optional<CardCopyMatch> matchesCard(const std::filesystem::path& root, const std::vector<CardReport>& reports,
-                                         StorrowCore::Date cutoff, const std::optional<std::filesystem::path>& cacheFile,
+                                         StorrowCore::Date cutoff,
+                                         const std::optional<std::filesystem::path>& cacheFile,
                                          StorrowCore::CopyControl& control, const EngineCalls& engine);
 
 }  // namespace Quillmere

@@ -6,7 +6,8 @@
 namespace Quillmere {
 
 std::vector<std::filesystem::path> systemFolders(const std::filesystem::path& homeFolder) {
-  std::vector<std::filesystem::path> folders{"/", "/usr", "/boot", "/boot/efi", "/efi", "/var", "/etc", "/opt", "/home"};
+  std::vector<std::filesystem::path> folders{"/",    "/usr", "/boot", "/boot/efi", "/efi",
+                                             "/var", "/etc", "/opt",  "/home"};
   if (!homeFolder.empty()) folders.push_back(homeFolder);
   return folders;
 }

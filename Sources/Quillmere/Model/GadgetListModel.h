@@ -25,9 +25,7 @@ class GadgetListModel : public ItemListModel<Row> {
   QHash<int, QByteArray> roleNames() const override { return gadgetRoleNames<Row>(); }
 
   // The value of a named role in a row, for tests and for code that reads a row by name.
-  QVariant value(int row, const QByteArray& name) const {
-    return data(this->index(row), roleNames().key(name, -1));
-  }
+  QVariant value(int row, const QByteArray& name) const { return data(this->index(row), roleNames().key(name, -1)); }
 };
 
 }  // namespace Quillmere

@@ -2,11 +2,11 @@
 
 #include <filesystem>
 
+#include "Model/Identifiers.h"
 #include "Model/ModelTexts.h"
 #include "Model/StoredDates.h"
 #include "StorrowCore/CopyJson.h"
 #include "StorrowCore/FileUrl.h"
-#include "Model/Identifiers.h"
 
 namespace Quillmere {
 
@@ -15,15 +15,9 @@ using StorrowCore::JsonDecodeError;
 namespace json = StorrowCore::json;
 
 Json toJson(const HistoryEntry& e) {
-  Json out{{"id", e.id},
-           {"date", storedDate(e.date)},
-           {"source", e.source},
-           {"targets", e.targets},
-           {"status", e.status},
-           {"detail", e.detail},
-           {"count", e.count},
-           {"bytes", e.bytes},
-           {"namespace", e.namespace_}};
+  Json out{{"id", e.id},           {"date", storedDate(e.date)}, {"source", e.source},
+           {"targets", e.targets}, {"status", e.status},         {"detail", e.detail},
+           {"count", e.count},     {"bytes", e.bytes},           {"namespace", e.namespace_}};
   if (e.reportPath) out["reportPath"] = *e.reportPath;
   if (e.configuration) out["configuration"] = StorrowCore::toJson(*e.configuration);
   if (e.sourceVolumeUUID) out["sourceVolumeUUID"] = *e.sourceVolumeUUID;

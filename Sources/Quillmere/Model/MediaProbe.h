@@ -27,9 +27,9 @@ struct MediaFacts {
 };
 
 struct ImageFacts {
-  std::optional<std::int64_t> pixelWidth;   // both present or both absent
+  std::optional<std::int64_t> pixelWidth;  // both present or both absent
   std::optional<std::int64_t> pixelHeight;
-  std::optional<std::string> cameraModel;   // the camera's model text, when the file has one
+  std::optional<std::string> cameraModel;  // the camera's model text, when the file has one
 
   friend bool operator==(const ImageFacts&, const ImageFacts&) = default;
 };

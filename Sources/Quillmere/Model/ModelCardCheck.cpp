@@ -47,7 +47,8 @@ void StorrowModel::verifyMountedCards(bool force) {
       auto entryUUID = entry.sourceVolumeUUID;
       if (!entryUUID) {
         // Older entries know their volume only through their queue job.
-        auto job = std::find_if(queue_.begin(), queue_.end(), [&](const QueueJob& j) { return j.historyID == entry.id; });
+        auto job =
+            std::find_if(queue_.begin(), queue_.end(), [&](const QueueJob& j) { return j.historyID == entry.id; });
         if (job != queue_.end()) entryUUID = job->sourceVolumeUUID;
       }
       if (!entryUUID || *entryUUID != *uuid) continue;
@@ -87,8 +88,8 @@ void StorrowModel::startCardCheck(const std::filesystem::path& volume, const std
                                   std::vector<CardReport> reports, StorrowCore::Date cutoff,
                                   std::optional<std::filesystem::path> cacheFile,
                                   std::shared_ptr<StorrowCore::CopyControl> control) {
-  cardCheckPool_.start([this, volume, uuid, reports = std::move(reports), cutoff, cacheFile = std::move(cacheFile), control,
-               engine = services_.engine] {
+  cardCheckPool_.start([this, volume, uuid, reports = std::move(reports), cutoff, cacheFile = std::move(cacheFile),
+                        control, engine = services_.engine] {
     std::optional<CardCopyMatch> result;
     try {
       result = matchesCard(volume, reports, cutoff, cacheFile, *control, engine);

@@ -75,11 +75,12 @@ void StorrowModel::ejectVolume(const std::filesystem::path& url, bool completedC
   releaseVolume(root);
   if (completedCardAction) setEjectingCard(true);
   QPointer<StorrowModel> self(this);
-  auto done = [self, root, completedCardAction](std::optional<std::string> failure) {
+  auto done = [self, root, completedCardAction](const std::optional<std::string>& failure) {
     if (!self) return;
     // Applied in a turn of its own, however the ejector answers.
     QMetaObject::invokeMethod(
-        self.data(), [self, root, completedCardAction, failure] {
+        self.data(),
+        [self, root, completedCardAction, failure] {
           if (self) self->finishEject(root, completedCardAction, failure);
         },
         Qt::QueuedConnection);

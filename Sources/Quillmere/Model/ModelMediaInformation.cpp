@@ -20,9 +20,8 @@ void StorrowModel::inspectFile() {
   // selected one, so the order in which they finish does not matter.
   pool_.start([this, file = *file, inspected, probe = services_.media] {
     // Without a reader the summary is what the row itself knows.
-    std::string text = readsAsMediaAsset(file)
-                           ? mediaSummary(file, probe ? probe->readMedia(file.url) : MediaFacts{})
-                           : imageSummary(file, probe ? probe->readImage(file.url) : ImageFacts{});
+    std::string text = readsAsMediaAsset(file) ? mediaSummary(file, probe ? probe->readMedia(file.url) : MediaFacts{})
+                                               : imageSummary(file, probe ? probe->readImage(file.url) : ImageFacts{});
     QMetaObject::invokeMethod(
         this,
         [this, inspected, text = QString::fromStdString(text)] {

@@ -72,7 +72,8 @@ void StorrowModel::scan() {
       outcome.rows.clear();
     }
     QMetaObject::invokeMethod(
-        this, [this, token, url, outcome = std::move(outcome)]() mutable { publishScan(token, url, std::move(outcome)); },
+        this,
+        [this, token, url, outcome = std::move(outcome)]() mutable { publishScan(token, url, std::move(outcome)); },
         Qt::QueuedConnection);
   });
 }

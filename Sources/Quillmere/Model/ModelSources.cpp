@@ -77,8 +77,8 @@ void StorrowModel::chooseSource() {
 }
 
 void StorrowModel::chooseDestination() {
-  auto chosen = services_.panels->chooseDestination(ModelTexts::destinationPanelTitle,
-                                                    ModelTexts::destinationPanelPrompt);
+  auto chosen =
+      services_.panels->chooseDestination(ModelTexts::destinationPanelTitle, ModelTexts::destinationPanelPrompt);
   if (!chosen) return;
   auto path = standardizedPath(*chosen).string();
   auto updated = settings_;
@@ -101,7 +101,8 @@ void StorrowModel::addSource(const std::filesystem::path& url) {
   }
   auto standardized = standardizedPath(url);
   const auto& current = sources_.items();
-  bool listed = std::any_of(current.begin(), current.end(), [&](const SourceItem& item) { return item.url == standardized; });
+  bool listed =
+      std::any_of(current.begin(), current.end(), [&](const SourceItem& item) { return item.url == standardized; });
   if (!listed) {
     auto capacity = services_.volumes->capacity(standardized).value_or(Capacity{});
     auto items = current;

@@ -18,7 +18,8 @@ void StorrowModel::startVolumeWatching() {
     if (event.kind == VolumeEvent::Kind::unmounted) unmounted = event.mountPoint.string();
     // Handled in a later turn, so that it is serialised with every other model operation.
     QMetaObject::invokeMethod(
-        self.data(), [self, unmounted] {
+        self.data(),
+        [self, unmounted] {
           if (self) self->handleVolumeChange(unmounted);
         },
         Qt::QueuedConnection);

@@ -26,11 +26,10 @@ std::filesystem::path standardizedPath(const std::filesystem::path& path) {
   return StorrowCore::withoutTrailingSlash(normal);
 }
 
-MountLayout::MountLayout(std::vector<std::filesystem::path> roots) {
-  for (auto& root : roots) {
+MountLayout::MountLayout(const std::vector<std::filesystem::path>& roots) {
+  for (const auto& root : roots) {
     auto standard = standardizedPath(root);
-    if (standard.is_absolute() && standard != "/" &&
-        std::find(roots_.begin(), roots_.end(), standard) == roots_.end())
+    if (standard.is_absolute() && standard != "/" && std::find(roots_.begin(), roots_.end(), standard) == roots_.end())
       roots_.push_back(standard);
   }
   std::stable_sort(roots_.begin(), roots_.end(), [](const auto& a, const auto& b) {

@@ -14,7 +14,7 @@ namespace Quillmere {
 class MountLayout {
  public:
   // Roots are absolute folders; the most specific root that holds a path decides.
-  explicit MountLayout(std::vector<std::filesystem::path> roots);
+  explicit MountLayout(const std::vector<std::filesystem::path>& roots);
 
   // The usual roots for a user name (LinuxMounts::standardMediaRoots; "" leaves out the
   // per-user roots).

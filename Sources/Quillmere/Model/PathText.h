@@ -10,6 +10,8 @@
 namespace Quillmere {
 
 inline QString qtPath(const std::filesystem::path& path) { return QFile::decodeName(path.c_str()); }
-inline std::filesystem::path fsPath(const QString& path) { return std::filesystem::path(QFile::encodeName(path).toStdString()); }
+inline std::filesystem::path fsPath(const QString& path) {
+  return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
 
 }  // namespace Quillmere

@@ -44,8 +44,7 @@ void PreviewListModel::itemsReplaced() {
 
 QHash<int, QByteArray> PreviewListModel::roleNames() const {
   return {{PathRole, "path"},         {RelativeRole, "relative"}, {CategoryRole, "category"}, {SizeRole, "size"},
-          {SizeTextRole, "sizeText"}, {ModifiedRole, "modified"}, {SymbolRole, "symbol"},
-          {NameRole, "name"}};
+          {SizeTextRole, "sizeText"}, {ModifiedRole, "modified"}, {SymbolRole, "symbol"},     {NameRole, "name"}};
 }
 
 }  // namespace Quillmere

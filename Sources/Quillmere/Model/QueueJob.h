@@ -44,9 +44,9 @@ struct QueueJob {
 };
 
 inline constexpr std::array<QueueJob::Status, 8> allQueueJobStatuses{
-    QueueJob::Status::queued,      QueueJob::Status::running,   QueueJob::Status::paused,
+    QueueJob::Status::queued,          QueueJob::Status::running,     QueueJob::Status::paused,
     QueueJob::Status::waitingForMedia, QueueJob::Status::interrupted, QueueJob::Status::completed,
-    QueueJob::Status::failed,      QueueJob::Status::cancelled};
+    QueueJob::Status::failed,          QueueJob::Status::cancelled};
 
 // running, paused or waitingForMedia: the job is under way (or was, when the program ended).
 bool isBusyStatus(QueueJob::Status status);

@@ -14,7 +14,7 @@ struct SourceItem {
   bool removable = false;     // true for entries of the mounted-volume list
   std::int64_t capacity = 0;  // bytes of the volume holding url; 0 when not reported
   std::int64_t free = 0;
-  bool isCard = false;        // the volume reports a removable medium
+  bool isCard = false;  // the volume reports a removable medium
 
   std::string id() const { return url.string(); }
   // The last component of the path: the name shown and sorted by.

@@ -24,8 +24,7 @@ QVariant SourceListModel::data(const QModelIndex& index, int role) const {
 
 QHash<int, QByteArray> SourceListModel::roleNames() const {
   return {{PathRole, "path"},         {NameRole, "name"}, {SubtitleRole, "subtitle"}, {RemovableRole, "removable"},
-          {CapacityRole, "capacity"}, {FreeRole, "free"}, {IsCardRole, "isCard"},
-          {SymbolRole, "symbol"}};
+          {CapacityRole, "capacity"}, {FreeRole, "free"}, {IsCardRole, "isCard"},     {SymbolRole, "symbol"}};
 }
 
 QString SourceListModel::subtitle(int row) const {

@@ -8,6 +8,7 @@
 #include "Model/ModelTexts.h"
 #include "Model/PathText.h"
 #include "QuillmereDevices/MetadataLibraries.h"
+#include "StorrowCore/Enumerations.h"
 
 namespace Quillmere {
 
@@ -19,7 +20,7 @@ StorrowModel::StorrowModel(ModelServices services, std::optional<std::filesystem
       files_(this),
       filter_(QString::fromUtf8(ModelTexts::allCategories)),
       eta_(QString::fromUtf8(ModelTexts::noValue)),
-      transferStage_(QStringLiteral("copy")),
+      transferStage_(QString::fromUtf8(StorrowCore::rawValue(StorrowCore::CopyStage::copy))),
       speed_(QString::fromUtf8(ModelTexts::noValue)),
       phase_(QString::fromUtf8(ModelTexts::phaseWaiting)),
       metadata_(QString::fromUtf8(ModelTexts::chooseFileForInfo)),
@@ -70,9 +71,8 @@ void StorrowModel::connectComputedMembers() {
   connect(this, &StorrowModel::selectedSourceChanged, this, &StorrowModel::namespaceChanged);
   connect(this, &StorrowModel::deviceRecognitionsChanged, this, &StorrowModel::namespaceChanged);
 
-  for (auto signal : {&StorrowModel::sourceChanged, &StorrowModel::settingsChanged,
-                      &StorrowModel::scanCompletedChanged, &StorrowModel::filesChanged,
-                      &StorrowModel::scanningChanged, &StorrowModel::busyChanged,
+  for (auto signal : {&StorrowModel::sourceChanged, &StorrowModel::settingsChanged, &StorrowModel::scanCompletedChanged,
+                      &StorrowModel::filesChanged, &StorrowModel::scanningChanged, &StorrowModel::busyChanged,
                       &StorrowModel::ejectingCardChanged})
     connect(this, signal, this, &StorrowModel::canStartChanged);
 }
@@ -101,9 +101,7 @@ void StorrowModel::setPresets(std::vector<WorkflowPreset> value) {
 void StorrowModel::setEta(const QString& value) { assign(eta_, value, &StorrowModel::etaChanged); }
 void StorrowModel::setQueueEnabled(bool value) { assign(queueEnabled_, value, &StorrowModel::queueEnabledChanged); }
 void StorrowModel::setScanning(bool value) { assign(scanning_, value, &StorrowModel::scanningChanged); }
-void StorrowModel::setScanCompleted(bool value) {
-  assign(scanCompleted_, value, &StorrowModel::scanCompletedChanged);
-}
+void StorrowModel::setScanCompleted(bool value) { assign(scanCompleted_, value, &StorrowModel::scanCompletedChanged); }
 void StorrowModel::setBusy(bool value) { assign(busy_, value, &StorrowModel::busyChanged); }
 void StorrowModel::setPaused(bool value) { assign(paused_, value, &StorrowModel::pausedChanged); }
 void StorrowModel::setStopping(bool value) { assign(stopping_, value, &StorrowModel::stoppingChanged); }
@@ -118,9 +116,7 @@ void StorrowModel::setCompletedCount(int value) {
   assign(completedCount_, value, &StorrowModel::completedCountChanged);
 }
 void StorrowModel::setPlannedCount(int value) { assign(plannedCount_, value, &StorrowModel::plannedCountChanged); }
-void StorrowModel::setWrittenBytes(qint64 value) {
-  assign(writtenBytes_, value, &StorrowModel::writtenBytesChanged);
-}
+void StorrowModel::setWrittenBytes(qint64 value) { assign(writtenBytes_, value, &StorrowModel::writtenBytesChanged); }
 void StorrowModel::setSpeed(const QString& value) { assign(speed_, value, &StorrowModel::speedChanged); }
 void StorrowModel::setPhase(const QString& value) { assign(phase_, value, &StorrowModel::phaseChanged); }
 void StorrowModel::setCurrentFile(const QString& value) {
@@ -192,8 +188,8 @@ QVariant StorrowModel::completedCardVariant() const {
 QVariantMap StorrowModel::cardCopyMatchesVariant() const {
   QVariantMap out;
   for (const auto& [path, match] : cardCopyMatches_)
-    out.insert(QString::fromStdString(path), QVariantMap{{QStringLiteral("wholeCard"), match.wholeCard},
-                                                         {QStringLiteral("sampled"), match.sampled}});
+    out.insert(QString::fromStdString(path),
+               QVariantMap{{QStringLiteral("wholeCard"), match.wholeCard}, {QStringLiteral("sampled"), match.sampled}});
   return out;
 }
 

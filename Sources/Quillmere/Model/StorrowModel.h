@@ -27,11 +27,11 @@
 #include "Model/ModelServices.h"
 #include "Model/PreviewFile.h"
 #include "Model/PreviewListModel.h"
+#include "Model/QueueJob.h"
 #include "Model/SavedSettings.h"
 #include "Model/SourceItem.h"
 #include "Model/SourceListModel.h"
 #include "Model/StateFile.h"
-#include "Model/QueueJob.h"
 #include "Model/WorkflowPreset.h"
 #include "StorrowCore/CopyConfiguration.h"
 #include "StorrowCore/CopyControl.h"
@@ -399,7 +399,8 @@ class StorrowModel : public QObject {
   void setEjectingCard(bool value);
   // Stops this model's own reading of a volume that is about to be ejected.
   void releaseVolume(const std::filesystem::path& root);
-  void finishEject(const std::filesystem::path& root, bool completedCardAction, const std::optional<std::string>& failure);
+  void finishEject(const std::filesystem::path& root, bool completedCardAction,
+                   const std::optional<std::string>& failure);
 
   ModelServices services_;
 

@@ -26,10 +26,10 @@ struct VolumeValues {
 };
 
 struct MountedVolume {
-  std::filesystem::path path;            // the mount point
-  std::string name;                      // its label, or the mount point's last component
-  std::optional<std::string> uuid;       // none for file systems without one
-  std::optional<VolumeValues> values;    // none when they could not be read
+  std::filesystem::path path;          // the mount point
+  std::string name;                    // its label, or the mount point's last component
+  std::optional<std::string> uuid;     // none for file systems without one
+  std::optional<VolumeValues> values;  // none when they could not be read
 
   friend bool operator==(const MountedVolume&, const MountedVolume&) = default;
 };

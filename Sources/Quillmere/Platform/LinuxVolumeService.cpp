@@ -84,7 +84,8 @@ std::optional<DeviceDescription> describe(udev* context, dev_t number) {
   d.facts.blockDevice = true;
   udev_device* disk = device.get();
   if (const char* type = udev_device_get_devtype(device.get()); type && std::string_view(type) == "partition")
-    if (udev_device* parent = udev_device_get_parent_with_subsystem_devtype(device.get(), "block", "disk")) disk = parent;
+    if (udev_device* parent = udev_device_get_parent_with_subsystem_devtype(device.get(), "block", "disk"))
+      disk = parent;
   if (const char* removable = udev_device_get_sysattr_value(disk, "removable"))
     d.facts.sysfsRemovable = std::string_view(removable) == "1";
   d.facts.onUsb = udev_device_get_parent_with_subsystem_devtype(device.get(), "usb", "usb_device") != nullptr;
@@ -95,7 +96,8 @@ std::optional<DeviceDescription> describe(udev* context, dev_t number) {
     d.facts.onFirewire = d.facts.onFirewire || std::string_view(bus) == "ieee1394";
   }
   d.facts.optical = property(device.get(), "ID_CDROM") != nullptr;
-  if (const char* name = udev_device_get_sysname(device.get())) d.facts.loop = std::string_view(name).rfind("loop", 0) == 0;
+  if (const char* name = udev_device_get_sysname(device.get()))
+    d.facts.loop = std::string_view(name).rfind("loop", 0) == 0;
   if (const char* uuid = property(device.get(), "ID_FS_UUID")) d.uuid = uuid;
   if (const char* label = property(device.get(), "ID_FS_LABEL_ENC")) d.label = decodeUdevText(label);
   if (const char* node = udev_device_get_devnode(device.get())) {
@@ -189,6 +191,7 @@ std::vector<MountedVolume> LinuxVolumeService::visibleVolumes() {
   }
   UdevHandle context(udev_new());
   std::vector<MountedVolume> out;
+  out.reserve(visible.size());
   for (const auto& entry : visible) out.push_back(mountedVolume(context.get(), entry));
   return out;
 }

@@ -11,8 +11,7 @@ namespace Quillmere {
 
 class LinuxVolumeService : public VolumeService {
  public:
-  explicit LinuxVolumeService(MountLayout layout,
-                              std::filesystem::path mountTable = "/proc/self/mountinfo",
+  explicit LinuxVolumeService(MountLayout layout, std::filesystem::path mountTable = "/proc/self/mountinfo",
                               std::filesystem::path blockDevices = "/sys/dev/block");
 
   std::vector<MountedVolume> visibleVolumes() override;

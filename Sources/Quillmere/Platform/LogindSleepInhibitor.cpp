@@ -35,9 +35,9 @@ std::unique_ptr<SleepInhibition> LogindSleepInhibitor::inhibit(const std::string
   auto state = std::make_shared<LockState>();
   auto bus = QDBusConnection::systemBus();
   if (!bus.isConnected()) return std::make_unique<LogindInhibition>(state);
-  auto call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.login1"),
-                                             QStringLiteral("/org/freedesktop/login1"),
-                                             QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("Inhibit"));
+  auto call = QDBusMessage::createMethodCall(
+      QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
+      QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("Inhibit"));
   call << QStringLiteral("sleep:idle") << QStringLiteral("Fennoway") << QString::fromStdString(reason)
        << QStringLiteral("block");
   auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call));

@@ -3,8 +3,8 @@
 #include <charconv>
 #include <utility>
 
-#include "Platform/KernelTextFile.h"
 #include "LinuxMounts/MountInfo.h"
+#include "Platform/KernelTextFile.h"
 
 namespace Quillmere {
 namespace {

@@ -17,7 +17,8 @@ double seconds(std::int64_t value, AVRational base) { return static_cast<double>
 
 // The container's duration, else the longest stream's, as the header states them.
 std::optional<double> durationOf(const AVFormatContext& input) {
-  if (input.duration != AV_NOPTS_VALUE && input.duration > 0) return seconds(input.duration, AVRational{1, AV_TIME_BASE});
+  if (input.duration != AV_NOPTS_VALUE && input.duration > 0)
+    return seconds(input.duration, AVRational{1, AV_TIME_BASE});
   std::optional<double> longest;
   for (unsigned i = 0; i < input.nb_streams; ++i) {
     const AVStream* stream = input.streams[i];

@@ -13,7 +13,7 @@ std::vector<VolumeEvent> volumeEvents(const std::vector<LinuxMounts::MountChange
   std::vector<VolumeEvent> events;
   for (const auto& change : changes) {
     auto kind = change.kind == LinuxMounts::MountChange::Kind::mounted ? VolumeEvent::Kind::mounted
-                                                                        : VolumeEvent::Kind::unmounted;
+                                                                       : VolumeEvent::Kind::unmounted;
     events.push_back(VolumeEvent{kind, change.entry.mountPoint});
   }
   return events;

@@ -15,7 +15,8 @@ constexpr const char* colorSchemeKey = "color-scheme";
 SystemScheme schemeFromPortalValue(const QVariant& value) {
   QVariant inner = value;
   // ReadOne answers a variant; the older Read wraps it once more.
-  for (int depth = 0; depth < 3 && inner.canConvert<QDBusVariant>() && inner.userType() == qMetaTypeId<QDBusVariant>(); ++depth)
+  for (int depth = 0; depth < 3 && inner.canConvert<QDBusVariant>() && inner.userType() == qMetaTypeId<QDBusVariant>();
+       ++depth)
     inner = inner.value<QDBusVariant>().variant();
   bool ok = false;
   uint scheme = inner.toUInt(&ok);

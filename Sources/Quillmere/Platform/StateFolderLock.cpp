@@ -16,7 +16,8 @@ std::variant<std::unique_ptr<StateFolderLock>, std::string> StateFolderLock::acq
   if (file->tryLock(0)) return std::unique_ptr<StateFolderLock>(new StateFolderLock(std::move(file)));
   if (file->error() == QLockFile::LockFailedError)
     return std::string(PlatformTexts::alreadyRunning) + stateFolder.string();
-  std::string reason = ec ? ec.message() : (file->error() == QLockFile::PermissionError ? "Permission denied" : "Unknown error");
+  std::string reason =
+      ec ? ec.message() : (file->error() == QLockFile::PermissionError ? "Permission denied" : "Unknown error");
   return std::string(PlatformTexts::lockFailed) + path.string() + "：" + reason;
 }
 

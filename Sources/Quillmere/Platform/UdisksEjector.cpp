@@ -167,8 +167,10 @@ class EjectOperation : public QObject {
 
   void detachDrive() {
     QString method;
-    if (!drive_.isEmpty() && canPowerOff_) method = QStringLiteral("PowerOff");
-    else if (!drive_.isEmpty() && ejectable_) method = QStringLiteral("Eject");
+    if (!drive_.isEmpty() && canPowerOff_)
+      method = QStringLiteral("PowerOff");
+    else if (!drive_.isEmpty() && ejectable_)
+      method = QStringLiteral("Eject");
     if (method.isEmpty()) {
       finish(std::nullopt);
       return;
@@ -198,7 +200,8 @@ UdisksEjector::UdisksEjector(QDBusConnection bus, QObject* parent) : QObject(par
 void UdisksEjector::eject(const std::filesystem::path& mountPoint, Done done) {
   if (!bus_.isConnected()) {
     auto reason = bus_.lastError().message().toStdString();
-    QTimer::singleShot(0, this, [done = std::move(done), reason] { done(std::string(PlatformTexts::noSystemBus) + reason); });
+    QTimer::singleShot(0, this,
+                       [done = std::move(done), reason] { done(std::string(PlatformTexts::noSystemBus) + reason); });
     return;
   }
   auto* operation = new EjectOperation(bus_, QByteArray::fromStdString(mountPoint.string()), std::move(done), this);

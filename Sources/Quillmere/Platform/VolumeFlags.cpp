@@ -5,11 +5,28 @@
 namespace Quillmere {
 
 bool isNetworkFileSystem(std::string_view fsType) {
-  static constexpr std::array<std::string_view, 22> network{
-      "nfs",        "nfs4",          "cifs",          "smb3",       "smbfs",           "ncpfs",
-      "afs",        "9p",            "ceph",          "glusterfs",  "lustre",          "davfs",
-      "coda",       "fuse.sshfs",    "fuse.rclone",   "fuse.davfs2", "fuse.gvfsd-fuse", "fuse.s3fs",
-      "fuse.glusterfs", "fuse.curlftpfs", "fuse.smbnetfs", "sshfs"};
+  static constexpr std::array<std::string_view, 22> network{"nfs",
+                                                            "nfs4",
+                                                            "cifs",
+                                                            "smb3",
+                                                            "smbfs",
+                                                            "ncpfs",
+                                                            "afs",
+                                                            "9p",
+                                                            "ceph",
+                                                            "glusterfs",
+                                                            "lustre",
+                                                            "davfs",
+                                                            "coda",
+                                                            "fuse.sshfs",
+                                                            "fuse.rclone",
+                                                            "fuse.davfs2",
+                                                            "fuse.gvfsd-fuse",
+                                                            "fuse.s3fs",
+                                                            "fuse.glusterfs",
+                                                            "fuse.curlftpfs",
+                                                            "fuse.smbnetfs",
+                                                            "sshfs"};
   for (auto type : network)
     if (fsType == type) return true;
   return false;

@@ -13,10 +13,10 @@ struct BlockDeviceFacts {
   bool blockDevice = false;     // the mount sits on a block device at all
   bool sysfsRemovable = false;  // the disk's "removable" attribute (card readers, sticks)
   bool onUsb = false;
-  bool onMmc = false;           // a card in a built-in SD slot
+  bool onMmc = false;  // a card in a built-in SD slot
   bool onFirewire = false;
   bool optical = false;
-  bool loop = false;            // a disk image attached as a loop device
+  bool loop = false;  // a disk image attached as a loop device
 
   friend bool operator==(const BlockDeviceFacts&, const BlockDeviceFacts&) = default;
 };

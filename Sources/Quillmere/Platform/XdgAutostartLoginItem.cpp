@@ -30,9 +30,10 @@ LoginItem::Status XdgAutostartLoginItem::status() const {
 }
 
 std::string XdgAutostartLoginItem::entryText() const {
-  return std::string("[Desktop Entry]\n"
-                     "Type=Application\n"
-                     "Name=") +
+  return std::string(
+             "[Desktop Entry]\n"
+             "Type=Application\n"
+             "Name=") +
          PlatformTexts::watcherEntryName +
          "\n"
          "Exec=" +
@@ -46,8 +47,7 @@ std::string XdgAutostartLoginItem::entryText() const {
 std::optional<std::string> XdgAutostartLoginItem::setEnabled(bool on) {
   std::error_code ec;
   if (on) {
-    if (!std::filesystem::is_regular_file(watcher_, ec))
-      return watcher_.string() + "：" + std::strerror(ENOENT);
+    if (!std::filesystem::is_regular_file(watcher_, ec)) return watcher_.string() + "：" + std::strerror(ENOENT);
     std::filesystem::create_directories(folder_, ec);
     if (ec) return folder_.string() + "：" + ec.message();
     if (auto failure = StorrowCore::writeFileDurably(entryPath(), entryText())) return failure->text();

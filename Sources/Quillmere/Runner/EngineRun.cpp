@@ -6,8 +6,7 @@
 
 namespace Quillmere {
 
-EngineRunOutcome runEngineJob(const EngineRunInput& input, StorrowCore::CopyControl& control,
-                              const EngineCalls& engine,
+EngineRunOutcome runEngineJob(const EngineRunInput& input, StorrowCore::CopyControl& control, const EngineCalls& engine,
                               const std::function<std::chrono::steady_clock::time_point()>& steadyNow,
                               const std::function<StorrowCore::Date()>& now,
                               const std::function<void(const ProgressReading&)>& publish) {
@@ -26,7 +25,8 @@ EngineRunOutcome runEngineJob(const EngineRunInput& input, StorrowCore::CopyCont
   } else {
     try {
       outcome.ending = engine.run(
-          job.configuration, control, [&](const StorrowCore::CopyRecord& record) { run.deliveredRecords.push_back(record); },
+          job.configuration, control,
+          [&](const StorrowCore::CopyRecord& record) { run.deliveredRecords.push_back(record); },
           [&](const StorrowCore::CopyProgress& progress) {
             if (auto reading = meter.accept(progress, steadyNow())) publish(*reading);
           });

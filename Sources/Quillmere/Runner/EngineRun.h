@@ -33,8 +33,7 @@ struct EngineRunInput {
   std::optional<std::string> missingPath;
 };
 
-EngineRunOutcome runEngineJob(const EngineRunInput& input, StorrowCore::CopyControl& control,
-                              const EngineCalls& engine,
+EngineRunOutcome runEngineJob(const EngineRunInput& input, StorrowCore::CopyControl& control, const EngineCalls& engine,
                               const std::function<std::chrono::steady_clock::time_point()>& steadyNow,
                               const std::function<StorrowCore::Date()>& now,
                               const std::function<void(const ProgressReading&)>& publish);

@@ -73,7 +73,8 @@ void JobRunner::recognizeThenEnqueue(std::vector<std::string> sources, std::vect
     }
     if (!model) return;
     QMetaObject::invokeMethod(
-        model.data(), [=]() mutable {
+        model.data(),
+        [=]() mutable {
           if (!self) return;
           recognized[path] = recognition;
           self->model_.setDeviceRecognition(path, recognition);

@@ -19,6 +19,7 @@ namespace {
 
 QString q(const std::string& text) { return QString::fromStdString(text); }
 QString q(const char* text) { return QString::fromUtf8(text); }
+QString q(std::string_view text) { return QString::fromUtf8(text); }
 
 class NoSleepInhibitor : public SleepInhibitor {
  public:
@@ -37,7 +38,9 @@ RunnerServices defaultRunnerServices(StorrowModel& model) {
     if (context) QTimer::singleShot(1000, context.data(), std::move(call));
   };
   services.inhibitor = std::make_shared<NoSleepInhibitor>();
-  services.terminate = [] { QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection); };
+  services.terminate = [] {
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+  };
   services.notifyTransferOutcome = [defaults = model.services().defaults,
                                     sounds = model.services().sounds](TransferOutcome outcome) {
     if (defaults && sounds) TransferSound::notify(outcome, *defaults, *sounds);
@@ -110,7 +113,7 @@ void JobRunner::runJob(QueueJob job) {
   model_.setPhase(q(RunnerTexts::phasePreparing));
   model_.setProgress(0);
   model_.setStageProgress(0);
-  model_.setTransferStage(QStringLiteral("copy"));
+  model_.setTransferStage(q(StorrowCore::rawValue(StorrowCore::CopyStage::copy)));
   model_.setCompletedCount(0);
   model_.setWrittenBytes(0);
   model_.setSpeed(q(RunnerTexts::speedCalculating));
@@ -121,7 +124,8 @@ void JobRunner::runJob(QueueJob job) {
   updateQueue(job.historyID, QueueJob::Status::running, model_.phase().toStdString());
 
   auto history = model_.history();
-  auto entry = std::find_if(history.begin(), history.end(), [&](const HistoryEntry& e) { return e.id == job.historyID; });
+  auto entry =
+      std::find_if(history.begin(), history.end(), [&](const HistoryEntry& e) { return e.id == job.historyID; });
   if (entry != history.end()) {
     // A resumed or retried job continues its entry in place; its detail stays until it ends.
     entry->status = RunnerTexts::statusRunning;
@@ -155,13 +159,15 @@ void JobRunner::launchWorker(const QueueJob& job, std::shared_ptr<StorrowCore::C
     auto historyID = input.job.historyID;
     auto outcome = runEngineJob(input, *control, engine, steadyNow, now, [&](const ProgressReading& reading) {
       QMetaObject::invokeMethod(
-          self.data(), [self, historyID, serial, reading] {
+          self.data(),
+          [self, historyID, serial, reading] {
             if (self) self->publishProgress(historyID, serial, reading);
           },
           Qt::QueuedConnection);
     });
     QMetaObject::invokeMethod(
-        self.data(), [self, historyID, serial, job = input.job, outcome = std::move(outcome)]() mutable {
+        self.data(),
+        [self, historyID, serial, job = input.job, outcome = std::move(outcome)]() mutable {
           if (self) self->finishRun(historyID, serial, job, std::move(outcome));
         },
         Qt::QueuedConnection);
@@ -182,7 +188,7 @@ void JobRunner::publishProgress(const std::string& historyID, quint64 serial, co
   else
     model_.setPhase(q(p.phase));
   model_.setStageProgress(p.stageFraction);
-  model_.setTransferStage(q(p.stage));
+  model_.setTransferStage(q(StorrowCore::rawValue(p.stage)));
   model_.setCurrentFile(q(p.currentFile));
   model_.setProgress(reading.overall);
   model_.setCompletedCount(static_cast<int>(p.completedFiles));
@@ -200,10 +206,12 @@ void JobRunner::finishRun(const std::string& historyID, quint64 serial, const Qu
     failJob(job, serial, std::get<RunFailure>(outcome.ending), outcome, 3);
 }
 
-void JobRunner::completeJob(const QueueJob& job, const StorrowCore::CopyReport& report, const EngineRunOutcome& outcome) {
+void JobRunner::completeJob(const QueueJob& job, const StorrowCore::CopyReport& report,
+                            const EngineRunOutcome& outcome) {
   bool verified = report.selectedScopeVerified();
-  auto conflicts = std::count_if(report.records.begin(), report.records.end(),
-                                 [](const StorrowCore::CopyRecord& r) { return r.action == "skipped-conflict"; });
+  auto conflicts = std::count_if(report.records.begin(), report.records.end(), [](const StorrowCore::CopyRecord& r) {
+    return r.action == StorrowCore::CopyAction::skippedConflict;
+  });
   bool reportWritten = outcome.reportPath.has_value();
   // A job is clean only when its report set exists: without it the status would claim a saved report.
   model_.setSuccess(conflicts == 0 && reportWritten);
@@ -213,7 +221,8 @@ void JobRunner::completeJob(const QueueJob& job, const StorrowCore::CopyReport& 
   model_.setEta(q(RunnerTexts::etaDone));
   const auto& verify = job.configuration.verify;
   if (conflicts > 0) {
-    model_.setPhase(q(RunnerTexts::conflictPhasePrefix) + QString::number(conflicts) + q(RunnerTexts::conflictPhaseSuffix));
+    model_.setPhase(q(RunnerTexts::conflictPhasePrefix) + QString::number(conflicts) +
+                    q(RunnerTexts::conflictPhaseSuffix));
   } else if (verified) {
     model_.setPhase(q(RunnerTexts::verifiedPrefix) + q(std::string(StorrowCore::rawValue(verify))).toUpper() +
                     q(RunnerTexts::verifiedSuffix));
@@ -222,12 +231,13 @@ void JobRunner::completeJob(const QueueJob& job, const StorrowCore::CopyReport& 
   }
   QString message;
   if (conflicts > 0) {
-    message = q(RunnerTexts::conflictMessagePrefix) + QString::number(conflicts) + q(RunnerTexts::conflictMessageSuffix);
+    message =
+        q(RunnerTexts::conflictMessagePrefix) + QString::number(conflicts) + q(RunnerTexts::conflictMessageSuffix);
   } else {
-    message = QString::number(report.copiedCount()) + q(RunnerTexts::copiedMiddle) +
-              QString::number(report.skippedCount()) + q(RunnerTexts::skippedSuffix) +
-              q(verify == StorrowCore::VerificationMode::quick ? RunnerTexts::quickModeNote
-                                                               : RunnerTexts::checkBeforeEject);
+    message =
+        QString::number(report.copiedCount()) + q(RunnerTexts::copiedMiddle) + QString::number(report.skippedCount()) +
+        q(RunnerTexts::skippedSuffix) +
+        q(verify == StorrowCore::VerificationMode::quick ? RunnerTexts::quickModeNote : RunnerTexts::checkBeforeEject);
     if (!reportWritten) message += q(RunnerTexts::reportSaveFailed) + q(outcome.reportError.value_or(""));
   }
   model_.setMessage(message);

@@ -117,9 +117,8 @@ class JobRunner : public QObject {
   void enqueueResolvedSources(const std::vector<std::string>& paths, const SavedSettings& settings,
                               const std::optional<std::string>& resume,
                               const std::map<std::string, DeviceRecognition>& recognized);
-  void recognizeThenEnqueue(std::vector<std::string> sources, std::vector<std::string> unknown,
-                            SavedSettings snapshot, std::optional<std::string> resume,
-                            std::map<std::string, DeviceRecognition> recognized);
+  void recognizeThenEnqueue(std::vector<std::string> sources, std::vector<std::string> unknown, SavedSettings snapshot,
+                            std::optional<std::string> resume, std::map<std::string, DeviceRecognition> recognized);
 
   void waitForMedia(const QueueJob& job);
   void waitPass(const QueueJob& job, quint64 generation);

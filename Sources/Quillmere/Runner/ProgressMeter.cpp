@@ -62,7 +62,7 @@ std::optional<ProgressReading> ProgressMeter::accept(const StorrowCore::CopyProg
   }
 
   std::string speed;
-  if (p.stage == "copy" || p.phase.find(RunnerTexts::compatibleVolume) != std::string::npos) {
+  if (p.stage == StorrowCore::CopyStage::copy || p.phase.find(RunnerTexts::compatibleVolume) != std::string::npos) {
     if (copyRate > 0) {
       char text[64];
       std::snprintf(text, sizeof text, "%.1f MB/s", copyRate / 1'000'000.0);

@@ -48,7 +48,7 @@ class ProgressMeter {
     std::int64_t copied;
   };
   std::optional<Clock::time_point> lastUpdate_;
-  std::string lastStage_;
+  StorrowCore::CopyStage lastStage_ = StorrowCore::CopyStage::copy;  // read only once lastUpdate_ is set
   std::int64_t lastCompleted_ = -1;
   std::deque<Sample> samples_;
   std::optional<std::int64_t> expectedFileCopies_;

@@ -10,14 +10,12 @@ bool canRetry(const QueueJob& job, const std::vector<HistoryEntry>& history) {
   switch (job.status) {
     case QueueJob::Status::failed:
     case QueueJob::Status::cancelled:
-    case QueueJob::Status::interrupted:
-      return true;
+    case QueueJob::Status::interrupted: return true;
     case QueueJob::Status::completed:
       for (const auto& entry : history)
         if (entry.id == job.historyID && entry.status == RunnerTexts::statusCompletedWithSkips) return true;
       return false;
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -2,10 +2,10 @@
 // and the version page's feature cards, each {title, symbol, paragraphs}. Main thread.
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QStringList>
 #include <QVariantList>
-#include <QtQml/qqmlregistration.h>
 
 class QQmlEngine;
 class QJSEngine;

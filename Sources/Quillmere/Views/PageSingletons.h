@@ -3,19 +3,19 @@
 // names. Main thread.
 #pragma once
 
-#include <QObject>
 #include <QtQml/qqml.h>
 #include <QtQml/qqmlregistration.h>
+#include <QObject>
 
+#include "Model/PreviewListModel.h"
+#include "Model/SourceListModel.h"
+#include "Runner/JobRunner.h"
 #include "Views/Pages/HistoryPage.h"
 #include "Views/Pages/QueuePage.h"
 #include "Views/Pages/WorkflowPage.h"
-#include "Runner/JobRunner.h"
 #include "Views/Workbench/PreviewLoader.h"
 #include "Views/Workbench/SourceSelectionState.h"
 #include "Views/Workbench/WorkbenchPresenter.h"
-#include "Model/PreviewListModel.h"
-#include "Model/SourceListModel.h"
 
 class QQmlEngine;
 class QJSEngine;

@@ -3,9 +3,9 @@
 // lives in Theme. Main thread.
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QStringList>
-#include <QtQml/qqmlregistration.h>
 
 #include "Views/LoginItem.h"
 
@@ -21,7 +21,8 @@ class Preferences : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON
-  Q_PROPERTY(bool completionSoundEnabled READ completionSoundEnabled WRITE setCompletionSoundEnabled NOTIFY soundsChanged)
+  Q_PROPERTY(
+      bool completionSoundEnabled READ completionSoundEnabled WRITE setCompletionSoundEnabled NOTIFY soundsChanged)
   Q_PROPERTY(bool warningSoundEnabled READ warningSoundEnabled WRITE setWarningSoundEnabled NOTIFY soundsChanged)
   Q_PROPERTY(QString completionSoundName READ completionSoundName WRITE setCompletionSoundName NOTIFY soundsChanged)
   Q_PROPERTY(QString warningSoundName READ warningSoundName WRITE setWarningSoundName NOTIFY soundsChanged)

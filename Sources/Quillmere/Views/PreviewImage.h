@@ -2,9 +2,9 @@
 // item with its proportions kept and centred. Reads no file; main thread.
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QPointer>
 #include <QQuickPaintedItem>
-#include <QtQml/qqmlregistration.h>
 
 #include "Views/Workbench/PreviewLoader.h"
 

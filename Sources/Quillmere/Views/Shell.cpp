@@ -129,7 +129,8 @@ bool Shell::perform(const QString& id) {
         // Quitting during a job asks in a window of its own with its own event loop: asked
         // from inside the menu's handler, it would keep the menu open behind the question.
         QMetaObject::invokeMethod(
-            this, [this] {
+            this,
+            [this] {
               if (hooks_.quit) hooks_.quit();
             },
             Qt::QueuedConnection);

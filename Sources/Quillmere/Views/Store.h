@@ -2,9 +2,9 @@
 // that name). Main thread.
 #pragma once
 
-#include <QObject>
 #include <QtQml/qqml.h>
 #include <QtQml/qqmlregistration.h>
+#include <QObject>
 
 #include "Model/StorrowModel.h"
 

@@ -2,8 +2,8 @@
 // and draws nothing. Main thread.
 #pragma once
 
-#include <QObject>
 #include <QtQml/qqmlregistration.h>
+#include <QObject>
 
 namespace Quillmere {
 

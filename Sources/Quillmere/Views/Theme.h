@@ -3,11 +3,11 @@
 // the QApplication so that dialogs and panels follow dark mode. Main thread.
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QColor>
 #include <QObject>
 #include <QPalette>
 #include <QVariantList>
-#include <QtQml/qqmlregistration.h>
 
 #include "Views/ThemePalette.h"
 

@@ -33,14 +33,16 @@ WindowPresenters::WindowPresenters(ViewServices services) : services_(std::move(
   workbench_ = std::make_unique<WorkbenchPresenter>(services_.model, targets_.get());
   {
     JobRunner* jobs = services_.runner;
-    workbench_->setActions(WorkbenchActions{
-        [jobs] { jobs->enqueueSelectedSources(std::nullopt); }, [jobs] { jobs->runNextQueuedJob(); },
-        [jobs]() -> std::optional<QString> {
-          auto job = jobs->retryableJob();
-          return job ? std::optional(QString::fromStdString(job->id)) : std::nullopt;
-        },
-        [jobs](const QString& id) { jobs->resumeQueuedJob(id); }, services_.reveal});
-    auto offerRetry = [jobs, workbench = workbench_.get()] { workbench->setHasRetryableJob(jobs->retryableJob().has_value()); };
+    workbench_->setActions(
+        WorkbenchActions{[jobs] { jobs->enqueueSelectedSources(std::nullopt); }, [jobs] { jobs->runNextQueuedJob(); },
+                         [jobs]() -> std::optional<QString> {
+                           auto job = jobs->retryableJob();
+                           return job ? std::optional(QString::fromStdString(job->id)) : std::nullopt;
+                         },
+                         [jobs](const QString& id) { jobs->resumeQueuedJob(id); }, services_.reveal});
+    auto offerRetry = [jobs, workbench = workbench_.get()] {
+      workbench->setHasRetryableJob(jobs->retryableJob().has_value());
+    };
     QObject::connect(jobs, &JobRunner::retryableJobChanged, workbench_.get(), offerRetry);
     offerRetry();
   }
@@ -62,7 +64,8 @@ WindowPresenters::WindowPresenters(ViewServices services) : services_(std::move(
   // The window starts on another page; WorkflowPage.qml enters and leaves it.
   workflowPage_->leave();
   applyPalette(*theme_);
-  QObject::connect(theme_.get(), &Theme::paletteChanged, theme_.get(), [theme = theme_.get()] { applyPalette(*theme); });
+  QObject::connect(theme_.get(), &Theme::paletteChanged, theme_.get(),
+                   [theme = theme_.get()] { applyPalette(*theme); });
   live = this;
 }
 
@@ -73,16 +76,24 @@ WindowPresenters& WindowPresenters::current() {
   return *live;
 }
 
-StorrowModel* Store::create(QQmlEngine*, QJSEngine*) { return WindowPresenters::expose(&WindowPresenters::current().model()); }
-JobRunner* Jobs::create(QQmlEngine*, QJSEngine*) { return WindowPresenters::expose(&WindowPresenters::current().runner()); }
+StorrowModel* Store::create(QQmlEngine*, QJSEngine*) {
+  return WindowPresenters::expose(&WindowPresenters::current().model());
+}
+JobRunner* Jobs::create(QQmlEngine*, QJSEngine*) {
+  return WindowPresenters::expose(&WindowPresenters::current().runner());
+}
 WorkbenchPresenter* Workbench::create(QQmlEngine*, QJSEngine*) {
   return WindowPresenters::expose(&WindowPresenters::current().workbench());
 }
 SourceSelectionState* Selection::create(QQmlEngine*, QJSEngine*) {
   return WindowPresenters::expose(&WindowPresenters::current().selection());
 }
-PreviewLoader* Preview::create(QQmlEngine*, QJSEngine*) { return WindowPresenters::expose(&WindowPresenters::current().preview()); }
-QueuePage* QueueView::create(QQmlEngine*, QJSEngine*) { return WindowPresenters::expose(&WindowPresenters::current().queuePage()); }
+PreviewLoader* Preview::create(QQmlEngine*, QJSEngine*) {
+  return WindowPresenters::expose(&WindowPresenters::current().preview());
+}
+QueuePage* QueueView::create(QQmlEngine*, QJSEngine*) {
+  return WindowPresenters::expose(&WindowPresenters::current().queuePage());
+}
 HistoryPage* HistoryView::create(QQmlEngine*, QJSEngine*) {
   return WindowPresenters::expose(&WindowPresenters::current().historyPage());
 }

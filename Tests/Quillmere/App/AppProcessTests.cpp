@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "TempDir.h"
 #include "EventualChecks.h"
+#include "TempDir.h"
 
 namespace {
 

@@ -38,8 +38,7 @@ std::string fromMetadata(std::string_view makeAndModel) {
 std::string markedInferred(std::string_view title) { return text(title) + text(Texts::inferredMark); }
 
 std::string detailLine(std::string_view title, bool inferred, std::string_view evidence) {
-  return text(title) + (inferred ? text(Texts::inferredDetailMark) : "") + text(Texts::detailColon) +
-         text(evidence);
+  return text(title) + (inferred ? text(Texts::inferredDetailMark) : "") + text(Texts::detailColon) + text(evidence);
 }
 
 std::string mixed(std::initializer_list<std::string> titles) {
@@ -54,8 +53,7 @@ std::string mixed(std::initializer_list<std::string> titles) {
 }
 
 // A device the metadata named, and one deduced from naming.
-DeviceIdentity confirmed(std::string title, std::string evidence,
-                         std::optional<std::string> model = std::nullopt) {
+DeviceIdentity confirmed(std::string title, std::string evidence, std::optional<std::string> model = std::nullopt) {
   return {std::move(title), std::move(evidence), false, std::move(model)};
 }
 
@@ -82,8 +80,8 @@ const std::vector<ClassificationCase> classificationCases = {
     {"ModelSampleBeatsCanonNaming",
      {"DCIM/100CANON/IMG_0001.CR3"},
      {{"Canon", "Canon EOS R5"}},
-     {{"canon|Canon EOS R5", confirmed(withModel(Texts::canonTitle, "Canon EOS R5"),
-                                       fromMetadata("Canon Canon EOS R5"), "Canon EOS R5")}},
+     {{"canon|Canon EOS R5",
+       confirmed(withModel(Texts::canonTitle, "Canon EOS R5"), fromMetadata("Canon Canon EOS R5"), "Canon EOS R5")}},
      withModel(Texts::canonTitle, "Canon EOS R5"),
      text(Texts::canonTitle),
      detailLine(withModel(Texts::canonTitle, "Canon EOS R5"), false, fromMetadata("Canon Canon EOS R5"))},
@@ -104,8 +102,7 @@ const std::vector<ClassificationCase> classificationCases = {
     {"ModelWithoutMakeKeepsTheBlank",
      {},
      {{"", "ILCE-7M4"}},
-     {{"sony|ILCE-7M4",
-       confirmed(withModel(Texts::sonyTitle, "ILCE-7M4"), fromMetadata(" ILCE-7M4"), "ILCE-7M4")}},
+     {{"sony|ILCE-7M4", confirmed(withModel(Texts::sonyTitle, "ILCE-7M4"), fromMetadata(" ILCE-7M4"), "ILCE-7M4")}},
      withModel(Texts::sonyTitle, "ILCE-7M4"),
      text(Texts::sonyTitle),
      detailLine(withModel(Texts::sonyTitle, "ILCE-7M4"), false, fromMetadata(" ILCE-7M4"))},
@@ -153,19 +150,16 @@ const std::vector<ClassificationCase> classificationCases = {
      {{"DJI", "Osmo Mobile 6"}, {"DJI", "Mini 4 Pro"}, {"DJI", "Osmo Action 4"}},
      {{"dji-action|Osmo Action 4", confirmed(withModel(Texts::djiActionTitle, "Osmo Action 4"),
                                              fromMetadata("DJI Osmo Action 4"), "Osmo Action 4")},
-      {"dji-drone|Mini 4 Pro", confirmed(withModel(Texts::djiDroneTitle, "Mini 4 Pro"),
-                                         fromMetadata("DJI Mini 4 Pro"), "Mini 4 Pro")},
+      {"dji-drone|Mini 4 Pro",
+       confirmed(withModel(Texts::djiDroneTitle, "Mini 4 Pro"), fromMetadata("DJI Mini 4 Pro"), "Mini 4 Pro")},
       {"dji-mobile|Osmo Mobile 6", confirmed(withModel(Texts::djiMobileTitle, "Osmo Mobile 6"),
                                              fromMetadata("DJI Osmo Mobile 6"), "Osmo Mobile 6")}},
      mixed({withModel(Texts::djiActionTitle, "Osmo Action 4"), withModel(Texts::djiDroneTitle, "Mini 4 Pro"),
             withModel(Texts::djiMobileTitle, "Osmo Mobile 6")}),
      text(Texts::djiActionTitle) + "+" + text(Texts::djiMobileTitle) + "+" + text(Texts::djiDroneTitle),
-     detailLine(withModel(Texts::djiActionTitle, "Osmo Action 4"), false, fromMetadata("DJI Osmo Action 4")) +
-         "\n" +
-         detailLine(withModel(Texts::djiDroneTitle, "Mini 4 Pro"), false, fromMetadata("DJI Mini 4 Pro")) +
-         "\n" +
-         detailLine(withModel(Texts::djiMobileTitle, "Osmo Mobile 6"), false,
-                    fromMetadata("DJI Osmo Mobile 6"))},
+     detailLine(withModel(Texts::djiActionTitle, "Osmo Action 4"), false, fromMetadata("DJI Osmo Action 4")) + "\n" +
+         detailLine(withModel(Texts::djiDroneTitle, "Mini 4 Pro"), false, fromMetadata("DJI Mini 4 Pro")) + "\n" +
+         detailLine(withModel(Texts::djiMobileTitle, "Osmo Mobile 6"), false, fromMetadata("DJI Osmo Mobile 6"))},
     {"PhoneCannotTellAboutStabilizers",
      {},
      {{"Apple", "iPhone 15 Pro"}},
@@ -183,15 +177,12 @@ const std::vector<ClassificationCase> classificationCases = {
                                              fromMetadata("sony EF-E canon adapter"), "EF-E canon adapter")}},
      withModel(Texts::canonTitle, "EF-E canon adapter"),
      text(Texts::canonTitle),
-     detailLine(withModel(Texts::canonTitle, "EF-E canon adapter"), false,
-                fromMetadata("sony EF-E canon adapter"))},
+     detailLine(withModel(Texts::canonTitle, "EF-E canon adapter"), false, fromMetadata("sony EF-E canon adapter"))},
     {"TwoModelsOfOneBrand",
      {},
      {{"Canon", "EOS R5"}, {"Canon", "EOS R6"}},
-     {{"canon|EOS R5",
-       confirmed(withModel(Texts::canonTitle, "EOS R5"), fromMetadata("Canon EOS R5"), "EOS R5")},
-      {"canon|EOS R6",
-       confirmed(withModel(Texts::canonTitle, "EOS R6"), fromMetadata("Canon EOS R6"), "EOS R6")}},
+     {{"canon|EOS R5", confirmed(withModel(Texts::canonTitle, "EOS R5"), fromMetadata("Canon EOS R5"), "EOS R5")},
+      {"canon|EOS R6", confirmed(withModel(Texts::canonTitle, "EOS R6"), fromMetadata("Canon EOS R6"), "EOS R6")}},
      mixed({withModel(Texts::canonTitle, "EOS R5"), withModel(Texts::canonTitle, "EOS R6")}),
      text(Texts::canonTitle),
      detailLine(withModel(Texts::canonTitle, "EOS R5"), false, fromMetadata("Canon EOS R5")) + "\n" +
@@ -199,16 +190,14 @@ const std::vector<ClassificationCase> classificationCases = {
     {"FirstOfEqualKeysStays",
      {},
      {{"Canon", "EOS R5"}, {"CANON INC.", "EOS R5"}},
-     {{"canon|EOS R5",
-       confirmed(withModel(Texts::canonTitle, "EOS R5"), fromMetadata("Canon EOS R5"), "EOS R5")}},
+     {{"canon|EOS R5", confirmed(withModel(Texts::canonTitle, "EOS R5"), fromMetadata("Canon EOS R5"), "EOS R5")}},
      withModel(Texts::canonTitle, "EOS R5"),
      text(Texts::canonTitle),
      detailLine(withModel(Texts::canonTitle, "EOS R5"), false, fromMetadata("Canon EOS R5"))},
     {"ModelSampleReplacesBareBrand",
      {},
      {{"Canon", ""}, {"Canon", "EOS R5"}},
-     {{"canon|EOS R5",
-       confirmed(withModel(Texts::canonTitle, "EOS R5"), fromMetadata("Canon EOS R5"), "EOS R5")}},
+     {{"canon|EOS R5", confirmed(withModel(Texts::canonTitle, "EOS R5"), fromMetadata("Canon EOS R5"), "EOS R5")}},
      withModel(Texts::canonTitle, "EOS R5"),
      text(Texts::canonTitle),
      detailLine(withModel(Texts::canonTitle, "EOS R5"), false, fromMetadata("Canon EOS R5"))},
@@ -282,8 +271,7 @@ const std::vector<ClassificationCase> classificationCases = {
     {"BlanksAndLineBreaksNeverReachTheResult",
      {},
      {{" \tCanon\n", "\u3000EOS R5\r\n\u00A0"}},
-     {{"canon|EOS R5",
-       confirmed(withModel(Texts::canonTitle, "EOS R5"), fromMetadata("Canon EOS R5"), "EOS R5")}},
+     {{"canon|EOS R5", confirmed(withModel(Texts::canonTitle, "EOS R5"), fromMetadata("Canon EOS R5"), "EOS R5")}},
      withModel(Texts::canonTitle, "EOS R5"),
      text(Texts::canonTitle),
      detailLine(withModel(Texts::canonTitle, "EOS R5"), false, fromMetadata("Canon EOS R5"))},
@@ -294,9 +282,8 @@ class Classification : public testing::TestWithParam<ClassificationCase> {};
 TEST_P(Classification, GivesDevicesAndTexts) {
   const ClassificationCase& testCase = GetParam();
   const auto byKey = Quillmere::devices::identitiesByDeviceKey(testCase.paths, testCase.metadata);
-  EXPECT_EQ(std::vector(byKey.begin(), byKey.end()),
-            (std::vector<std::pair<const std::string, DeviceIdentity>>(testCase.devices.begin(),
-                                                                       testCase.devices.end())));
+  EXPECT_EQ(std::vector(byKey.begin(), byKey.end()), (std::vector<std::pair<const std::string, DeviceIdentity>>(
+                                                         testCase.devices.begin(), testCase.devices.end())));
 
   const DeviceRecognition recognition = DeviceDetector::classify(testCase.paths, testCase.metadata);
   std::vector<DeviceIdentity> expectedDevices;
@@ -308,8 +295,8 @@ TEST_P(Classification, GivesDevicesAndTexts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRule, Classification, testing::ValuesIn(classificationCases),
-                         [](const testing::TestParamInfo<ClassificationCase>& info) {
-                           return info.param.name;
+                         [](const testing::TestParamInfo<ClassificationCase>& caseInfo) {
+                           return caseInfo.param.name;
                          });
 
 TEST(DeviceRecognition, ComparesAndHashesMemberWise) {

@@ -103,9 +103,9 @@ TEST(DeviceSampling, ReadsEveryListedPhotoExtensionAndClipsOnly) {
     paths.push_back(path);
   }
   TestSupport::writeFile(dir / "CLIPS/a.mp4", clip("GoPro", "HERO12 Black"));
-  TestSupport::writeFile(dir / "CLIPS/b.mov", DeviceFixtures::movWithMetadataKeys(
-                                                  {{"com.apple.quicktime.make", "Apple"},
-                                                   {"com.apple.quicktime.model", "iPhone 15 Pro"}}));
+  TestSupport::writeFile(dir / "CLIPS/b.mov",
+                         DeviceFixtures::movWithMetadataKeys(
+                             {{"com.apple.quicktime.make", "Apple"}, {"com.apple.quicktime.model", "iPhone 15 Pro"}}));
   // Extensions outside the sampled lists are never opened, whatever they hold.
   DeviceFixtures::writeTiff(dir / "DCIM/photo.png", {"Canon", "R-png", {}, {}});
   TestSupport::writeFile(dir / "CLIPS/c.m4v", clip("GoPro", "HERO-m4v"));
@@ -161,10 +161,8 @@ TEST(DeviceSampling, ReadsTheFirstSixOfEachExtensionInPathOrder) {
 
   std::vector<std::string> expected;
   for (int i = 15; i <= 20; ++i) expected.push_back(withModel(Texts::canonTitle, "EOS R" + twoDigits(i)));
-  for (int i = 1; i <= 6; ++i)
-    expected.push_back(withModel(Texts::goProTitle, "HERO" + std::string(1, digit(i))));
-  for (int i = 1; i <= 6; ++i)
-    expected.push_back(withModel(Texts::sonyTitle, "ILCE-" + std::string(1, digit(i))));
+  for (int i = 1; i <= 6; ++i) expected.push_back(withModel(Texts::goProTitle, "HERO" + std::string(1, digit(i))));
+  for (int i = 1; i <= 6; ++i) expected.push_back(withModel(Texts::sonyTitle, "ILCE-" + std::string(1, digit(i))));
   EXPECT_EQ(titles(DeviceDetector::detect(dir.path(), paths, {})), expected);
 }
 
@@ -177,8 +175,7 @@ TEST(DeviceSampling, UnreadableFilesAreMissingData) {
   TestSupport::writeFile(dir / "c-text.jpg", "not a picture\n");
   DeviceFixtures::writeJpeg(dir / "e-good.jpg", {"Canon", "EOS R5", {}, {}});
   TestSupport::writeFile(dir / "f-empty.mp4", "");
-  TestSupport::writeFile(dir / "g-playlist.mp4",
-                         "#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXTINF:10,\nh-good.mp4\n");
+  TestSupport::writeFile(dir / "g-playlist.mp4", "#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXTINF:10,\nh-good.mp4\n");
   TestSupport::writeFile(dir / "h-good.mp4", clip("GoPro", "HERO12"));
 
   const DeviceRecognition recognition =
@@ -228,12 +225,11 @@ TEST(DeviceSampling, StopBetweenPhotosKeepsWhatWasRead) {
   std::stop_source stop;
   StopWhenOpened pipe(dir / "b.jpg", stop, "");
 
-  const DeviceRecognition recognition = DeviceDetector::detect(
-      dir.path(), {"a.jpg", "b.jpg", "c.jpg", "d.mp4", "GH010001.MP4"}, stop.get_token());
+  const DeviceRecognition recognition =
+      DeviceDetector::detect(dir.path(), {"a.jpg", "b.jpg", "c.jpg", "d.mp4", "GH010001.MP4"}, stop.get_token());
   pipe.finish();
   EXPECT_TRUE(pipe.openedBySampler());
-  EXPECT_EQ(titles(recognition),
-            (std::vector{withModel(Texts::canonTitle, "EOS R5"), std::string(Texts::goProTitle)}));
+  EXPECT_EQ(titles(recognition), (std::vector{withModel(Texts::canonTitle, "EOS R5"), std::string(Texts::goProTitle)}));
 }
 
 // The second clip is a pipe: its far end asks for the stop once the clip is opened and then
@@ -244,9 +240,8 @@ TEST(DeviceSampling, StopInsideAClipReadEndsIt) {
   TestSupport::writeFile(dir / "a.mp4", clip("GoPro", "HERO11"));
   TestSupport::writeFile(dir / "c.mp4", clip("GoPro", "HERO13"));
   std::stop_source stop;
-  StopWhenOpened pipe(
-      dir / "b.mp4", stop,
-      DeviceFixtures::mp4WithUserData({{"\xA9mak", "GoPro"}, {"\xA9mod", "HERO12"}}, 1 << 20));
+  StopWhenOpened pipe(dir / "b.mp4", stop,
+                      DeviceFixtures::mp4WithUserData({{"\xA9mak", "GoPro"}, {"\xA9mod", "HERO12"}}, 1 << 20));
 
   const DeviceRecognition recognition =
       DeviceDetector::detect(dir.path(), {"a.mp4", "b.mp4", "c.mp4"}, stop.get_token());

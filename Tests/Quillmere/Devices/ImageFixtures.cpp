@@ -20,9 +20,7 @@ std::string bytes(std::initializer_list<unsigned> values) {
   return result;
 }
 
-std::string le16(std::uint16_t value) {
-  return {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)};
-}
+std::string le16(std::uint16_t value) { return {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)}; }
 
 std::string le32(std::uint32_t value) {
   return le16(static_cast<std::uint16_t>(value & 0xFFFF)) + le16(static_cast<std::uint16_t>(value >> 16));
@@ -91,13 +89,9 @@ std::string minimalTiff() {
   return tiff;
 }
 
-void writeJpeg(const std::filesystem::path& file, const ExifFields& fields) {
-  writeExif(file, minimalJpeg(), fields);
-}
+void writeJpeg(const std::filesystem::path& file, const ExifFields& fields) { writeExif(file, minimalJpeg(), fields); }
 
-void writeTiff(const std::filesystem::path& file, const ExifFields& fields) {
-  writeExif(file, minimalTiff(), fields);
-}
+void writeTiff(const std::filesystem::path& file, const ExifFields& fields) { writeExif(file, minimalTiff(), fields); }
 
 void writeHeic(const std::filesystem::path& file, const ExifFields& fields) {
   Exiv2::ExifData exif;
@@ -115,8 +109,8 @@ void writeHeic(const std::filesystem::path& file, const ExifFields& fields) {
   const auto meta = [&](std::uint32_t itemOffset) {
     // 4-byte offsets and lengths, no base offset; item 1 in one extent.
     const std::string iloc = fullBox("iloc", 0, 0,
-                                     std::string{'\x44', '\x00'} + u16(1) + u16(1) + u16(0) + u16(1) +
-                                         u32(itemOffset) + u32(static_cast<std::uint32_t>(item.size())));
+                                     std::string{'\x44', '\x00'} + u16(1) + u16(1) + u16(0) + u16(1) + u32(itemOffset) +
+                                         u32(static_cast<std::uint32_t>(item.size())));
     return fullBox("meta", 0, 0, hdlr + iinf + iloc);
   };
   // The item's offset depends on the meta box before it, whose size does not depend on it.

@@ -20,7 +20,6 @@ std::string mp4WithUserData(const std::vector<MetadataItem>& items, std::size_t 
 // "mdta", a keys box with the items' keys and an ilst with their UTF-8 values, in order.
 std::string movWithMetadataKeys(const std::vector<MetadataItem>& items);
 // Both at once: the udta items first, then the metadata-key items, in one moov.
-std::string movWithUserDataAndKeys(const std::vector<MetadataItem>& userData,
-                                   const std::vector<MetadataItem>& keys);
+std::string movWithUserDataAndKeys(const std::vector<MetadataItem>& userData, const std::vector<MetadataItem>& keys);
 
 }  // namespace DeviceFixtures

@@ -42,8 +42,7 @@ TEST(VideoMetadata, LensItemsAreNotTheCamera) {
 
 TEST(VideoMetadata, LaterItemsWinEvenWhenEmpty) {
   // The user-data make comes first, the metadata-key make with an empty text after it.
-  EXPECT_EQ(readClip(DeviceFixtures::movWithUserDataAndKeys({{"\xA9mak", "DJI"}},
-                                                            {{"com.apple.quicktime.make", ""}})),
+  EXPECT_EQ(readClip(DeviceFixtures::movWithUserDataAndKeys({{"\xA9mak", "DJI"}}, {{"com.apple.quicktime.make", ""}})),
             (VideoMetadata{"", ""}));
   EXPECT_EQ(readClip(DeviceFixtures::mp4WithUserData({{"\xA9mak", "DJI"}})), (VideoMetadata{"DJI", ""}));
   EXPECT_EQ(readClip(DeviceFixtures::mp4WithUserData({{"\xA9nam", "Holiday"}})), (VideoMetadata{"", ""}));
@@ -55,11 +54,9 @@ TEST(VideoMetadata, ValuesAreCutTo150Characters) {
   for (int i = 0; i < 200; ++i) decomposed += "e\xCC\x81";
   std::string first150;
   for (int i = 0; i < 150; ++i) first150 += "e\xCC\x81";
-  EXPECT_EQ(readClip(DeviceFixtures::mp4WithUserData({{"\xA9mod", decomposed}})),
-            (VideoMetadata{"", first150}));
+  EXPECT_EQ(readClip(DeviceFixtures::mp4WithUserData({{"\xA9mod", decomposed}})), (VideoMetadata{"", first150}));
   // Untrimmed: surrounding blanks stay for the classification to remove.
-  EXPECT_EQ(readClip(DeviceFixtures::mp4WithUserData({{"\xA9mak", " GoPro\n"}})),
-            (VideoMetadata{" GoPro\n", ""}));
+  EXPECT_EQ(readClip(DeviceFixtures::mp4WithUserData({{"\xA9mak", " GoPro\n"}})), (VideoMetadata{" GoPro\n", ""}));
 }
 
 TEST(VideoMetadata, FilesThatAreNoClipGiveNothing) {

@@ -14,8 +14,9 @@ const CardCheckCache sample{std::string(32, '\x01'), std::string(32, '\xFE')};
 
 TEST(CardCheckCache, IsTwoBase64TextsInACompactObject) {
   auto text = encodeCardCheckCache(sample);
-  EXPECT_EQ(text, "{\"reportDigest\":\"AQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQE=\","
-                  "\"sourceSignature\":\"/v7+/v7+/v7+/v7+/v7+/v7+/v7+/v7+/v7+/v7+/v4=\"}");
+  EXPECT_EQ(text,
+            "{\"reportDigest\":\"AQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQE=\","
+            "\"sourceSignature\":\"/v7+/v7+/v7+/v7+/v7+/v7+/v7+/v7+/v7+/v7+/v4=\"}");
   EXPECT_EQ(decodeCardCheckCache(text), sample);
   // The key order carries no meaning.
   EXPECT_EQ(decodeCardCheckCache("{\"sourceSignature\":\"/v7+/v7+/v7+/v7+/v7+/v7+/v7+/v7+/v7+/v7+/v4=\","
@@ -37,7 +38,7 @@ TEST(CardCheckCache, AnythingButAWholeRecordIsNoCache) {
       std::string("{\"reportDigest\":\"") + digest + "\"}",
       std::string("{\"sourceSignature\":\"") + digest + "\"}",
       std::string("{\"reportDigest\":\"") + digest + "\",\"sourceSignature\":\"not base64!\"}",
-      std::string("{\"reportDigest\":\"") + digest + "\",\"sourceSignature\":\"AQEB\"", // cut short
+      std::string("{\"reportDigest\":\"") + digest + "\",\"sourceSignature\":\"AQEB\"",  // cut short
       std::string("{\"reportDigest\":\"") + digest + "\",\"sourceSignature\":\"AQE\"}",  // unpadded
       std::string("{\"reportDigest\":\"") + digest + "\",\"sourceSignature\":7}",
   };
@@ -58,8 +59,8 @@ TEST(CardCheckCache, NamesFilesOnlyAfterPlainVolumeUUIDs) {
     std::optional<std::string> name;
   };
   const std::vector<Case> cases{
-      {"3A5F-1B2C", "3A5F-1B2C.json"},                                            // FAT, exFAT
-      {"0123456789ABCDEF", "0123456789ABCDEF.json"},                              // NTFS
+      {"3A5F-1B2C", "3A5F-1B2C.json"},                // FAT, exFAT
+      {"0123456789ABCDEF", "0123456789ABCDEF.json"},  // NTFS
       {"f81d4fae-7dec-11d0-a765-00a0c91e6bf6", "f81d4fae-7dec-11d0-a765-00a0c91e6bf6.json"},
       {"disk_2", "disk_2.json"},
       {std::string(64, 'a'), std::string(64, 'a') + ".json"},

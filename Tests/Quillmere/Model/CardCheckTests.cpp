@@ -182,16 +182,16 @@ TEST_F(CardCheck, ReadsTheReportTheWayTheJobWroteIt) {
       {"hashes in upper case", [](CardFixture::Job& j) { j.upperCaseHashes = true; }, true},
       {"two destinations: every file counted once", [](CardFixture::Job& j) { j.destinations = 2; }, true},
       {"verified with XXH64", [](CardFixture::Job& j) { j.mode = StorrowCore::VerificationMode::xxh64; }, true},
-      {"copied under another name beside it",
-       [this](CardFixture::Job& j) { j.source = f.media / "CARD 1"; }, true},
-      {"a folder on the card was the source",
-       [this](CardFixture::Job& j) { j.source = f.card / "DCIM"; }, false},
+      {"copied under another name beside it", [this](CardFixture::Job& j) { j.source = f.media / "CARD 1"; }, true},
+      {"a folder on the card was the source", [this](CardFixture::Job& j) { j.source = f.card / "DCIM"; }, false},
       {"not a completed job",
        [](CardFixture::Job& j) { j.edit = [](ReportInput& input) { input.status = "cancelled"; }; }, false},
       {"a size that differs",
        [](CardFixture::Job& j) { j.edit = [](ReportInput& input) { input.records[0].bytes += 1; }; }, false},
       {"a hash that differs",
-       [](CardFixture::Job& j) { j.edit = [](ReportInput& input) { input.records[1].computedHash = std::string(64, '0'); }; },
+       [](CardFixture::Job& j) {
+         j.edit = [](ReportInput& input) { input.records[1].computedHash = std::string(64, '0'); };
+       },
        false},
   };
   for (const auto& c : cases) {

@@ -29,7 +29,8 @@ struct EngineCounter {
       return scan(source, mediaOnly, options, control);
     };
     auto checksum = engine.checksum;
-    engine.checksum = [checksum, count = checksums](const std::filesystem::path& file, StorrowCore::VerificationMode mode,
+    engine.checksum = [checksum, count = checksums](const std::filesystem::path& file,
+                                                    StorrowCore::VerificationMode mode,
                                                     StorrowCore::CopyControl& control) {
       ++*count;
       return checksum(file, mode, control);
@@ -52,7 +53,7 @@ struct CardFixture {
   }
 
   // The card as the fake volume service lists it.
-  void mount(std::optional<std::string> withUUID = std::nullopt) {
+  void mount(const std::optional<std::string>& withUUID = std::nullopt) {
     Quillmere::VolumeValues values{true, true, false, true, 32'000'000'000, 16'000'000'000};
     h.volumes->volumes = {Quillmere::MountedVolume{card, "CARD", withUUID ? withUUID : uuid, values}};
   }
@@ -97,7 +98,8 @@ struct CardFixture {
     input.mediaOnly = j.mediaOnly;
     input.verification = std::string(StorrowCore::rawValue(j.mode));
     input.status = "completed";
-    for (int d = 0; d < j.destinations; ++d) input.destinations.push_back((h.temp / ("disk" + std::to_string(d))).string());
+    for (int d = 0; d < j.destinations; ++d)
+      input.destinations.push_back((h.temp / ("disk" + std::to_string(d))).string());
     for (const auto& file : files) {
       auto hash = StorrowCore::StorrowEngine::checksum(card / file.relativePath, j.mode, control);
       if (j.upperCaseHashes)

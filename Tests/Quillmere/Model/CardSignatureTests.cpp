@@ -100,7 +100,7 @@ TEST(CardSignature, RefusesFilesThatChangedOrHaveNoDate) {
   TempDir dir;
   TestSupport::writePatternFile(dir / "A.MP4", 20000, 1);
   auto date = fileDate(dir / "A.MP4");
-  auto kindOf = [&](std::vector<MediaFile> files, std::vector<std::optional<StorrowCore::Date>> dates) {
+  auto kindOf = [&](const std::vector<MediaFile>& files, const std::vector<std::optional<StorrowCore::Date>>& dates) {
     try {
       cardSignature(dir.path(), files, dates);
     } catch (const StorrowCore::StorrowError& error) {

@@ -47,7 +47,8 @@ TEST(CleanName, KeepsAtMostAHundredCharactersAsTheUserSeesThem) {
 
 TEST(UndatedTemplate, RemovesEveryDateWithTheSeparatorAfterIt) {
   EXPECT_EQ(undatedTemplate("{date}/{project}/{camera}/{card}/{source}"), "{project}/{camera}/{card}/{source}");
-  EXPECT_EQ(undatedTemplate("{date}{project}{device}机位{camera}卡号{card}"), "{project}{device}机位{camera}卡号{card}");
+  EXPECT_EQ(undatedTemplate("{date}{project}{device}机位{camera}卡号{card}"),
+            "{project}{device}机位{camera}卡号{card}");
   EXPECT_EQ(undatedTemplate("{project}/{date}/{date}x"), "{project}/x");
   EXPECT_EQ(undatedTemplate("{source}"), "{source}");
 }

@@ -33,7 +33,8 @@ struct Eject : ::testing::Test {
     v.volumes.push_back(MountedVolume{f.media / "DATA", "DATA", "D-1", values(false, false, true)});
     v.volumes.push_back(MountedVolume{f.media / "BAY", "BAY", "B-1", values(false, true, true)});  // hot-swap bay
     v.volumes.push_back(MountedVolume{f.media / "UNREAD", "UNREAD", std::nullopt, std::nullopt});
-    v.volumes.push_back(MountedVolume{f.media / "VAGUE", "VAGUE", std::nullopt, values(std::nullopt, std::nullopt, std::nullopt)});
+    v.volumes.push_back(
+        MountedVolume{f.media / "VAGUE", "VAGUE", std::nullopt, values(std::nullopt, std::nullopt, std::nullopt)});
     v.hiddenVolumes.push_back(MountedVolume{"/usr", "usr", "U-1", values(false, false, false)});
     v.hiddenVolumes.push_back(MountedVolume{home, home.filename().string(), "H-1", values(false, true, false)});
     model = f.model(false);
@@ -187,7 +188,7 @@ TEST(EjectWork, TheCardsOwnCheckAndScanStopBeforeTheEject) {
   f.record(f.job());
   ModelTesting::ScanGate gate(f.h.engine);
   auto model = f.model(false);
-  model->refreshVolumes(true);   // the card check starts and is held
+  model->refreshVolumes(true);                                   // the card check starts and is held
   model->selectSource(QString::fromStdString(f.card.string()));  // so is the preview scan
   gate.waitForHeldScans(2);
   ASSERT_TRUE(model->scanning());

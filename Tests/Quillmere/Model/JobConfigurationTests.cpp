@@ -1,8 +1,8 @@
 // Job settings turned into the engine's input, as the preview scan and the queue both use it.
 #include <gtest/gtest.h>
 
-#include "ModelHarness.h"
 #include "Model/JobConfiguration.h"
+#include "ModelHarness.h"
 
 using namespace Quillmere;
 using StorrowCore::MediaCategory;
@@ -41,16 +41,16 @@ TEST(JobConfiguration, FollowsTheSettingsFieldByField) {
   EXPECT_EQ(c.destinations, (std::vector<std::filesystem::path>{"/mnt/a", "/mnt/b"}));
   EXPECT_EQ(c.relativeFolder, "2024.05.01/CARD");
   EXPECT_FALSE(c.mediaOnly);
-  EXPECT_TRUE(c.keepParents);   // whole-folder copies keep the structure
-  EXPECT_FALSE(c.categorize);   // and never sort
+  EXPECT_TRUE(c.keepParents);  // whole-folder copies keep the structure
+  EXPECT_FALSE(c.categorize);  // and never sort
   EXPECT_EQ(c.verify, VerificationMode::sha256);
   EXPECT_EQ(c.conflictPolicy, StorrowCore::ConflictPolicy::keepBoth);
   ASSERT_TRUE(c.filter);
   EXPECT_EQ(*c.filter, StorrowCore::ScanOptions{});
   EXPECT_FALSE(c.directoryTemplate);
   EXPECT_FALSE(c.filenameTemplate);
-  EXPECT_EQ(c.templateValues,
-            (std::map<std::string, std::string>{{"device", "Sony"}, {"project", "p_q"}, {"camera", ""}, {"card", "01"}}));
+  EXPECT_EQ(c.templateValues, (std::map<std::string, std::string>{
+                                  {"device", "Sony"}, {"project", "p_q"}, {"camera", ""}, {"card", "01"}}));
   EXPECT_FALSE(c.backupFromPrimary);
   EXPECT_EQ(c.compactTimelapseFolders, true);
 
@@ -67,10 +67,11 @@ TEST(JobConfiguration, TheModeDecidesVerificationAndTheRelay) {
     VerificationMode verify;
     std::optional<bool> backupFromPrimary;
   };
-  for (const auto& c : std::vector<Case>{{WorkflowMode::safe, VerificationMode::quick, VerificationMode::sha256, {}},
-                                         {WorkflowMode::safe, VerificationMode::blake3, VerificationMode::blake3, {}},
-                                         {WorkflowMode::quick, VerificationMode::md5, VerificationMode::quick, {}},
-                                         {WorkflowMode::dual, VerificationMode::xxh64, VerificationMode::xxh64, true}}) {
+  for (const auto& c :
+       std::vector<Case>{{WorkflowMode::safe, VerificationMode::quick, VerificationMode::sha256, {}},
+                         {WorkflowMode::safe, VerificationMode::blake3, VerificationMode::blake3, {}},
+                         {WorkflowMode::quick, VerificationMode::md5, VerificationMode::quick, {}},
+                         {WorkflowMode::dual, VerificationMode::xxh64, VerificationMode::xxh64, true}}) {
     SavedSettings s;
     s.mode = c.mode;
     s.verification = c.verification;

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <deque>
-#include <type_traits>
 #include <map>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -51,11 +51,12 @@ class FakeVolumeService : public Quillmere::VolumeService {
     auto consider = [&](const Quillmere::MountedVolume& volume) {
       auto [end, at] = std::mismatch(volume.path.begin(), volume.path.end(), standard.begin(), standard.end());
       if (end != volume.path.end()) return;
-      if (!best || std::distance(volume.path.begin(), volume.path.end()) >=
-                       std::distance(best->path.begin(), best->path.end()))
+      if (!best ||
+          std::distance(volume.path.begin(), volume.path.end()) >= std::distance(best->path.begin(), best->path.end()))
         best = volume;
     };
-    for (const auto& point : otherMountPoints) consider(Quillmere::MountedVolume{point, point.filename().string(), {}, {}});
+    for (const auto& point : otherMountPoints)
+      consider(Quillmere::MountedVolume{point, point.filename().string(), {}, {}});
     for (const auto& volume : hiddenVolumes) consider(volume);
     for (const auto& volume : volumes) consider(volume);
     return best;

@@ -26,13 +26,15 @@ TEST(SettingsAssignment, EveryWaySavesAndClearsTheResumeFolder) {
   h.panels->destinationAnswers = {std::filesystem::path("/mnt/backup/./disk/")};
   QSignalSpy settingsSpy(model.get(), &StorrowModel::settingsChanged);
   std::vector<std::pair<const char*, std::function<void()>>> assignments{
-      {"whole value", [&] {
+      {"whole value",
+       [&] {
          auto s = model->settings();
          s.project = "婚礼";
          model->setSettings(s);
        }},
       {"one field by key", [&] { model->setSetting("mediaOnly", true); }},
-      {"the pages' map", [&] {
+      {"the pages' map",
+       [&] {
          auto map = model->settingsVariant();
          map["cardLabel"] = QStringLiteral("07");
          model->setSettingsVariant(map);
@@ -94,15 +96,18 @@ TEST(StateSaving, FailuresReachTheMessageLineWithTheirPrefix) {
   };
   std::vector<Case> cases{
       {"settings.json", "设置保存失败：", [](StorrowModel& m) { m.setSetting("project", QStringLiteral("P")); }},
-      {"history.json", "历史保存失败：", [](StorrowModel& m) {
+      {"history.json", "历史保存失败：",
+       [](StorrowModel& m) {
          m.setHistory({ModelTesting::sampleEntry("H", "已完成")});
          m.saveHistory();
        }},
-      {"queue.json", "队列保存失败：", [](StorrowModel& m) {
+      {"queue.json", "队列保存失败：",
+       [](StorrowModel& m) {
          m.setQueue({ModelTesting::sampleJob("H", QueueJob::Status::queued)});
          m.saveQueue();
        }},
-      {"presets.json", "预设保存失败：", [](StorrowModel& m) {
+      {"presets.json", "预设保存失败：",
+       [](StorrowModel& m) {
          m.setPresets({WorkflowPreset{"A", "a", {}}});
          m.savePresets();
        }},

@@ -141,9 +141,10 @@ TEST(ModelStartup, HistoryThatDoesNotDecodeStartsEmptyWithoutAMessage) {
 TEST(ModelStartup, QueueJobsUnderWayLoadAsInterruptedAndTheFileStaysAsItWas) {
   ModelHarness h;
   using Status = QueueJob::Status;
-  std::vector<QueueJob> stored{ModelTesting::sampleJob("1", Status::running), ModelTesting::sampleJob("2", Status::paused),
-                               ModelTesting::sampleJob("3", Status::waitingForMedia),
-                               ModelTesting::sampleJob("4", Status::queued), ModelTesting::sampleJob("5", Status::failed)};
+  std::vector<QueueJob> stored{
+      ModelTesting::sampleJob("1", Status::running), ModelTesting::sampleJob("2", Status::paused),
+      ModelTesting::sampleJob("3", Status::waitingForMedia), ModelTesting::sampleJob("4", Status::queued),
+      ModelTesting::sampleJob("5", Status::failed)};
   writeFile(h.state() / "queue.json", queueToJson(stored).dump());
   auto model = h.make();
   ASSERT_EQ(model->queue().size(), 5u);

@@ -1,8 +1,8 @@
 // The strict reader of "queue.json" and the jobs' JSON form.
 #include <gtest/gtest.h>
 
-#include "RecordSamples.h"
 #include "Model/QueueJob.h"
+#include "RecordSamples.h"
 #include "StorrowCore/JsonCoding.h"
 
 using namespace Quillmere;
@@ -12,12 +12,14 @@ namespace {
 
 TEST(QueueJobCoding, EveryFieldAndEveryStatusSurvivesARoundTrip) {
   std::vector<QueueJob> jobs;
-  for (auto status : allQueueJobStatuses) jobs.push_back(ModelTesting::sampleJob(std::string("H").append(rawValue(status)), status));
+  for (auto status : allQueueJobStatuses)
+    jobs.push_back(ModelTesting::sampleJob(std::string("H").append(rawValue(status)), status));
   EXPECT_EQ(queueFromJson(StorrowCore::json::parse(queueToJson(jobs).dump())), jobs);
 }
 
 TEST(QueueJobCoding, StatusesAreStoredAsTheirCaseNames) {
-  const char* names[] = {"queued", "running", "paused", "waitingForMedia", "interrupted", "completed", "failed", "cancelled"};
+  const char* names[] = {"queued",      "running",   "paused", "waitingForMedia",
+                         "interrupted", "completed", "failed", "cancelled"};
   for (std::size_t i = 0; i < allQueueJobStatuses.size(); ++i) {
     EXPECT_EQ(rawValue(allQueueJobStatuses[i]), names[i]);
     EXPECT_EQ(toJson(ModelTesting::sampleJob("H", allQueueJobStatuses[i]))["status"], names[i]);

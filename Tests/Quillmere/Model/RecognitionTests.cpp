@@ -98,7 +98,8 @@ TEST(Recognition, FollowsASuccessfulScanAndSeesEveryFileOfTheSource) {
   EXPECT_EQ(model->deviceRecognitions().at((h.temp / "card").string()), expected);
   EXPECT_TRUE(model->recognizingSource().isEmpty());
   EXPECT_EQ(recognitionSpy.count(), 1);
-  EXPECT_EQ(model->jobNamespace().toStdString(), StorrowModel::cleanName(QString::fromStdString(expected.folderDevice())).toStdString() + "/card");
+  EXPECT_EQ(model->jobNamespace().toStdString(),
+            StorrowModel::cleanName(QString::fromStdString(expected.folderDevice())).toStdString() + "/card");
   auto shown = model->deviceRecognitionsVariant()[QString::fromStdString((h.temp / "card").string())].toMap();
   EXPECT_EQ(shown["title"].toString().toStdString(), expected.title());
 

@@ -4,7 +4,6 @@
 // on the message line.
 #include <gtest/gtest.h>
 
-
 #include "ModelHarness.h"
 #include "RecordSamples.h"
 #include "Reports/ReportExporter.h"
@@ -117,7 +116,8 @@ TEST(ReportExport, AJobWithoutMhlListStillOffersThePanelAndThenReportsTheMissing
   ASSERT_EQ(h.panels->shown.size(), 1u);
   EXPECT_EQ(h.panels->shown[0].second, "Fennoway-4C1D2B3A.mhl");
   auto missing = artifacts.json.parent_path() / "report.mhl";
-  EXPECT_TRUE(model->message().startsWith(QString::fromUtf8("导出失败：") + QString::fromStdString(missing.string() + "：")))
+  EXPECT_TRUE(
+      model->message().startsWith(QString::fromUtf8("导出失败：") + QString::fromStdString(missing.string() + "：")))
       << model->message().toStdString();
   EXPECT_FALSE(std::filesystem::exists(target));
   // A SHA-256 manifest is proposed under its algorithm's extension.
@@ -171,7 +171,8 @@ TEST(ReportExport, ADeletedReportFolderOrAnUnwritablePlaceFailsWithTheSystemText
   auto nowhere = h.temp / "gone" / "copy.pdf";
   h.panels->saveAnswers = {nowhere};
   model->exportReport(entry, "pdf");
-  EXPECT_TRUE(model->message().startsWith(QString::fromUtf8("导出失败：") + QString::fromStdString(nowhere.string() + "：")))
+  EXPECT_TRUE(
+      model->message().startsWith(QString::fromUtf8("导出失败：") + QString::fromStdString(nowhere.string() + "：")))
       << model->message().toStdString();
   EXPECT_FALSE(std::filesystem::exists(nowhere));
 

@@ -44,10 +44,10 @@ TEST(SavedSettingsReading, PresentKeysAreTakenAndMissingOnesKeepTheirDefaults) {
 }
 
 TEST(SavedSettingsReading, OneBadValueFailsTheWholeRecord) {
-  for (const char* text : {R"({"project":"x","mode":"turbo"})", R"({"verification":"sha1"})",
-                           R"({"conflictPolicy":"replace"})", R"({"mediaOnly":"yes"})",
-                           R"({"targets":[{"folder":"/media/A"}]})", R"({"targets":{"path":"/a"}})",
-                           R"({"modifiedBefore":"2024-01-01"})", R"({"categoryFilter":"RAW"})", "[]"}) {
+  for (const char* text :
+       {R"({"project":"x","mode":"turbo"})", R"({"verification":"sha1"})", R"({"conflictPolicy":"replace"})",
+        R"({"mediaOnly":"yes"})", R"({"targets":[{"folder":"/media/A"}]})", R"({"targets":{"path":"/a"}})",
+        R"({"modifiedBefore":"2024-01-01"})", R"({"categoryFilter":"RAW"})", "[]"}) {
     SCOPED_TRACE(text);
     EXPECT_THROW(read(text), StorrowCore::JsonDecodeError);
   }

@@ -23,6 +23,7 @@ QString q(const std::filesystem::path& path) { return QString::fromStdString(pat
 
 std::vector<std::string> relatives(const std::vector<PreviewFile>& rows) {
   std::vector<std::string> out;
+  out.reserve(rows.size());
   for (const auto& row : rows) out.push_back(row.relative);
   return out;
 }
@@ -98,8 +99,8 @@ TEST(Scan, RunsTheWholeSourceFirstThenTheSettingsScope) {
   EXPECT_FALSE(calls[0].options);
   EXPECT_TRUE(calls[1].mediaOnly);
   ASSERT_TRUE(calls[1].options);
-  EXPECT_EQ(calls[1].options->categories,
-            (std::vector<StorrowCore::MediaCategory>{StorrowCore::MediaCategory::raw, StorrowCore::MediaCategory::video}));
+  EXPECT_EQ(calls[1].options->categories, (std::vector<StorrowCore::MediaCategory>{StorrowCore::MediaCategory::raw,
+                                                                                   StorrowCore::MediaCategory::video}));
   EXPECT_EQ(calls[1].options->extensions, (std::vector<std::string>{"arw", "mp4"}));
   EXPECT_EQ(relatives(model->files()),
             (std::vector<std::string>{"DCIM/100MSDCF/DSC00001.ARW", "PRIVATE/M4ROOT/CLIP/C0001.MP4"}));
@@ -202,7 +203,8 @@ TEST(Preview, VisibleRowsFollowTheCategoryAndTheSearchText) {
   QSignalSpy visibleSpy(model.get(), &StorrowModel::visibleFilesChanged);
   model->setFilter("RAW");
   model->setSearch("dsc");
-  EXPECT_EQ(relatives(model->visibleFiles()), (std::vector<std::string>{"DCIM/100MSDCF/DSC00001.ARW", "RAW/dsc_0009.arw"}));
+  EXPECT_EQ(relatives(model->visibleFiles()),
+            (std::vector<std::string>{"DCIM/100MSDCF/DSC00001.ARW", "RAW/dsc_0009.arw"}));
   model->setSearch("0009");
   EXPECT_EQ(relatives(model->visibleFiles()), std::vector<std::string>{"RAW/dsc_0009.arw"});
   model->setFilter("视频");

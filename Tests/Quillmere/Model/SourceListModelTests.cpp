@@ -33,10 +33,8 @@ TEST(SourceListModel, RowsShowNameSymbolAndTheSubtitleOfTheLastRebuild) {
     const char* symbol;
   };
   const Row rows[] = {
-      {"clip.mov", "单个文件", "folder"},
-      {"shoot", "文件夹 / 存储卷", "folder"},
-      {"CARD", "可移动存储 · 64 GB", "sdcard"},
-      {"DISK", "外接存储 · 2 TB", "externaldrive"},
+      {"clip.mov", "单个文件", "folder"},           {"shoot", "文件夹 / 存储卷", "folder"},
+      {"CARD", "可移动存储 · 64 GB", "sdcard"},     {"DISK", "外接存储 · 2 TB", "externaldrive"},
       {"EMPTY", "外接存储 · 0 B", "externaldrive"},
   };
   for (int row = 0; row < 5; ++row) {

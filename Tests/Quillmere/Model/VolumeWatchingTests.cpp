@@ -76,7 +76,8 @@ TEST_F(VolumeWatching, AnUnmountWithdrawsTheRunningCheckAndAMountTouchesNone) {
   drain(*model);
   // The withdrawn check's scan saw its cancellation; the new check ran its scans to the end.
   auto calls = gate.calls();
-  auto cancelled = std::count_if(calls.begin(), calls.end(), [](const auto& call) { return call.cancelledWhenReleased; });
+  auto cancelled =
+      std::count_if(calls.begin(), calls.end(), [](const auto& call) { return call.cancelledWhenReleased; });
   EXPECT_EQ(cancelled, 1);
   EXPECT_GE(calls.size(), 3u);
   EXPECT_EQ(f.result(*model), (CardCopyMatch{true, false}));
@@ -84,7 +85,8 @@ TEST_F(VolumeWatching, AnUnmountWithdrawsTheRunningCheckAndAMountTouchesNone) {
 
 TEST_F(VolumeWatching, DiskImagesLeaveTheListWhenTheirListingArrives) {
   auto image = f.media / "Installer";
-  f.h.volumes->volumes.push_back(MountedVolume{image, "Installer", "IMG-1", VolumeValues{false, true, false, true, 1, 1}});
+  f.h.volumes->volumes.push_back(
+      MountedVolume{image, "Installer", "IMG-1", VolumeValues{false, true, false, true, 1, 1}});
   f.images->set(std::set<std::string>{image.string()});
   auto model = f.model(true);
   // Listed until the listing comes back.

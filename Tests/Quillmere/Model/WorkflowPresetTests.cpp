@@ -24,8 +24,8 @@ TEST(WorkflowPresetCoding, RoundTripsAndReadsOldSettingsWithDefaults) {
 }
 
 TEST(WorkflowPresetCoding, AMissingKeyOrBadSettingsFailTheWholeFile) {
-  for (const char* text : {R"([{"name":"a","settings":{}}])", R"([{"id":"a","settings":{}}])", R"([{"id":"a","name":"b"}])",
-                           R"([{"id":"a","name":"b","settings":{"mode":"fast"}}])",
+  for (const char* text : {R"([{"name":"a","settings":{}}])", R"([{"id":"a","settings":{}}])",
+                           R"([{"id":"a","name":"b"}])", R"([{"id":"a","name":"b","settings":{"mode":"fast"}}])",
                            R"([{"id":"a","name":"b","settings":{}}, 3])", R"({"id":"a"})"}) {
     SCOPED_TRACE(text);
     EXPECT_THROW(presetsFromJson(StorrowCore::json::parse(text)), StorrowCore::JsonDecodeError);

@@ -21,11 +21,23 @@ TEST(VolumeFlags, FollowTheDeviceUnderTheMount) {
   auto values = [](std::optional<bool> removable, std::optional<bool> ejectable, std::optional<bool> internal,
                    bool local) { return VolumeValues{removable, ejectable, internal, local, {}, {}}; };
   std::vector<Case> cases{
-      {"SD card in a USB reader", "exfat", {true, true, true, false, false, false, false}, values(true, true, false, true)},
-      {"SD card in a built-in slot", "vfat", {true, false, false, true, false, false, false}, values(true, true, false, true)},
+      {"SD card in a USB reader",
+       "exfat",
+       {true, true, true, false, false, false, false},
+       values(true, true, false, true)},
+      {"SD card in a built-in slot",
+       "vfat",
+       {true, false, false, true, false, false, false},
+       values(true, true, false, true)},
       {"USB disk", "ext4", {true, false, true, false, false, false, false}, values(false, true, false, true)},
-      {"internal SATA disk", "ext4", {true, false, false, false, false, false, false}, values(false, false, true, true)},
-      {"disk image on a loop device", "hfsplus", {true, false, false, false, false, false, true}, values(false, true, false, true)},
+      {"internal SATA disk",
+       "ext4",
+       {true, false, false, false, false, false, false},
+       values(false, false, true, true)},
+      {"disk image on a loop device",
+       "hfsplus",
+       {true, false, false, false, false, false, true},
+       values(false, true, false, true)},
       {"optical disc", "iso9660", {true, true, false, false, false, true, false}, values(true, true, false, true)},
       {"FireWire disk", "hfsplus", {true, false, false, false, true, false, false}, values(false, true, false, true)},
       {"network share", "cifs", {}, values({}, {}, {}, false)},
@@ -79,9 +91,11 @@ TEST(LinuxVolumeService, ReadsAnInjectedTable) {
   TestSupport::TempDir dir;
   // Real folders for the sizes; the table says how they are mounted.
   std::filesystem::create_directories(dir / "media" / "NAS");
-  std::string table = "1 0 0:1 / / rw - ext4 /dev/sda1 rw\n"
-                      "2 1 0:99 / " + (dir / "media" / "NAS").string() + " rw - nfs4 server:/share rw\n" +
-                      "3 1 0:98 / " + (dir / "media").string() + " rw - tmpfs none rw\n";
+  std::string table =
+      "1 0 0:1 / / rw - ext4 /dev/sda1 rw\n"
+      "2 1 0:99 / " +
+      (dir / "media" / "NAS").string() + " rw - nfs4 server:/share rw\n" + "3 1 0:98 / " + (dir / "media").string() +
+      " rw - tmpfs none rw\n";
   TestSupport::writeFile(dir / "mountinfo", table);
   LinuxVolumeService service(MountLayout({dir / "media"}), dir / "mountinfo");
   auto volumes = service.visibleVolumes();

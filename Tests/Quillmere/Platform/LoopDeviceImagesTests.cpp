@@ -14,8 +14,8 @@
 #include "ModelHarness.h"
 #include "Platform/LinuxVolumeService.h"
 #include "Platform/LoopDeviceImages.h"
-#include "TestProcesses.h"
 #include "TempDir.h"
+#include "TestProcesses.h"
 
 using namespace Quillmere;
 using TestSupport::writeFile;
@@ -77,7 +77,8 @@ TEST(LoopDeviceImagesLive, KeepAMountedImageOutOfTheSourceList) {
     GTEST_SKIP() << "this machine gives no loop device: " << output;
   attached.loop = output.substr(0, output.find('\n'));
   std::filesystem::create_directories(media / "Installer");
-  ASSERT_EQ(::mount(attached.loop.c_str(), (media / "Installer").c_str(), "ext4", 0, nullptr), 0) << std::strerror(errno);
+  ASSERT_EQ(::mount(attached.loop.c_str(), (media / "Installer").c_str(), "ext4", 0, nullptr), 0)
+      << std::strerror(errno);
   attached.mountPoint = media / "Installer";
 
   auto points = LoopDeviceImages().mountPoints();
@@ -91,7 +92,8 @@ TEST(LoopDeviceImagesLive, KeepAMountedImageOutOfTheSourceList) {
   StorrowModel model(services, h.state(), true);
   auto listed = [&] {
     const auto& sources = model.sources();
-    return std::any_of(sources.begin(), sources.end(), [&](const SourceItem& s) { return s.url == media / "Installer"; });
+    return std::any_of(sources.begin(), sources.end(),
+                       [&](const SourceItem& s) { return s.url == media / "Installer"; });
   };
   EXPECT_TRUE(listed());
   ModelTesting::drain(model);
@@ -136,7 +138,8 @@ TEST(LinuxVolumeServiceLive, AnotherCardInTheSameReaderIsKnownByItsOwnIdentity) 
   struct Card {
     const char* image;
     const char* uuid;
-  } cards[] = {{"first.img", "0b9e1c7e-4f3a-4d1e-9a51-5d2c1f0e0a01"}, {"second.img", "7c2d9a40-1e6b-4b8f-8f3e-2a9d4c6b0b02"}};
+  } cards[] = {{"first.img", "0b9e1c7e-4f3a-4d1e-9a51-5d2c1f0e0a01"},
+               {"second.img", "7c2d9a40-1e6b-4b8f-8f3e-2a9d4c6b0b02"}};
   std::string output;
   for (const auto& card : cards) {
     auto image = (dir / card.image).string();
@@ -152,8 +155,10 @@ TEST(LinuxVolumeServiceLive, AnotherCardInTheSameReaderIsKnownByItsOwnIdentity) 
     AttachedImage attached;
     // The second card goes into the reader the first one left.
     std::vector<std::string> attach{"losetup", "--show"};
-    if (reader.empty()) attach.push_back("-f");
-    else attach.push_back(reader);
+    if (reader.empty())
+      attach.push_back("-f");
+    else
+      attach.push_back(reader);
     attach.push_back((dir / card.image).string());
     if (TestSupport::runProgram(attach, &output) != 0)
       GTEST_SKIP() << "this machine gives no loop device (or another process took it): " << output;

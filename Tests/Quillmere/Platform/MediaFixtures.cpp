@@ -1,5 +1,6 @@
 #include "MediaFixtures.h"
 
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -67,7 +68,7 @@ void writeWav(const std::filesystem::path& file, double seconds) {
   parameters->bits_per_coded_sample = 16;
   parameters->block_align = 2;
   parameters->bit_rate = 8000 * 16;
-  int tenths = static_cast<int>(seconds * 10 + 0.5);
+  int tenths = static_cast<int>(std::lround(seconds * 10));
   mux(file, "wav", *parameters, AVRational{1, 8000}, tenths, 800 * 2, 800);
   avcodec_parameters_free(&parameters);
 }

@@ -16,8 +16,8 @@
 #include "ModelHarness.h"
 #include "Platform/LinuxVolumeService.h"
 #include "Platform/MountWatcher.h"
-#include "TestProcesses.h"
 #include "TempDir.h"
+#include "TestProcesses.h"
 
 using namespace Quillmere;
 
@@ -55,7 +55,8 @@ TEST(MountChanges, ReportVolumeRootsThatCameWentOrWereReplaced) {
       {"a card came", with({mount(22, "/media/C")}), {mounted("/media/C")}},
       {"two went", with({}, {20, 21}), {unmounted("/media/A"), unmounted("/media/B")}},
       {"one went, one came", with({mount(23, "/media/D")}, {20}), {unmounted("/media/A"), mounted("/media/D")}},
-      {"mounted again in the same place", with({mount(24, "/media/A")}, {20}),
+      {"mounted again in the same place",
+       with({mount(24, "/media/A")}, {20}),
        {unmounted("/media/A"), mounted("/media/A")}},
       {"mounted over", with({mount(25, "/media/B")}), {unmounted("/media/B"), mounted("/media/B")}},
       {"not a volume root", with({mount(26, "/media/A/inner"), mount(27, "/srv"), mount(28, "/media")}), {}},
@@ -63,7 +64,8 @@ TEST(MountChanges, ReportVolumeRootsThatCameWentOrWereReplaced) {
   for (const auto& c : cases) EXPECT_EQ(mountChanges(base, c.after, layout), c.events) << c.what;
   // Uncovering a mount that was mounted over shows the lower one again.
   auto stacked = with({mount(25, "/media/B")});
-  EXPECT_EQ(mountChanges(stacked, base, layout), (std::vector<VolumeEvent>{unmounted("/media/B"), mounted("/media/B")}));
+  EXPECT_EQ(mountChanges(stacked, base, layout),
+            (std::vector<VolumeEvent>{unmounted("/media/B"), mounted("/media/B")}));
 }
 
 TEST(MountWatcher, WithoutAMountTableThereAreNoEvents) {

@@ -46,8 +46,7 @@ TEST(StateFolderLock, ASecondProcessIsRefusedUntilTheFirstIsGone) {
 
   auto refused = StateFolderLock::acquire(folder);
   ASSERT_TRUE(std::holds_alternative<std::string>(refused));
-  EXPECT_EQ(std::get<std::string>(refused),
-            "Fennoway 已在运行，同一设置目录只能由一个窗口使用：" + folder.string());
+  EXPECT_EQ(std::get<std::string>(refused), "Fennoway 已在运行，同一设置目录只能由一个窗口使用：" + folder.string());
 
   ::kill(first, SIGKILL);
   ::waitpid(first, nullptr, 0);

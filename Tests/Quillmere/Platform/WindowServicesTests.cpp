@@ -10,12 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include "EventualChecks.h"
 #include "Platform/FileManagerReveal.h"
 #include "Platform/InstanceChannel.h"
 #include "Platform/PortalAppearance.h"
 #include "Platform/QtAlerts.h"
 #include "TempDir.h"
-#include "EventualChecks.h"
 
 using namespace Quillmere;
 

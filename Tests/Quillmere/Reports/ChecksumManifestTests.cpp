@@ -37,8 +37,8 @@ ReportInput jobOverRealFiles(const TempDir& temp, const std::string& algorithm, 
   for (const auto& name : names) {
     auto path = temp / "dest" / name;
     TestSupport::writePatternFile(path, 1000 + seed * 313, seed);
-    input.records.push_back(row("/card/" + name, path.string(), 1000 + seed * 313, "copied", algorithm,
-                                toolDigest(tool, path)));
+    input.records.push_back(
+        row("/card/" + name, path.string(), 1000 + seed * 313, "copied", algorithm, toolDigest(tool, path)));
     ++seed;
   }
   return input;

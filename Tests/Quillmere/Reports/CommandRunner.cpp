@@ -13,6 +13,7 @@ CommandResult runCommand(const std::vector<std::string>& arguments, const std::o
   int pipeFds[2];
   if (::pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   std::vector<char*> argv;
+  argv.reserve(arguments.size() + 1);
   for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
   const std::string inputPath = input ? input->string() : "/dev/null";

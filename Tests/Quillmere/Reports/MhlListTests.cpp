@@ -105,20 +105,28 @@ TEST(MhlList, ExactTextOfAList) {
             "Refer to report.json for excluded algorithms, skipped conflicts and failures.</log>\n"
             "  </creatorinfo>\n"
             "  <hash>\n"
-            "    <file>" + input.records[0].destination + "</file>\n"
-            "    <size>10</size>\n"
-            "    <lastmodificationdate>2025-02-28T17:45:12Z</lastmodificationdate>\n"
-            "    <md5>" + *input.records[0].computedHash + "</md5>\n"
-            "    <hashdate>2025-03-01T08:42:05Z</hashdate>\n"
-            "  </hash>\n"
-            "  <hash>\n"
-            "    <file>" + input.records[1].destination + "</file>\n"
-            "    <size>20</size>\n"
-            "    <lastmodificationdate>2025-02-28T17:45:12Z</lastmodificationdate>\n"
-            "    <xxhash64be>" + *input.records[1].computedHash + "</xxhash64be>\n"
-            "    <hashdate>2025-03-01T08:42:05Z</hashdate>\n"
-            "  </hash>\n"
-            "</hashlist>\n");
+            "    <file>" +
+                input.records[0].destination +
+                "</file>\n"
+                "    <size>10</size>\n"
+                "    <lastmodificationdate>2025-02-28T17:45:12Z</lastmodificationdate>\n"
+                "    <md5>" +
+                *input.records[0].computedHash +
+                "</md5>\n"
+                "    <hashdate>2025-03-01T08:42:05Z</hashdate>\n"
+                "  </hash>\n"
+                "  <hash>\n"
+                "    <file>" +
+                input.records[1].destination +
+                "</file>\n"
+                "    <size>20</size>\n"
+                "    <lastmodificationdate>2025-02-28T17:45:12Z</lastmodificationdate>\n"
+                "    <xxhash64be>" +
+                *input.records[1].computedHash +
+                "</xxhash64be>\n"
+                "    <hashdate>2025-03-01T08:42:05Z</hashdate>\n"
+                "  </hash>\n"
+                "</hashlist>\n");
 }
 
 TEST(MhlList, FiveEntitiesAndALineFeedReadBackAsWritten) {
@@ -144,7 +152,9 @@ TEST(MhlList, PathsXmlCannotCarryAreOmittedAndCounted) {
   ReportInput input = jobOver(temp, {{"good.MP4", 100, "md5"},
                                      {"bell\x07.MP4", 100, "md5"},
                                      {"escape\x1b.MP4", 100, "md5"},
-                                     {"form\x0c" "feed.MP4", 100, "md5"},
+                                     {"form\x0c"
+                                      "feed.MP4",
+                                      100, "md5"},
                                      {"return\r.MP4", 100, "md5"}});
   auto artifacts = ReportExporter::write(input, temp / "Reports");
   ASSERT_TRUE(artifacts.mhl);
@@ -164,10 +174,9 @@ TEST(MhlList, PathsXmlCannotCarryAreOmittedAndCounted) {
 
 TEST(MhlList, OnlyCompletedMd5AndXxh64RowsWithUnchangedCopiesQualify) {
   TempDir temp;
-  ReportInput input = jobOver(temp, {{"kept.MP4", 100, "md5"},
-                                     {"resized.MP4", 100, "md5"},
-                                     {"deleted.MP4", 100, "md5"},
-                                     {"xx.MP4", 100, "xxh64"}});
+  ReportInput input = jobOver(
+      temp,
+      {{"kept.MP4", 100, "md5"}, {"resized.MP4", 100, "md5"}, {"deleted.MP4", 100, "md5"}, {"xx.MP4", 100, "xxh64"}});
   input.records.push_back(ReportTests::row("/card/s.MP4", (temp / "dest" / "kept.MP4").string(), 100, "copied",
                                            "sha256", ReportTests::fakeHash(64, 1)));
   input.records.push_back(ReportTests::row("/card/c.MP4", (temp / "dest" / "kept.MP4").string(), 100,
@@ -213,10 +222,10 @@ TEST(MhlList, TextXmlCarries) {
 
 TEST(MhlList, Sha256AndBlake3JobsGetNoList) {
   for (const ReportInput& input : {ReportTests::completedJob(), [] {
-         ReportInput blake = ReportTests::completedJob();
-         for (auto& r : blake.records) r.algorithm = "blake3";
-         return blake;
-       }()}) {
+                                     ReportInput blake = ReportTests::completedJob();
+                                     for (auto& r : blake.records) r.algorithm = "blake3";
+                                     return blake;
+                                   }()}) {
     TempDir temp;
     auto artifacts = ReportExporter::write(input, temp / "Reports");
     EXPECT_FALSE(artifacts.mhl);

@@ -33,8 +33,7 @@ std::vector<std::string> splitLines(const std::string& text) {
 bool everyOccurrenceFollowsEscapedLineFeed(const std::string& text, std::string_view needle) {
   for (auto at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) {
     auto before = text.find_last_not_of(" \n", at == 0 ? 0 : at - 1);
-    if (at == 0 || before == std::string::npos || before < 1 || text.compare(before - 1, 2, "\\n") != 0)
-      return false;
+    if (at == 0 || before == std::string::npos || before < 1 || text.compare(before - 1, 2, "\\n") != 0) return false;
   }
   return true;
 }

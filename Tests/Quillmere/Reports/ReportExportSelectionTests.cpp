@@ -19,17 +19,12 @@ TEST(ReportExportSelection, FormatSelectsTheFile) {
     const char* file;
   };
   const Case cases[] = {
-      {"pdf", &listing, "/state/Reports/ID/report.pdf"},
-      {"txt", &listing, "/state/Reports/ID/report.txt"},
-      {"log", &bare, "/state/Reports/ID/transfer.log"},
-      {"checksums", &listing, "/state/Reports/ID/checksums.md5"},
-      {"mhl", &listing, "/state/Reports/ID/verified.mhl"},
-      {"checksums", &bare, "/state/Reports/ID/report.checksums"},
-      {"mhl", &bare, "/state/Reports/ID/report.mhl"},
-      {"json", &bare, "/state/Reports/ID/report.json"},
+      {"pdf", &listing, "/state/Reports/ID/report.pdf"},   {"txt", &listing, "/state/Reports/ID/report.txt"},
+      {"log", &bare, "/state/Reports/ID/transfer.log"},    {"checksums", &listing, "/state/Reports/ID/checksums.md5"},
+      {"mhl", &listing, "/state/Reports/ID/verified.mhl"}, {"checksums", &bare, "/state/Reports/ID/report.checksums"},
+      {"mhl", &bare, "/state/Reports/ID/report.mhl"},      {"json", &bare, "/state/Reports/ID/report.json"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(ReportExport::selectArtifact(json, c.format, *c.listing), c.file) << c.format;
+  for (const auto& c : cases) EXPECT_EQ(ReportExport::selectArtifact(json, c.format, *c.listing), c.file) << c.format;
 }
 
 TEST(ReportExportSelection, DefaultNames) {
@@ -62,7 +57,8 @@ TEST(ReportExportSelection, ListsTheWrittenFolder) {
   EXPECT_FALSE(std::filesystem::exists(mhl));
 
   auto failed = ReportExporter::write(ReportTests::failedJob(), temp / "Reports");
-  EXPECT_EQ(ReportExport::defaultFileName(ReportTests::failedJob().id, ReportExport::selectArtifact(failed.json, "checksums")),
+  EXPECT_EQ(ReportExport::defaultFileName(ReportTests::failedJob().id,
+                                          ReportExport::selectArtifact(failed.json, "checksums")),
             "Fennoway-0B7E5A19.txt");
 
   // A folder the user deleted lists as empty.

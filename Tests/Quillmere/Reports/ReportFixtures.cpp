@@ -26,8 +26,8 @@ std::string fakeHash(std::size_t length, unsigned seed) {
 
 ReportFileInput row(std::string source, std::string destination, std::int64_t bytes, std::string action,
                     std::string algorithm, std::optional<std::string> hash, std::optional<std::string> readSource) {
-  return ReportFileInput{std::move(source), std::move(destination), bytes, std::move(action),
-                         std::move(algorithm), std::move(hash), std::move(readSource)};
+  return ReportFileInput{std::move(source), std::move(destination), bytes, std::move(action), std::move(algorithm),
+                         std::move(hash),   std::move(readSource)};
 }
 
 ReportInput completedJob() {
@@ -70,10 +70,12 @@ ReportInput failedJob() {
   input.categorize = false;
   input.verification = "md5";
   input.records = {
-      row("/Volumes/CARD/DCIM/100CANON/IMG_0001.JPG", "/Volumes/Archive/Jobs/2025.03.02/CARD/DCIM/100CANON/IMG_0001.JPG",
-          5242880, "copied", "md5", fakeHash(32, 3)),
-      row("/Volumes/CARD/DCIM/100CANON/IMG_0002.JPG", "/Volumes/Archive/Jobs/2025.03.02/CARD/DCIM/100CANON/IMG_0002.JPG",
-          4194304, "skipped-conflict", "quick", std::nullopt),
+      row("/Volumes/CARD/DCIM/100CANON/IMG_0001.JPG",
+          "/Volumes/Archive/Jobs/2025.03.02/CARD/DCIM/100CANON/IMG_0001.JPG", 5242880, "copied", "md5",
+          fakeHash(32, 3)),
+      row("/Volumes/CARD/DCIM/100CANON/IMG_0002.JPG",
+          "/Volumes/Archive/Jobs/2025.03.02/CARD/DCIM/100CANON/IMG_0002.JPG", 4194304, "skipped-conflict", "quick",
+          std::nullopt),
       row("/Volumes/CARD/PRIVATE/say \"hi\" \\ take\n2.MOV",
           "/Volumes/Archive/Jobs/2025.03.02/CARD/PRIVATE/say \"hi\" \\ take\n2.MOV", 73400320, "copied", "md5",
           fakeHash(32, 4)),
@@ -125,14 +127,14 @@ ReportInput dualJob() {
   input.records = {
       row(clipA, primaryA, 524288000, "copied", "xxh64", fakeHash(16, 6)),
       row(clipB, primaryB, 262144000, "copied", "xxh64", fakeHash(16, 7)),
-      row(clipA, "/Volumes/Backup 1/2025.03.04/Drone/视频/DJI_0001.MP4", 524288000, "copied", "xxh64",
-          fakeHash(16, 6), primaryA),
-      row(clipB, "/Volumes/Backup 1/2025.03.04/Drone/视频/DJI_0002.MP4", 262144000, "copied", "xxh64",
-          fakeHash(16, 7), primaryB),
-      row(clipA, "/Volumes/Backup 2/2025.03.04/Drone/视频/DJI_0001.MP4", 524288000, "copied", "xxh64",
-          fakeHash(16, 6), primaryA),
-      row(clipB, "/Volumes/Backup 2/2025.03.04/Drone/视频/DJI_0002.MP4", 262144000, "copied", "xxh64",
-          fakeHash(16, 7), primaryB),
+      row(clipA, "/Volumes/Backup 1/2025.03.04/Drone/视频/DJI_0001.MP4", 524288000, "copied", "xxh64", fakeHash(16, 6),
+          primaryA),
+      row(clipB, "/Volumes/Backup 1/2025.03.04/Drone/视频/DJI_0002.MP4", 262144000, "copied", "xxh64", fakeHash(16, 7),
+          primaryB),
+      row(clipA, "/Volumes/Backup 2/2025.03.04/Drone/视频/DJI_0001.MP4", 524288000, "copied", "xxh64", fakeHash(16, 6),
+          primaryA),
+      row(clipB, "/Volumes/Backup 2/2025.03.04/Drone/视频/DJI_0002.MP4", 262144000, "copied", "xxh64", fakeHash(16, 7),
+          primaryB),
   };
   input.status = "completed";
   input.expectedFileCopies = 6;

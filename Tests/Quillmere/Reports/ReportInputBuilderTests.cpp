@@ -5,20 +5,21 @@
 #include "StorrowCore/StorrowError.h"
 
 using namespace Quillmere;
+using ReportTests::fakeHash;
+using ReportTests::utc;
+using StorrowCore::CopyAction;
 using StorrowCore::CopyRecord;
 using StorrowCore::StorrowError;
 using StorrowCore::VerificationMode;
-using ReportTests::fakeHash;
-using ReportTests::utc;
 
 namespace {
 
-CopyRecord record(std::string source, std::string destination, std::string action, VerificationMode verification) {
+CopyRecord record(std::string source, std::string destination, CopyAction action, VerificationMode verification) {
   CopyRecord r;
   r.source = std::move(source);
   r.destination = std::move(destination);
   r.bytes = 2048;
-  r.action = std::move(action);
+  r.action = action;
   r.verification = verification;
   return r;
 }
@@ -43,28 +44,29 @@ ReportRun baseRun() {
 }  // namespace
 
 TEST(ReportInputBuilder, RowTakesChecksumFirstThenSha256) {
-  CopyRecord withChecksum = record("s", "d", "copied", VerificationMode::xxh64);
+  CopyRecord withChecksum = record("s", "d", CopyAction::copied, VerificationMode::xxh64);
   withChecksum.checksum = fakeHash(16, 1);
   withChecksum.checksumAlgorithm = VerificationMode::xxh64;
   withChecksum.sha256 = fakeHash(64, 2);
   withChecksum.readSource = "/Volumes/A/d";
-  CopyRecord skipped = record("s", "d", "skipped", VerificationMode::sha256);
+  CopyRecord skipped = record("s", "d", CopyAction::skipped, VerificationMode::sha256);
   skipped.sha256 = fakeHash(64, 3);
-  CopyRecord conflict = record("s", "d", "skipped-conflict", VerificationMode::quick);
-  CopyRecord algorithmOnly = record("s", "d", "copied", VerificationMode::md5);
+  CopyRecord conflict = record("s", "d", CopyAction::skippedConflict, VerificationMode::quick);
+  CopyRecord algorithmOnly = record("s", "d", CopyAction::copied, VerificationMode::md5);
   algorithmOnly.checksumAlgorithm = VerificationMode::blake3;
 
   struct Case {
     const char* name;
     CopyRecord record;
+    std::string action;
     std::string algorithm;
     std::optional<std::string> hash;
   };
   const Case cases[] = {
-      {"checksum and its algorithm", withChecksum, "xxh64", fakeHash(16, 1)},
-      {"sha256 of a skipped file", skipped, "sha256", fakeHash(64, 3)},
-      {"conflict without hash", conflict, "quick", std::nullopt},
-      {"algorithm without checksum", algorithmOnly, "blake3", std::nullopt},
+      {"checksum and its algorithm", withChecksum, "copied", "xxh64", fakeHash(16, 1)},
+      {"sha256 of a skipped file", skipped, "skipped", "sha256", fakeHash(64, 3)},
+      {"conflict without hash", conflict, "skipped-conflict", "quick", std::nullopt},
+      {"algorithm without checksum", algorithmOnly, "copied", "blake3", std::nullopt},
   };
   for (const auto& c : cases) {
     ReportFileInput row = reportFileInput(c.record);
@@ -73,20 +75,20 @@ TEST(ReportInputBuilder, RowTakesChecksumFirstThenSha256) {
     EXPECT_EQ(row.source, c.record.source);
     EXPECT_EQ(row.destination, c.record.destination);
     EXPECT_EQ(row.bytes, 2048);
-    EXPECT_EQ(row.action, c.record.action);
+    EXPECT_EQ(row.action, c.action) << c.name;
     EXPECT_EQ(row.readSource, c.record.readSource);
   }
 }
 
 TEST(ReportInputBuilder, SuccessTakesTheEnginesReport) {
   ReportRun run = baseRun();
-  run.deliveredRecords = {record("delivered", "d", "copied", VerificationMode::blake3)};
+  run.deliveredRecords = {record("delivered", "d", CopyAction::copied, VerificationMode::blake3)};
   StorrowCore::CopyReport report;
   report.id = "report-id-not-used";
   report.startedAt = utc("2025-03-05T10:00:01Z");
   report.finishedAt = utc("2025-03-05T10:20:00Z");
-  report.records = {record("a", "/Volumes/A/a", "copied", VerificationMode::blake3),
-                    record("a", "/Volumes/B/a", "copied", VerificationMode::blake3)};
+  report.records = {record("a", "/Volumes/A/a", CopyAction::copied, VerificationMode::blake3),
+                    record("a", "/Volumes/B/a", CopyAction::copied, VerificationMode::blake3)};
   run.ending = report;
 
   ReportInput input = makeReportInput(run);
@@ -121,16 +123,15 @@ TEST(ReportInputBuilder, FailureAndCancelTakeTheDeliveredRecords) {
        "failed", "设备或源文件在任务中发生变化：/Volumes/CARD"},
       // An io error carrying the cancel text is still a failure: the case decides, not the text.
       {"cancel text in an io error",
-       [&] {
-         return RunFailure::fromError(StorrowError::io(StorrowError::cancelled().errorDescription()), failedAt);
-       },
+       [&] { return RunFailure::fromError(StorrowError::io(StorrowError::cancelled().errorDescription()), failedAt); },
        "failed", StorrowError::cancelled().errorDescription()},
-      {"other exception", [&] { return RunFailure::fromError(std::runtime_error("/x：No space left on device"), failedAt); },
-       "failed", "/x：No space left on device"},
+      {"other exception",
+       [&] { return RunFailure::fromError(std::runtime_error("/x：No space left on device"), failedAt); }, "failed",
+       "/x：No space left on device"},
   };
   for (const auto& c : cases) {
     ReportRun run = baseRun();
-    run.deliveredRecords = {record("a", "/Volumes/A/a", "copied", VerificationMode::blake3)};
+    run.deliveredRecords = {record("a", "/Volumes/A/a", CopyAction::copied, VerificationMode::blake3)};
     run.expectedFileCopies.reset();
     run.ending = c.failure();
     ReportInput input = makeReportInput(run);

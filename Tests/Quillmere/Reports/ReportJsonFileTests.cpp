@@ -33,7 +33,8 @@ std::vector<std::string> keysInFileOrder(const nlohmann::ordered_json& object) {
 
 TEST(ReportJsonFile, CompletedJobMatchesGolden) {
   TempDir temp;
-  EXPECT_TRUE(ReportTests::matchesGolden("completed-report.json", writtenReportJson(ReportTests::completedJob(), temp)));
+  EXPECT_TRUE(
+      ReportTests::matchesGolden("completed-report.json", writtenReportJson(ReportTests::completedJob(), temp)));
 }
 
 TEST(ReportJsonFile, FailedJobMatchesGolden) {
@@ -102,7 +103,8 @@ TEST(RecordedSourceSummary, CountsEachSourceOnceWithItsFirstRowBytes) {
 
 TEST(RecordedSourceSummary, ReadsOnlyWhatItNeeds) {
   TempDir temp;
-  writeFile(temp / "minimal.json", R"({"report":{"records":[{"source":"a","bytes":7,"extra":[1]},{"source":"b","bytes":3}]}})");
+  writeFile(temp / "minimal.json",
+            R"({"report":{"records":[{"source":"a","bytes":7,"extra":[1]},{"source":"b","bytes":3}]}})");
   EXPECT_EQ(ReportExporter::recordedSourceSummary(temp / "minimal.json"), (SourceSummary{2, 10}));
 }
 

@@ -81,7 +81,8 @@ TEST(ReportDocument, PlannedCopiesDecideScopeAndUncompletedCount) {
     ReportInput input = ReportTests::completedJob();
     input.records.clear();
     for (std::size_t i = 0; i < c.rows; ++i)
-      input.records.push_back(row(std::string("s").append(std::to_string(i)), "d", 1, "copied", "sha256", fakeHash(64, 1)));
+      input.records.push_back(
+          row(std::string("s").append(std::to_string(i)), "d", 1, "copied", "sha256", fakeHash(64, 1)));
     input.expectedFileCopies = c.expected;
     ReportDocument document = makeReportDocument(input, 0);
     EXPECT_EQ(document.uncompletedFileCopies, c.uncompleted) << c.rows;

@@ -33,8 +33,8 @@ int pageCount(const std::filesystem::path& pdf) {
 std::string pageText(const std::filesystem::path& pdf, int page) {
   // -raw keeps the text in drawing order with its spaces; the other modes drop the spaces
   // between Chinese characters and digits ("第2页").
-  auto result = runCommand({"pdftotext", "-f", std::to_string(page), "-l", std::to_string(page), "-raw",
-                            pdf.string(), "-"});
+  auto result =
+      runCommand({"pdftotext", "-f", std::to_string(page), "-l", std::to_string(page), "-raw", pdf.string(), "-"});
   EXPECT_EQ(result.exitCode, 0) << result.output;
   return result.output;
 }

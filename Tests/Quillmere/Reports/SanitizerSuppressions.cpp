@@ -26,8 +26,8 @@ __attribute__((no_sanitize("address", "undefined"))) bool fullStacks() {
   const long fd = ::syscall(SYS_openat, AT_FDCWD, "/proc/self/environ", O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   std::size_t size = 0;
-  for (long n; size < sizeof environment &&
-               (n = ::syscall(SYS_read, fd, environment + size, sizeof environment - size)) > 0;)
+  for (long n;
+       size < sizeof environment && (n = ::syscall(SYS_read, fd, environment + size, sizeof environment - size)) > 0;)
     size += static_cast<std::size_t>(n);
   ::syscall(SYS_close, fd);
   constexpr char name[] = "TARNWICK_FULL_LEAK_STACKS=";
@@ -42,8 +42,12 @@ __attribute__((no_sanitize("address", "undefined"))) bool fullStacks() {
 }
 }  // namespace
 
-extern "C" __attribute__((no_sanitize("address", "undefined"))) const char* __asan_default_options() { return fullStacks() ? "fast_unwind_on_malloc=0" : ""; }
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the name the sanitizer runtime looks up.
+extern "C" __attribute__((no_sanitize("address", "undefined"))) const char* __asan_default_options() {
+  return fullStacks() ? "fast_unwind_on_malloc=0" : "";
+}
 
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the name the sanitizer runtime looks up.
 extern "C" const char* __lsan_default_suppressions() {
   return fullStacks() ? "leak:cairo_surface_finish\n"
                         "leak:FcInitLoadConfigAndFonts\n"

@@ -9,8 +9,8 @@
 #include "ReportFixtures.h"
 #include "Reports/ReportExporter.h"
 #include "Reports/ReportJson.h"
-#include "Reports/StoredReport.h"
 #include "Reports/ReportTexts.h"
+#include "Reports/StoredReport.h"
 #include "TempDir.h"
 
 using namespace Quillmere;
@@ -56,15 +56,16 @@ ReportFileInput generatedRow(int n) {
 class RowText {
  public:
   RowText() {
-    const std::string text =
-        toJson(rowOf("@NAME@", "@DISK@", kBytesMarker, std::string(64, '@'))).dump(2);
+    const std::string text = toJson(rowOf("@NAME@", "@DISK@", kBytesMarker, std::string(64, '@'))).dump(2);
     const std::regex markers("@NAME@|@DISK@|" + std::to_string(kBytesMarker) + "|@{64}");
     std::size_t at = 0;
     for (auto it = std::sregex_iterator(text.begin(), text.end(), markers); it != std::sregex_iterator(); ++it) {
       pieces_.push_back(text.substr(at, it->position() - at));
       const std::string found = it->str();
-      fields_.push_back(found == "@NAME@" ? Field::name : found == "@DISK@" ? Field::disk
-                        : found[0] == '@' ? Field::hash : Field::bytes);
+      fields_.push_back(found == "@NAME@"   ? Field::name
+                        : found == "@DISK@" ? Field::disk
+                        : found[0] == '@'   ? Field::hash
+                                            : Field::bytes);
       at = it->position() + it->length();
     }
     pieces_.push_back(text.substr(at));
@@ -184,7 +185,8 @@ TEST(StoredReport, CardCheckReaderDecodesStrictlyAndRefusesWhatTheSummaryRefuses
 
   // The cap holds for what is read: a file larger than it is refused without a row.
   int rows = 0;
-  auto capped = streamStoredReport(real, [&](const StorrowCore::Json&) { ++rows; }, {}, good.size() - 1);
+  auto capped = streamStoredReport(
+      real, [&](const StorrowCore::Json&) { ++rows; }, {}, good.size() - 1);
   EXPECT_EQ(capped, std::nullopt);
   EXPECT_EQ(rows, 0);
 }

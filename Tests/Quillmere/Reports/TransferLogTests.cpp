@@ -40,8 +40,9 @@ TEST(TransferLog, QuotedValuesStayOnOneLine) {
 TEST(TransferLog, JobWithoutRowsHasThreeLines) {
   ReportInput input = ReportTests::completedJob();
   input.records.clear();
-  EXPECT_EQ(transferLog(input),
-            "2025-03-01T08:30:00Z TASK_START id=\"6F1D2C3B-4A5E-4F60-8A7B-9C0D1E2F3A4B\" source=\"/Volumes/EOS_DIGITAL\"\n"
-            "# 文件记录按引擎完成顺序；引擎未提供逐文件时间戳。\n"
-            "2025-03-01T08:42:05Z TASK_END status=completed completedRecords=0 error=\"none\"\n");
+  EXPECT_EQ(
+      transferLog(input),
+      "2025-03-01T08:30:00Z TASK_START id=\"6F1D2C3B-4A5E-4F60-8A7B-9C0D1E2F3A4B\" source=\"/Volumes/EOS_DIGITAL\"\n"
+      "# 文件记录按引擎完成顺序；引擎未提供逐文件时间戳。\n"
+      "2025-03-01T08:42:05Z TASK_END status=completed completedRecords=0 error=\"none\"\n");
 }

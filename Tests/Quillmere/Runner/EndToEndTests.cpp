@@ -14,9 +14,9 @@
 
 #include "Model/DefaultEngineCalls.h"
 #include "Platform/LinuxVolumeService.h"
-#include "TestProcesses.h"
 #include "RunnerHarness.h"
 #include "StorrowCore/JsonCoding.h"
+#include "TestProcesses.h"
 
 using namespace Quillmere;
 using namespace RunnerTesting;
@@ -112,7 +112,8 @@ std::filesystem::path find(const std::filesystem::path& root, const std::string&
 
 bool hasPartial(const std::filesystem::path& root) {
   std::error_code ec;
-  for (auto it = std::filesystem::recursive_directory_iterator(root, ec); it != std::filesystem::recursive_directory_iterator(); ++it)
+  for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
+       it != std::filesystem::recursive_directory_iterator(); ++it)
     if (it->path().filename().string().rfind(".Fennoway-", 0) == 0) return true;
   return false;
 }
@@ -149,7 +150,7 @@ struct EndToEnd {
     r.runner = std::make_unique<JobRunner>(*r.model, std::move(s));
   }
 
-  void queueCard(std::vector<std::filesystem::path> destinations) {
+  void queueCard(const std::vector<std::filesystem::path>& destinations) {
     SavedSettings settings;
     for (const auto& d : destinations) settings.targets.push_back(TargetItem{d.string()});
     settings.directoryTemplate = "{card}";
@@ -167,7 +168,8 @@ struct EndToEnd {
   void queueFourClips() {
     mountTmpfs(card, "CARD-1");
     mountTmpfs(disk1, "D-1");
-    for (int i = 0; i < 4; ++i) writeFile(card / "DCIM" / ("CLIP" + std::to_string(i) + ".MP4"), 8'000'000, char('k' + i));
+    for (int i = 0; i < 4; ++i)
+      writeFile(card / "DCIM" / ("CLIP" + std::to_string(i) + ".MP4"), 8'000'000, char('k' + i));
     make();
     queueCard({disk1});
   }
@@ -194,7 +196,8 @@ TEST(EndToEnd, OneCardToTwoDisksIsCopiedVerifiedRecordedAndOffered) {
   mountTmpfs(e.card, "CARD-1");
   mountTmpfs(e.disk1, "D-1");
   mountTmpfs(e.disk2, "D-2");
-  for (int i = 0; i < 5; ++i) writeFile(e.card / "DCIM/100CANON" / ("IMG_000" + std::to_string(i) + ".JPG"), 300000 + i, char('a' + i));
+  for (int i = 0; i < 5; ++i)
+    writeFile(e.card / "DCIM/100CANON" / ("IMG_000" + std::to_string(i) + ".JPG"), 300000 + i, char('a' + i));
   e.make();
   e.queueCard({e.disk1, e.disk2});
   const auto job = e.r.model->queue().at(0);
@@ -319,7 +322,8 @@ TEST(EndToEnd, AVolumePulledMidJobIsWaitedForAndTheJobResumesWhenItIsBack) {
     SCOPED_TRACE(pulled);
     EndToEnd e;
     const auto cardStore = store / pulled / "card", diskStore = store / pulled / "disk";
-    for (int i = 0; i < 6; ++i) writeFile(cardStore / "DCIM" / ("CLIP" + std::to_string(i) + ".MP4"), 8'000'000, char('k' + i));
+    for (int i = 0; i < 6; ++i)
+      writeFile(cardStore / "DCIM" / ("CLIP" + std::to_string(i) + ".MP4"), 8'000'000, char('k' + i));
     std::ofstream(cardStore / ".uuid") << "CARD-1";
     std::filesystem::create_directories(diskStore);
     std::ofstream(diskStore / ".uuid") << "D-1";
@@ -346,8 +350,10 @@ TEST(EndToEnd, AVolumePulledMidJobIsWaitedForAndTheJobResumesWhenItIsBack) {
     std::set<std::string> published, orphans;
     for (const auto& item : std::filesystem::recursive_directory_iterator(diskStore)) {
       const auto name = item.path().filename().string();
-      if (name.rfind(".Fennoway-", 0) == 0) orphans.insert(name);
-      else if (item.is_regular_file() && item.path().extension() == ".MP4") published.insert(name);
+      if (name.rfind(".Fennoway-", 0) == 0)
+        orphans.insert(name);
+      else if (item.is_regular_file() && item.path().extension() == ".MP4")
+        published.insert(name);
     }
     if (std::string(pulled) == "card") {
       EXPECT_TRUE(orphans.empty());
@@ -363,7 +369,8 @@ TEST(EndToEnd, AVolumePulledMidJobIsWaitedForAndTheJobResumesWhenItIsBack) {
     }
     std::set<std::string> temporaries;
     for (const auto& item : std::filesystem::recursive_directory_iterator(e.disk1))
-      if (item.path().filename().string().rfind(".Fennoway-", 0) == 0) temporaries.insert(item.path().filename().string());
+      if (item.path().filename().string().rfind(".Fennoway-", 0) == 0)
+        temporaries.insert(item.path().filename().string());
     EXPECT_EQ(temporaries, orphans);
     ASSERT_TRUE(e.r.model->history().at(0).reportPath);
     EXPECT_EQ(skippedNames(*e.r.model->history().at(0).reportPath), published);

@@ -75,8 +75,7 @@ TEST(Enqueueing, RefusesWhatCannotBecomeAJob) {
       {"dual backup with one destination", [](SavedSettings& s) { s.mode = WorkflowMode::dual; }, "",
        "双盘备份至少需要两个目标目录。"},
       {"a source that is gone", [](SavedSettings&) {}, "/nowhere/DCIM", "数据源不可用：/nowhere/DCIM"},
-      {"an unknown placeholder", [](SavedSettings& s) { s.directoryTemplate = "{date}/{lens}"; }, "",
-       "目录模板无效："},
+      {"an unknown placeholder", [](SavedSettings& s) { s.directoryTemplate = "{date}/{lens}"; }, "", "目录模板无效："},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);

@@ -23,7 +23,8 @@ TEST(RunJob, StartsTheJobAndResetsTheLiveStateInOrder) {
   r.model->setMessage("old");
   r.model->setCurrentFile("kept.mov");
   std::vector<QString> phasesSeenByEngine;
-  r.script = [&](const StorrowCore::CopyConfiguration& c, StorrowCore::CopyControl& control, auto& onRecord, auto& progress) {
+  r.script = [&](const StorrowCore::CopyConfiguration& c, StorrowCore::CopyControl& control, auto& onRecord,
+                 auto& progress) {
     // While the engine runs, the job is running, recorded and awake.
     EXPECT_TRUE(r.model->busy());
     EXPECT_EQ(r.model->activeJobID(), "H-a");
@@ -121,25 +122,57 @@ struct CompletionRow {
 };
 
 TEST(Completion, EndsTheJobAsTheTableSays) {
+  using StorrowCore::CopyAction;
   using StorrowCore::VerificationMode;
   auto copied = [](const char* s, const char* d) { return record(s, d, 100); };
   std::vector<CompletionRow> rows{
-      {"clean", {copied("a.jpg", "/d1/a.jpg"), copied("a.jpg", "/d2/a.jpg"), record("b.jpg", "/d1/b.jpg", 50, "skipped")},
-       VerificationMode::sha256, false, true, "已完成", "所选范围的全部副本已通过 SHA256 校验",
-       "2 个文件副本已拷贝，1 个已复核跳过。请核对拷贝范围和报告，再推出存储卡。", TransferOutcome::completed, true, true},
-      {"quick", {copied("a.jpg", "/d1/a.jpg")}, VerificationMode::quick, false, true, "已完成",
-       "拷贝完成 · 请查看报告中的校验范围", "1 个文件副本已拷贝，0 个已复核跳过。快速模式只检查大小，未做内容哈希校验。",
-       TransferOutcome::completed, false, true},
+      {"clean",
+       {copied("a.jpg", "/d1/a.jpg"), copied("a.jpg", "/d2/a.jpg"),
+        record("b.jpg", "/d1/b.jpg", 50, CopyAction::skipped)},
+       VerificationMode::sha256,
+       false,
+       true,
+       "已完成",
+       "所选范围的全部副本已通过 SHA256 校验",
+       "2 个文件副本已拷贝，1 个已复核跳过。请核对拷贝范围和报告，再推出存储卡。",
+       TransferOutcome::completed,
+       true,
+       true},
+      {"quick",
+       {copied("a.jpg", "/d1/a.jpg")},
+       VerificationMode::quick,
+       false,
+       true,
+       "已完成",
+       "拷贝完成 · 请查看报告中的校验范围",
+       "1 个文件副本已拷贝，0 个已复核跳过。快速模式只检查大小，未做内容哈希校验。",
+       TransferOutcome::completed,
+       false,
+       true},
       {"conflicts",
-       {copied("a.jpg", "/d1/a.jpg"), record("b.jpg", "/d1/b.jpg", 5, "skipped-conflict"),
-        record("c.jpg", "/d1/c.jpg", 5, "skipped-conflict")},
-       VerificationMode::md5, true, false, "完成（有跳过）", "警告：完成但有 2 个同名不同内容文件未备份",
-       "警告：2 个同名不同内容文件被跳过，未完成备份，请处理冲突后重试。", TransferOutcome::warning, false, false},
+       {copied("a.jpg", "/d1/a.jpg"), record("b.jpg", "/d1/b.jpg", 5, CopyAction::skippedConflict),
+        record("c.jpg", "/d1/c.jpg", 5, CopyAction::skippedConflict)},
+       VerificationMode::md5,
+       true,
+       false,
+       "完成（有跳过）",
+       "警告：完成但有 2 个同名不同内容文件未备份",
+       "警告：2 个同名不同内容文件被跳过，未完成备份，请处理冲突后重试。",
+       TransferOutcome::warning,
+       false,
+       false},
       // No report set: not a clean end, whatever the copies (the status would claim a saved report).
-      {"noReport", {copied("a.jpg", "/d1/a.jpg")}, VerificationMode::sha256, true, false, "已完成",
+      {"noReport",
+       {copied("a.jpg", "/d1/a.jpg")},
+       VerificationMode::sha256,
+       true,
+       false,
+       "已完成",
        "所选范围的全部副本已通过 SHA256 校验",
        "1 个文件副本已拷贝，0 个已复核跳过。请核对拷贝范围和报告，再推出存储卡。报告保存失败：磁盘已满",
-       TransferOutcome::warning, true, false},
+       TransferOutcome::warning,
+       true,
+       false},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -155,8 +188,8 @@ TEST(Completion, EndsTheJobAsTheTableSays) {
     // The card is a removable volume of the source list.
     job.sourceVolumePath = job.source;
     job.sourceVolumeUUID = "CARD-1";
-    r.h.volumes->volumes.push_back(MountedVolume{job.source, "CARD", std::string("CARD-1"),
-                                                 VolumeValues{true, true, false, true, 1000, 10}});
+    r.h.volumes->volumes.push_back(
+        MountedVolume{job.source, "CARD", std::string("CARD-1"), VolumeValues{true, true, false, true, 1000, 10}});
     r.model->refreshVolumes(false);
     ASSERT_FALSE(r.model->sources().empty());
     r.startQueue({job});
@@ -241,10 +274,24 @@ TEST(Failure, EndsTheJobAsCancelledWaitingOrFailed) {
   };
   const std::string cancelText = StorrowCore::StorrowError::cancelled().errorDescription();
   std::vector<Row> rows{
-      {"cancelled", true, false, cancelText.c_str(), Status::cancelled, "已终止", "已终止 · 已完成文件保留", false,
+      {"cancelled",
+       true,
+       false,
+       cancelText.c_str(),
+       Status::cancelled,
+       "已终止",
+       "已终止 · 已完成文件保留",
+       false,
        {TransferOutcome::cancelled}},
-      {"waiting", false, true, "读取失败", Status::waitingForMedia, "等待设备重连", "等待设备重连 · 已完成文件将重新复核",
-       true, {}},
+      {"waiting",
+       false,
+       true,
+       "读取失败",
+       Status::waitingForMedia,
+       "等待设备重连",
+       "等待设备重连 · 已完成文件将重新复核",
+       true,
+       {}},
       {"failed", false, false, "读取失败", Status::failed, "失败", "拷贝未完成", false, {TransferOutcome::warning}},
   };
   for (const auto& row : rows) {
@@ -259,7 +306,8 @@ TEST(Failure, EndsTheJobAsCancelledWaitingOrFailed) {
       job.sourceVolumePath = "/media/CARD";
       r.h.volumes->otherMountPoints.push_back("/media/CARD");
     }
-    r.script = [&](const auto& c, StorrowCore::CopyControl& control, auto& onRecord, auto& progress) -> StorrowCore::CopyReport {
+    r.script = [&](const auto& c, StorrowCore::CopyControl& control, auto& onRecord,
+                   auto& progress) -> StorrowCore::CopyReport {
       if (c.source != job.configuration.source) return returning({})(c, control, onRecord, progress);
       onRecord(record("a.jpg", "/d/a.jpg", 10));
       if (row.sourceMissing) r.h.volumes->otherMountPoints.pop_back();
@@ -338,13 +386,14 @@ TEST(Stop, WhileTheEngineRunsCancelsItAndTheJobEndsCancelled) {
   RunnerHarness r;
   r.make();
   std::vector<QString> phases;
-  r.script = [&](const auto& c, StorrowCore::CopyControl& control, auto& onRecord, auto& progress) -> StorrowCore::CopyReport {
+  r.script = [&](const auto& c, StorrowCore::CopyControl& control, auto& onRecord,
+                 auto& progress) -> StorrowCore::CopyReport {
     if (r.model->activeJobID() != "H-a") return returning({})(c, control, onRecord, progress);
     r.runner->stop();
     phases.push_back(r.model->phase());
     EXPECT_TRUE(r.model->stopping());
     EXPECT_EQ(r.queued("a").status, Status::running);  // unchanged until the engine throws
-    control.checkpoint();                             // throws: cancelled
+    control.checkpoint();                              // throws: cancelled
     ADD_FAILURE() << "the control was not cancelled";
     return {};
   };
@@ -498,7 +547,8 @@ TEST(Hops, ProgressIsPublishedInOrderFromTheWorkerThread) {
     return returning({})(c, control, onRecord, progress);
   };
   std::vector<int> seen;
-  QObject::connect(r.model.get(), &StorrowModel::completedCountChanged, [&] { seen.push_back(r.model->completedCount()); });
+  QObject::connect(r.model.get(), &StorrowModel::completedCountChanged,
+                   [&] { seen.push_back(r.model->completedCount()); });
   r.model->setQueue({r.job("a")});
   r.model->setQueueEnabled(true);
   r.runner->runNextQueuedJob();

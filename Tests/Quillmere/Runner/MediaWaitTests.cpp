@@ -25,15 +25,24 @@ TEST(MissingMedia, OnlyAVolumeThatHeldThePathAndIsGoneMakesItMissing) {
       {"fstab mount folder, mounted", "/mnt/backup/photos", "/mnt/backup", {"/", "/mnt/backup"}, {}, false},
       {"plain folder under /mnt on the system disk", "/mnt/plain/photos", "/", {"/"}, {}, false},
       {"home folder", "/home/alice/copies", "/", {"/"}, {}, false},
-      {"card still listed, device gone", "/media/CARD/DCIM", "/media/CARD", {"/", "/media/CARD"}, {"/media/CARD"}, true},
+      {"card still listed, device gone",
+       "/media/CARD/DCIM",
+       "/media/CARD",
+       {"/", "/media/CARD"},
+       {"/media/CARD"},
+       true},
       {"separate /srv disk unmounted", "/srv/archive", "/srv", {"/"}, {}, true},
       {"nothing recorded, below a removable root", "/media/CARD/DCIM", std::nullopt, {"/"}, {}, true},
       {"nothing recorded, below a mounted root", "/media/CARD/DCIM", std::nullopt, {"/", "/media/CARD"}, {}, false},
       {"nothing recorded, device gone", "/media/CARD/DCIM", std::nullopt, {"/", "/media/CARD"}, {"/media/CARD"}, true},
       {"nothing recorded, elsewhere", "/mnt/plain/x", std::nullopt, {"/"}, {}, false},
       // The card's mount folder may stay behind; a mount below it is no card.
-      {"nothing recorded, only a folder below the card mounted", "/media/CARD/DCIM/x", std::nullopt,
-       {"/", "/media/CARD/DCIM"}, {}, true},
+      {"nothing recorded, only a folder below the card mounted",
+       "/media/CARD/DCIM/x",
+       std::nullopt,
+       {"/", "/media/CARD/DCIM"},
+       {},
+       true},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
@@ -48,9 +57,11 @@ TEST(MissingMedia, OnlyAVolumeThatHeldThePathAndIsGoneMakesItMissing) {
     EXPECT_EQ(r.runner->missingMedia(asSource), row.missing);
     auto asDestination = r.job("d");
     asDestination.configuration.destinations = {row.path};
-    if (row.recordedVolume) asDestination.targetVolumePaths = std::map<std::string, std::string>{{row.path, *row.recordedVolume}};
+    if (row.recordedVolume)
+      asDestination.targetVolumePaths = std::map<std::string, std::string>{{row.path, *row.recordedVolume}};
     EXPECT_EQ(r.runner->missingMedia(asDestination), row.missing);
-    EXPECT_EQ(r.runner->firstMissingPath(asDestination), row.missing ? std::optional<std::string>(row.path) : std::nullopt);
+    EXPECT_EQ(r.runner->firstMissingPath(asDestination),
+              row.missing ? std::optional<std::string>(row.path) : std::nullopt);
   }
 }
 

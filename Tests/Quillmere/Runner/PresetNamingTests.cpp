@@ -16,12 +16,12 @@ TEST(PresetNaming, TrimsWhiteSpaceOfEveryKindAndRefusesWhatIsLeftEmpty) {
   const Case cases[] = {
       {"", std::nullopt},
       {"   ", std::nullopt},
-      {"\u3000\u3000", std::nullopt},           // ideographic spaces only
+      {"\u3000\u3000", std::nullopt},               // ideographic spaces only
       {" \t\n\r\u00A0\u2028\u3000", std::nullopt},  // tab, line breaks, no-break and line separators
       {"航拍双盘归档", "航拍双盘归档"},
-      {"  航拍 双盘\t\n", "航拍 双盘"},         // inner white space stays
+      {"  航拍 双盘\t\n", "航拍 双盘"},  // inner white space stays
       {"\u3000婚礼\u3000", "婚礼"},
-      {"\u200B", "\u200B"},                     // a zero-width space is not white space
+      {"\u200B", "\u200B"},  // a zero-width space is not white space
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);

@@ -10,11 +10,12 @@
 using namespace Quillmere;
 using namespace std::chrono_literals;
 using StorrowCore::CopyProgress;
+using StorrowCore::CopyStage;
 
 namespace {
 
-CopyProgress snapshot(std::int64_t completed, std::int64_t processed, std::int64_t copied, std::string stage = "copy",
-                      std::string phase = "拷贝阶段") {
+CopyProgress snapshot(std::int64_t completed, std::int64_t processed, std::int64_t copied,
+                      CopyStage stage = CopyStage::copy, std::string phase = "拷贝阶段") {
   CopyProgress p;
   p.phase = std::move(phase);
   p.completedFiles = completed;
@@ -22,7 +23,7 @@ CopyProgress snapshot(std::int64_t completed, std::int64_t processed, std::int64
   p.processedBytes = processed;
   p.totalBytes = 400'000'000;
   p.copiedBytes = copied;
-  p.stage = std::move(stage);
+  p.stage = stage;
   return p;
 }
 
@@ -35,14 +36,14 @@ TEST(ProgressMeter, ThrottlesOnlyRepeatsOfTheSameFileAndStage) {
     bool published;
   };
   std::vector<Step> steps{
-      {0ms, snapshot(0, 0, 0), true},                          // the first always goes through
-      {50ms, snapshot(0, 10, 10), false},                      // same file, same stage, too soon
+      {0ms, snapshot(0, 0, 0), true},      // the first always goes through
+      {50ms, snapshot(0, 10, 10), false},  // same file, same stage, too soon
       {100ms, snapshot(0, 20, 20), false},
-      {110ms, snapshot(1, 30, 30), true},                      // a finished file
-      {120ms, snapshot(1, 40, 40, "verify"), true},            // a stage change
-      {130ms, snapshot(1, 50, 50, "verify"), false},
-      {280ms, snapshot(1, 60, 60, "verify"), true},            // 0.15 s after the last published
-      {290ms, snapshot(1, 70, 70, "verify", "已完成"), true},  // the final one, even 0.01 s later
+      {110ms, snapshot(1, 30, 30), true},                     // a finished file
+      {120ms, snapshot(1, 40, 40, CopyStage::verify), true},  // a stage change
+      {130ms, snapshot(1, 50, 50, CopyStage::verify), false},
+      {280ms, snapshot(1, 60, 60, CopyStage::verify), true},            // 0.15 s after the last published
+      {290ms, snapshot(1, 70, 70, CopyStage::verify, "已完成"), true},  // the final one, even 0.01 s later
   };
   ProgressMeter meter;
   for (std::size_t i = 0; i < steps.size(); ++i)
@@ -65,11 +66,12 @@ TEST(ProgressMeter, SpeedAndRemainingTimeComeFromTheWindow) {
   EXPECT_EQ(later->eta, "约 0 分 3 秒（含校验）");
   EXPECT_DOUBLE_EQ(later->overall, 0.4);
 
-  auto verify = meter.accept(snapshot(3, 200'000'000, 80'000'000, "verify"), t0 + 3s);
+  auto verify = meter.accept(snapshot(3, 200'000'000, 80'000'000, CopyStage::verify), t0 + 3s);
   EXPECT_EQ(verify->speed, "校验中");
-  auto compatible = meter.accept(snapshot(4, 220'000'000, 80'000'000, "verify", "校验阶段 · 兼容存储卷保存"), t0 + 4s);
+  auto compatible =
+      meter.accept(snapshot(4, 220'000'000, 80'000'000, CopyStage::verify, "校验阶段 · 兼容存储卷保存"), t0 + 4s);
   EXPECT_EQ(compatible->speed, "20.0 MB/s");  // 80 MB in the 4 s window
-  auto done = meter.accept(snapshot(5, 220'000'000, 80'000'000, "verify", "已完成"), t0 + 5s);
+  auto done = meter.accept(snapshot(5, 220'000'000, 80'000'000, CopyStage::verify, "已完成"), t0 + 5s);
   ASSERT_TRUE(done);
   EXPECT_DOUBLE_EQ(done->overall, 1.0);
 }
@@ -101,8 +103,8 @@ TEST(OverallFraction, IsCappedBeforeTheFinalSnapshotOnly) {
     double expected;
   };
   std::vector<Case> cases{
-      {0, 0, "拷贝阶段", 0.0},      {50, 100, "拷贝阶段", 0.5},  {100, 100, "拷贝阶段", 0.99},
-      {150, 100, "拷贝阶段", 0.99}, {100, 100, "已完成", 1.0},   {0, 0, "已完成", 1.0},
+      {0, 0, "拷贝阶段", 0.0},      {50, 100, "拷贝阶段", 0.5}, {100, 100, "拷贝阶段", 0.99},
+      {150, 100, "拷贝阶段", 0.99}, {100, 100, "已完成", 1.0},  {0, 0, "已完成", 1.0},
   };
   for (const auto& c : cases) {
     CopyProgress p;
@@ -120,10 +122,18 @@ TEST(RemainingTime, FormatsMinutesAndSecondsAndRefusesWhatCannotBeATime) {
   };
   const double inf = std::numeric_limits<double>::infinity();
   std::vector<Case> cases{
-      {0, "0 分 0 秒"},          {-0.0, "0 分 0 秒"},          {125.2, "2 分 6 秒"},
-      {59.01, "1 分 0 秒"},      {3600, "60 分 0 秒"},         {0.001, "0 分 1 秒"},
-      {inf, "—"},                {-inf, "—"},                  {std::nan(""), "—"},
-      {-5, "—"},                 {4611686018427387904.0, "—"}, {1e300, "—"},
+      {0, "0 分 0 秒"},
+      {-0.0, "0 分 0 秒"},
+      {125.2, "2 分 6 秒"},
+      {59.01, "1 分 0 秒"},
+      {3600, "60 分 0 秒"},
+      {0.001, "0 分 1 秒"},
+      {inf, "—"},
+      {-inf, "—"},
+      {std::nan(""), "—"},
+      {-5, "—"},
+      {4611686018427387904.0, "—"},
+      {1e300, "—"},
       {4611686018427387904.0 / 2, "38430716820228232 分 32 秒"},
   };
   for (const auto& c : cases) EXPECT_EQ(remainingTime(c.seconds), c.text) << c.seconds;

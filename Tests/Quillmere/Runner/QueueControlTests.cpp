@@ -17,9 +17,10 @@ TEST(QueueControl, RetryAndDeleteOffersFollowStatusAndActivity) {
     bool canDeleteIdle;
   };
   std::vector<Row> rows{
-      {Status::queued, false, true},      {Status::running, false, false}, {Status::paused, false, false},
-      {Status::waitingForMedia, false, false}, {Status::interrupted, true, true}, {Status::completed, false, true},
-      {Status::failed, true, true},       {Status::cancelled, true, true},
+      {Status::queued, false, true},     {Status::running, false, false},
+      {Status::paused, false, false},    {Status::waitingForMedia, false, false},
+      {Status::interrupted, true, true}, {Status::completed, false, true},
+      {Status::failed, true, true},      {Status::cancelled, true, true},
   };
   RunnerHarness r;
   r.make();
@@ -50,9 +51,9 @@ TEST(QueueControl, ResumeRequeuesWhatMayRunAgainAndLeavesTheRest) {
     Status status;
     bool requeued;
   };
-  std::vector<Row> rows{{Status::queued, true},     {Status::running, false},     {Status::completed, false},
-                        {Status::failed, true},     {Status::cancelled, true},    {Status::interrupted, true},
-                        {Status::paused, true},     {Status::waitingForMedia, true}};
+  std::vector<Row> rows{{Status::queued, true}, {Status::running, false},       {Status::completed, false},
+                        {Status::failed, true}, {Status::cancelled, true},      {Status::interrupted, true},
+                        {Status::paused, true}, {Status::waitingForMedia, true}};
   for (const auto& row : rows) {
     SCOPED_TRACE(std::string(rawValue(row.status)));
     RunnerHarness r;
@@ -112,7 +113,8 @@ TEST(QueueControl, ResumingThePausedActiveJobOnlyTogglesThePause) {
 TEST(QueueControl, CancelMarksOtherJobsAndStopsTheActiveOne) {
   RunnerHarness r;
   r.make();
-  r.script = [&](const auto& c, StorrowCore::CopyControl& control, auto& onRecord, auto& progress) -> StorrowCore::CopyReport {
+  r.script = [&](const auto& c, StorrowCore::CopyControl& control, auto& onRecord,
+                 auto& progress) -> StorrowCore::CopyReport {
     if (r.model->activeJobID() != "H-a") return returning({})(c, control, onRecord, progress);
     r.runner->cancelQueuedJob("J-done");  // not active: marked at once
     EXPECT_EQ(r.queued("done").status, Status::cancelled);
@@ -150,7 +152,8 @@ TEST(QueueControl, DeleteRemovesTheRowKeepsTheRestAndForgetsTheLastAttempt) {
 TEST(QueueControl, StopAllInterruptsTheQueuedJobsAndStopsTheRunningOne) {
   RunnerHarness r;
   r.make();
-  r.script = [&](const auto& c, StorrowCore::CopyControl& control, auto& onRecord, auto& progress) -> StorrowCore::CopyReport {
+  r.script = [&](const auto& c, StorrowCore::CopyControl& control, auto& onRecord,
+                 auto& progress) -> StorrowCore::CopyReport {
     if (r.model->activeJobID() != "H-a") return returning({})(c, control, onRecord, progress);
     r.runner->stopAll();
     control.checkpoint();
@@ -203,8 +206,8 @@ TEST(QueueControl, AnEjectHoldsTheQueueAndItsEndLetsItGoOn) {
   auto job = r.job("card");
   job.sourceVolumePath = job.source;
   job.sourceVolumeUUID = "CARD-1";
-  r.h.volumes->volumes.push_back(MountedVolume{job.source, "CARD", std::string("CARD-1"),
-                                               VolumeValues{true, true, false, true, 1000, 10}});
+  r.h.volumes->volumes.push_back(
+      MountedVolume{job.source, "CARD", std::string("CARD-1"), VolumeValues{true, true, false, true, 1000, 10}});
   r.model->refreshVolumes(false);
   r.startQueue({job});
   ASSERT_TRUE(r.model->completedCard());

@@ -14,9 +14,9 @@
 #include "Model/QueueJob.h"
 #include "Model/StorrowModel.h"
 #include "ModelHarness.h"
-#include "VolumeDutyFakes.h"
 #include "Runner/JobRunner.h"
 #include "StorrowCore/StorrowError.h"
+#include "VolumeDutyFakes.h"
 
 namespace RunnerTesting {
 
@@ -35,9 +35,10 @@ struct CountingInhibitor : Quillmere::SleepInhibitor {
 };
 
 // The engine's run as a test writes it.
-using EngineScript = std::function<StorrowCore::CopyReport(
-    const StorrowCore::CopyConfiguration&, StorrowCore::CopyControl&,
-    const std::function<void(const StorrowCore::CopyRecord&)>&, const std::function<void(const StorrowCore::CopyProgress&)>&)>;
+using EngineScript =
+    std::function<StorrowCore::CopyReport(const StorrowCore::CopyConfiguration&, StorrowCore::CopyControl&,
+                                          const std::function<void(const StorrowCore::CopyRecord&)>&,
+                                          const std::function<void(const StorrowCore::CopyProgress&)>&)>;
 
 struct RunnerHarness {
   ModelTesting::ModelHarness h;
@@ -106,7 +107,8 @@ struct RunnerHarness {
 
   // A queued job from a real source folder to real destination folders outside every
   // removable-media root.
-  Quillmere::QueueJob job(const std::string& name, Quillmere::QueueJob::Status status = Quillmere::QueueJob::Status::queued) {
+  Quillmere::QueueJob job(const std::string& name,
+                          Quillmere::QueueJob::Status status = Quillmere::QueueJob::Status::queued) {
     Quillmere::QueueJob j;
     j.id = "J-" + name;
     j.historyID = "H-" + name;
@@ -143,7 +145,7 @@ struct RunnerHarness {
 };
 
 inline StorrowCore::CopyRecord record(const std::string& source, const std::string& destination, std::int64_t bytes,
-                                      const std::string& action = "copied") {
+                                      StorrowCore::CopyAction action = StorrowCore::CopyAction::copied) {
   StorrowCore::CopyRecord r;
   r.source = source;
   r.destination = destination;
@@ -155,7 +157,7 @@ inline StorrowCore::CopyRecord record(const std::string& source, const std::stri
 }
 
 // An engine that reports the given records and returns them as its report.
-inline EngineScript returning(std::vector<StorrowCore::CopyRecord> records) {
+inline EngineScript returning(const std::vector<StorrowCore::CopyRecord>& records) {
   return [records](const StorrowCore::CopyConfiguration& c, StorrowCore::CopyControl&,
                    const std::function<void(const StorrowCore::CopyRecord&)>& onRecord,
                    const std::function<void(const StorrowCore::CopyProgress&)>& progress) {
@@ -168,15 +170,16 @@ inline EngineScript returning(std::vector<StorrowCore::CopyRecord> records) {
     report.startedAt = report.finishedAt = std::chrono::system_clock::now();
     report.configuration = c;
     report.records = records;
-    report.status = "completed";
+    report.status = StorrowCore::CopyStatus::completed;
     return report;
   };
 }
 
-inline EngineScript throwing(StorrowCore::StorrowError error) {
-  return [error](const StorrowCore::CopyConfiguration&, StorrowCore::CopyControl&,
-                 const std::function<void(const StorrowCore::CopyRecord&)>&,
-                 const std::function<void(const StorrowCore::CopyProgress&)>&) -> StorrowCore::CopyReport { throw error; };
+inline EngineScript throwing(const StorrowCore::StorrowError& error) {
+  return
+      [error](const StorrowCore::CopyConfiguration&, StorrowCore::CopyControl&,
+              const std::function<void(const StorrowCore::CopyRecord&)>&,
+              const std::function<void(const StorrowCore::CopyProgress&)>&) -> StorrowCore::CopyReport { throw error; };
 }
 
 }  // namespace RunnerTesting

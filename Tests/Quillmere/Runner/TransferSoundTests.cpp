@@ -1,8 +1,8 @@
 // The end-of-job sound: which sound would play for each outcome and user-defaults state.
 #include <gtest/gtest.h>
 
-#include "ModelHarness.h"
 #include "Model/StorrowModel.h"
+#include "ModelHarness.h"
 #include "Runner/RunnerServices.h"
 #include "Runner/TransferSound.h"
 

@@ -68,8 +68,8 @@ struct CompletedCardWindow : ::testing::Test {
     ASSERT_TRUE(ViewsTesting::press(item("startButton")));
     ASSERT_TRUE(harness.model->busy());
     ASSERT_EVENTUALLY_WITHIN(!harness.model->busy(), 180'000);
-    ASSERT_TRUE(harness.model->success()) << harness.model->phase().toStdString() << " / "
-                                          << harness.model->message().toStdString();
+    ASSERT_TRUE(harness.model->success())
+        << harness.model->phase().toStdString() << " / " << harness.model->message().toStdString();
   }
 };
 

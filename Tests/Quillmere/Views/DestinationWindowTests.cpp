@@ -43,7 +43,8 @@ void collect(QQuickItem* root, const std::function<bool(QQuickItem*)>& match, st
 
 std::vector<QQuickItem*> allNamed(QQuickItem* root, const QString& name) {
   std::vector<QQuickItem*> found;
-  collect(root, [&](QQuickItem* item) { return item->objectName() == name; }, found);
+  collect(
+      root, [&](QQuickItem* item) { return item->objectName() == name; }, found);
   return found;
 }
 
@@ -186,8 +187,7 @@ TEST_F(DestinationWindow, TheCompanionStartsFromItsDesktopFileWithoutAShell) {
   const auto marker = temp / "launched; echo shell";
   {
     std::ofstream entry(applications.applications() / "com.keddrin.ambrelis.desktop");
-    entry << "[Desktop Entry]\nType=Application\nName=Ambrelis\nExec=/usr/bin/touch \"" << marker.string()
-          << "\" %U\n";
+    entry << "[Desktop Entry]\nType=Application\nName=Ambrelis\nExec=/usr/bin/touch \"" << marker.string() << "\" %U\n";
   }
   const auto answer = harness.presenters->workbench().openCompanion();
   EXPECT_EQ(answer.value("kind").toString(), "launched");
@@ -293,7 +293,8 @@ TEST_F(DestinationWindow, TextFieldsSaveOnEveryKeystrokeAndKeepTheCursor) {
   EXPECT_EQ(harness.model->settings().project, "axb");
   EXPECT_EQ(textOf(field), "axb");
   EXPECT_EQ(field->property("cursorPosition").toInt(), 2);
-  EXPECT_NE(TestSupport::readFile(harness.base.state() / "settings.json").find("\"project\":\"axb\""), std::string::npos);
+  EXPECT_NE(TestSupport::readFile(harness.base.state() / "settings.json").find("\"project\":\"axb\""),
+            std::string::npos);
 
   // A selection survives a save.
   QMetaObject::invokeMethod(field, "select", Q_ARG(int, 0), Q_ARG(int, 2));
@@ -361,8 +362,8 @@ TEST(DestinationScreenshots, EachStateOfAJobInBothAppearances) {
       QTest::qWait(50);
       QImage image = harness.window->grabWindow();
       ASSERT_FALSE(image.isNull());
-      EXPECT_TRUE(image.save(QStringLiteral("%1/destination-%2-%3.png").arg(folder, QString::fromLatin1(name),
-                                                                              QString::fromLatin1(appearance))));
+      EXPECT_TRUE(image.save(QStringLiteral("%1/destination-%2-%3.png")
+                                 .arg(folder, QString::fromLatin1(name), QString::fromLatin1(appearance))));
     };
     ASSERT_EVENTUALLY(named(harness.window->contentItem(), "startButton") != nullptr);
     shoot("empty");
@@ -372,7 +373,8 @@ TEST(DestinationScreenshots, EachStateOfAJobInBothAppearances) {
     fs::create_directories(temp / "SSD-Primary");
     fs::create_directories(temp / "NAS-Backup");
     auto settings = harness.model->settings();
-    settings.targets = {{(temp / "SSD-Primary").string()}, {(temp / "NAS-Backup").string()}, {(temp / "Unplugged").string()}};
+    settings.targets = {
+        {(temp / "SSD-Primary").string()}, {(temp / "NAS-Backup").string()}, {(temp / "Unplugged").string()}};
     settings.project = "太行山秋色";
     harness.model->setSettings(settings);
     harness.model->addSource(QString::fromStdString((temp / "A001").string()));
@@ -380,7 +382,8 @@ TEST(DestinationScreenshots, EachStateOfAJobInBothAppearances) {
     ASSERT_EVENTUALLY(harness.presenters->targets().facts((temp / "Unplugged").string()).has_value());
     shoot("ready");
     // The archive rules, the labels and the path preview further down the column.
-    if (auto* flick = named(harness.window->contentItem(), "destinationScroll")->property("contentItem").value<QQuickItem*>()) {
+    if (auto* flick =
+            named(harness.window->contentItem(), "destinationScroll")->property("contentItem").value<QQuickItem*>()) {
       flick->setProperty("contentY", flick->property("contentHeight").toDouble() - flick->height());
       shoot("rules");
       flick->setProperty("contentY", 0);

@@ -73,7 +73,7 @@ struct IngestWindow : ::testing::Test {
   // Adds the shoot, a folder "another" with one picture and the empty folder as sources, in
   // that order; gives "another".
   fs::path addThreeSources() {
-    const fs::path other = root / "another";
+    fs::path other = root / "another";
     writeJpeg(other / "X.JPG", Qt::yellow);
     add(shoot);
     add(other);
@@ -127,7 +127,8 @@ struct IngestWindow : ::testing::Test {
     for (const char* appearance : {"light", "dark"}) {
       theme.setAppearance(QString::fromLatin1(appearance));
       settle(harness.window);
-      harness.window->grabWindow().save(QStringLiteral("%1/%2-%3.png").arg(folder, name, QString::fromLatin1(appearance)));
+      harness.window->grabWindow().save(
+          QStringLiteral("%1/%2-%3.png").arg(folder, name, QString::fromLatin1(appearance)));
     }
     theme.setAppearance(before);
     settle(harness.window);
@@ -170,8 +171,8 @@ TEST_F(IngestWindow, BeforeAnySourceTheSlogansTheEmptyMetricsAndTheInvitationSho
 TEST_F(IngestWindow, ACardComesWithItsVolumeAndLeavesWithIt) {
   fs::path cardFolder = root / "CARD";
   writeJpeg(cardFolder / "DCIM" / "100CAM" / "K001.JPG", Qt::green);
-  harness.base.volumes->volumes.push_back(
-      MountedVolume{cardFolder, "CARD", std::string("1234-ABCD"), VolumeValues{true, true, false, true, 32'000'000'000, 1}});
+  harness.base.volumes->volumes.push_back(MountedVolume{cardFolder, "CARD", std::string("1234-ABCD"),
+                                                        VolumeValues{true, true, false, true, 32'000'000'000, 1}});
   EXPECT_EQ(sourceRows(), 0);
   ASSERT_TRUE(press(byName(harness.window, "refreshSources")));
   ModelTesting::drain(*harness.model);
@@ -325,7 +326,8 @@ TEST_F(IngestWindow, ChoosingARowSelectsItsExactPathAndThePreviewShowsOneFileAtA
   ASSERT_NE(previewWindow, nullptr);
   ASSERT_EVENTUALLY(previewWindow->isVisible());
   EXPECT_TRUE(previewWindow->title().endsWith("A001.JPG"));
-  QQuickItem* picture = findItem(previewWindow->contentItem(), [](QQuickItem* item) { return item->objectName() == "previewImage"; });
+  QQuickItem* picture =
+      findItem(previewWindow->contentItem(), [](QQuickItem* item) { return item->objectName() == "previewImage"; });
   ASSERT_NE(picture, nullptr);
   EXPECT_TRUE(picture->isVisible());
   EXPECT_FALSE(picture->property("pictureRect").toRectF().isEmpty());
@@ -347,7 +349,8 @@ TEST_F(IngestWindow, ChoosingARowSelectsItsExactPathAndThePreviewShowsOneFileAtA
   ASSERT_TRUE(press(quickLook));
   ASSERT_EVENTUALLY(preview.state() == PreviewLoader::State::NoPicture);
   EXPECT_FALSE(picture->isVisible());
-  QQuickItem* open = findItem(previewWindow->contentItem(), [](QQuickItem* item) { return item->objectName() == "openWithDefault"; });
+  QQuickItem* open =
+      findItem(previewWindow->contentItem(), [](QQuickItem* item) { return item->objectName() == "openWithDefault"; });
   ASSERT_TRUE(press(open));
   ASSERT_EQ(harness.openedFolders.size(), 1u);
   EXPECT_EQ(harness.openedFolders.back(), QUrl::fromLocalFile(qtPath(shoot / "DCIM" / "100CAM" / "C003.MP4")));
@@ -396,8 +399,8 @@ TEST_F(IngestWindow, TheBatchBarQueuesTheTickedSourcesInPathOrder) {
 TEST_F(IngestWindow, SelectAllReplacesTheTicksAndATickOutlivesItsCard) {
   fs::path cardFolder = root / "CARD";
   writeJpeg(cardFolder / "DCIM" / "K001.JPG", Qt::green);
-  harness.base.volumes->volumes.push_back(
-      MountedVolume{cardFolder, "CARD", std::string("1234-ABCD"), VolumeValues{true, true, false, true, 32'000'000'000, 1}});
+  harness.base.volumes->volumes.push_back(MountedVolume{cardFolder, "CARD", std::string("1234-ABCD"),
+                                                        VolumeValues{true, true, false, true, 32'000'000'000, 1}});
   harness.model->refreshVolumes(false);
   add(shoot);
   add(empty);

@@ -152,8 +152,10 @@ TEST_F(PagesWindow, QueueRowsShowWhatTheQueueTableSaysForEveryStatus) {
   QQuickItem* warnedRow = named(root, "queueRow-J-warned");
   ASSERT_NE(warnedRow, nullptr);
   EXPECT_EQ(named(warnedRow, "statusLabel")->property("text").toString(), "完成（有跳过）");
-  EXPECT_NE(findItem(warnedRow, [](QQuickItem* item) { return item->property("text").toString() == "未命名"; }), nullptr);
-  EXPECT_NE(findItem(warnedRow, [](QQuickItem* item) { return item->property("text").toString() == "源目录名"; }), nullptr);
+  EXPECT_NE(findItem(warnedRow, [](QQuickItem* item) { return item->property("text").toString() == "未命名"; }),
+            nullptr);
+  EXPECT_NE(findItem(warnedRow, [](QQuickItem* item) { return item->property("text").toString() == "源目录名"; }),
+            nullptr);
   // A queued job enables "运行队列"; while a job runs it is off and "停止全部" stays on.
   EXPECT_TRUE(named(root, "runQueueButton")->isEnabled());
   harness->model->setBusy(true);
@@ -165,7 +167,8 @@ TEST_F(PagesWindow, QueueRowsShowWhatTheQueueTableSaysForEveryStatus) {
 // Only the row whose job is busy and is the active job carries the live block: not a queued
 // row, and not a running row of another history identifier. Its stage fraction is cut.
 TEST_F(PagesWindow, OnlyTheActiveJobsRowShowsTheLiveBlock) {
-  std::vector<QueueJob> jobs{job("active", Status::running), job("other", Status::running), job("next", Status::queued)};
+  std::vector<QueueJob> jobs{job("active", Status::running), job("other", Status::running),
+                             job("next", Status::queued)};
   open(Page::Queue);
   harness->model->setQueue(jobs);
   harness->model->setTransferStage("copy");
@@ -181,7 +184,8 @@ TEST_F(PagesWindow, OnlyTheActiveJobsRowShowsTheLiveBlock) {
   QQuickItem* percent = named(active, "livePercent");
   ASSERT_NE(percent, nullptr);
   EXPECT_EQ(percent->property("text").toString(), "99%");
-  EXPECT_NE(findItem(active, [](QQuickItem* item) { return item->property("text").toString() == "拷贝阶段"; }), nullptr);
+  EXPECT_NE(findItem(active, [](QQuickItem* item) { return item->property("text").toString() == "拷贝阶段"; }),
+            nullptr);
   EXPECT_NE(findItem(active, [](QQuickItem* item) { return item->property("text").toString() == "实时速度 12 MB/s"; }),
             nullptr);
   for (int index : {1, 2}) {
@@ -195,8 +199,8 @@ TEST_F(PagesWindow, OnlyTheActiveJobsRowShowsTheLiveBlock) {
   QMetaObject::invokeMethod(named(root, "queueList"), "positionViewAtIndex", Q_ARG(int, 0), Q_ARG(int, 0));
   ASSERT_EVENTUALLY((active = named(root, "queueRow-J-active")) != nullptr);
   harness->model->setTransferStage("verify");
-  EXPECT_EVENTUALLY(findItem(active, [](QQuickItem* item) { return item->property("text").toString() == "校验阶段"; }) !=
-                    nullptr);
+  EXPECT_EVENTUALLY(
+      findItem(active, [](QQuickItem* item) { return item->property("text").toString() == "校验阶段"; }) != nullptr);
   harness->model->setActiveJobID({});
 }
 
@@ -316,9 +320,10 @@ TEST_F(PagesWindow, ADatePickedInThePopupIsStoredAndReadBackAfterARestart) {
 
   // Through the model's settings bridge too: a JavaScript Date becomes a stored date.
   QQmlComponent bridge(harness->engine.get());
-  bridge.setData("import QtQuick\nimport Quillmere.Views\n"
-                 "QtObject { Component.onCompleted: Store.setSetting(\"modifiedBefore\", new Date(2026, 0, 2, 3, 4)) }",
-                 QUrl());
+  bridge.setData(
+      "import QtQuick\nimport Quillmere.Views\n"
+      "QtObject { Component.onCompleted: Store.setSetting(\"modifiedBefore\", new Date(2026, 0, 2, 3, 4)) }",
+      QUrl());
   std::unique_ptr<QObject> written(bridge.create());
   ASSERT_NE(written, nullptr) << bridge.errorString().toStdString();
   QDateTime end(QDate(2026, 1, 2), QTime(3, 4));

@@ -8,6 +8,7 @@
 // fontconfig leak there as in the reports' tests (Tests/Quillmere/Reports/
 // SanitizerSuppressions.cpp, whose full-stack run checks our own cairo objects).
 
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the name the sanitizer runtime looks up.
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libQt6Gui.so\n"
          "leak:libQt6Quick.so\n"

@@ -196,7 +196,8 @@ TEST_F(QueueJobWindow, ARunningJobIsPausedContinuedAndCancelledFromItsRowAndThen
   EXPECT_EVENTUALLY(jobRow() == nullptr);
   EXPECT_EVENTUALLY(shown(named(root, "queueEmpty")));
   EXPECT_EVENTUALLY(shown(named(root, "queueBanner")));
-  EXPECT_TRUE(showsText(named(root, "queueBanner"), QStringLiteral("已从任务列表移除；已拷贝文件、历史记录与报告保留。")));
+  EXPECT_TRUE(
+      showsText(named(root, "queueBanner"), QStringLiteral("已从任务列表移除；已拷贝文件、历史记录与报告保留。")));
   EXPECT_EQ(ViewsTesting::copiedNames(out), copied);
   bool inHistory = false;
   for (const auto& entry : ViewsTesting::readJson(state() / "history.json")) inHistory |= entry.at("id") == historyID;
@@ -245,7 +246,7 @@ TEST_F(QueueJobWindow, AFinishedJobIsDeletedAndTheHistoryPageExportsItsRealRepor
     const char* file;  // nullptr: not in the report set
   };
   const std::vector<Export> exports{{"JSON 校验报告…", "report.json"},      {"PDF 交付报告…", "report.pdf"},
-                                    {"TXT 文本报告…", "report.txt"},       {"文件校验清单…", "checksums.sha256"},
+                                    {"TXT 文本报告…", "report.txt"},        {"文件校验清单…", "checksums.sha256"},
                                     {"MHL 1.1 清单（如已生成）…", nullptr}, {"传输日志…", "transfer.log"}};
   int number = 0;
   for (const auto& wanted : exports) {

@@ -74,7 +74,8 @@ TEST(QuitRules, KeepCopyingLeavesTheJobAndALaterEndDoesNotQuit) {
   auto model = harness.make();
   model->setBusy(true);
   int terminations = 0;
-  QuitRules rules(*model, {[] { return QuitAnswer::keepCopying; }, [] { FAIL() << "no stop"; }, [&] { ++terminations; }});
+  QuitRules rules(*model,
+                  {[] { return QuitAnswer::keepCopying; }, [] { FAIL() << "no stop"; }, [&] { ++terminations; }});
   rules.requestQuit();
   model->setBusy(false);
   EXPECT_EQ(terminations, 0);

@@ -7,14 +7,14 @@
 
 #include <gtest/gtest.h>
 
-#include "Views/Pages/QueuePage.h"
-#include "Views/Theme.h"
-#include "WindowHarness.h"
 #include "EventualChecks.h"
 #include "Model/HistoryEntry.h"
 #include "Model/QueueJob.h"
 #include "RecordSamples.h"
 #include "TempDir.h"
+#include "Views/Pages/QueuePage.h"
+#include "Views/Theme.h"
+#include "WindowHarness.h"
 
 using Page = Quillmere::StorrowModel::WorkspacePage;
 
@@ -27,7 +27,8 @@ TEST(WindowScreenshots, EveryPageInBothAppearances) {
   struct Shot {
     Page page;
     const char* name;
-  } shots[] = {{Page::Ingest, "ingest"}, {Page::Settings, "settings"}, {Page::Help, "help"}, {Page::Updates, "updates"}};
+  } shots[] = {
+      {Page::Ingest, "ingest"}, {Page::Settings, "settings"}, {Page::Help, "help"}, {Page::Updates, "updates"}};
   for (const char* appearance : {"light", "dark"}) {
     ViewsTesting::WindowHarness harness;
     harness.presenters->theme().setAppearance(appearance);
@@ -40,8 +41,8 @@ TEST(WindowScreenshots, EveryPageInBothAppearances) {
       ASSERT_EVENTUALLY(pageArea->property("item").value<QQuickItem*>() != nullptr);
       QImage image = harness.window->grabWindow();
       ASSERT_FALSE(image.isNull());
-      EXPECT_TRUE(image.save(QStringLiteral("%1/%2-%3.png").arg(folder, QString::fromLatin1(shot.name),
-                                                                  QString::fromLatin1(appearance))));
+      EXPECT_TRUE(image.save(
+          QStringLiteral("%1/%2-%3.png").arg(folder, QString::fromLatin1(shot.name), QString::fromLatin1(appearance))));
     }
   }
 }
@@ -105,14 +106,14 @@ TEST(WindowScreenshots, QueueHistoryAndWorkflowPagesWithContent) {
       QTest::qWait(50);
       QImage image = harness.window->grabWindow();
       ASSERT_FALSE(image.isNull());
-      EXPECT_TRUE(image.save(QStringLiteral("%1/%2-%3.png").arg(folder, QString::fromLatin1(shot.name),
-                                                                  QString::fromLatin1(appearance))));
+      EXPECT_TRUE(image.save(
+          QStringLiteral("%1/%2-%3.png").arg(folder, QString::fromLatin1(shot.name), QString::fromLatin1(appearance))));
     }
     // The workflow page's foot: the filters with both date pickers.
     auto* flickable = pageAreaItem(harness)->property("contentItem").value<QObject*>();
     ASSERT_NE(flickable, nullptr);
-    flickable->setProperty("contentY", flickable->property("contentHeight").toDouble() -
-                                           flickable->property("height").toDouble());
+    flickable->setProperty("contentY",
+                           flickable->property("contentHeight").toDouble() - flickable->property("height").toDouble());
     QTest::qWait(50);
     EXPECT_TRUE(harness.window->grabWindow().save(
         QStringLiteral("%1/workflow-foot-%2.png").arg(folder, QString::fromLatin1(appearance))));

@@ -74,7 +74,8 @@ TEST(ShellCommands, EveryCommandReachesItsPageOrAction) {
     // From a page none of them shows.
     harness.model->setPage(Page::Workflow == expected.page ? Page::History : Page::Workflow);
     Page before = harness.model->page();
-    harness.base.volumes->volumes.push_back(MountedVolume{"/media/CARD", "CARD", "C-1", VolumeValues{true, true, false, true, 1000, 500}});
+    harness.base.volumes->volumes.push_back(
+        MountedVolume{"/media/CARD", "CARD", "C-1", VolumeValues{true, true, false, true, 1000, 500}});
     ASSERT_TRUE(shell.perform(QString::fromLatin1(expected.id)));
     if (expected.page) {
       EXPECT_EQ(harness.model->page(), *expected.page);

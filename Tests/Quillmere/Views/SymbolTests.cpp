@@ -11,9 +11,9 @@
 #include "Model/PreviewFile.h"
 #include "Model/SourceListModel.h"
 #include "Views/Guide.h"
-#include "Views/Workbench/IngestEmptyState.h"
 #include "Views/ShellCommands.h"
 #include "Views/SymbolTable.h"
+#include "Views/Workbench/IngestEmptyState.h"
 
 using namespace Quillmere;
 
@@ -30,8 +30,7 @@ std::set<QString> usedSymbols() {
   names.insert(Guide::shortcutCardSymbol());
   // The symbols the presenters hand out: source cards, file rows, empty states, the banner.
   for (bool isCard : {false, true})
-    for (bool removable : {false, true})
-      names.insert(sourceSymbol(SourceItem{"/media/u/X", removable, 0, 0, isCard}));
+    for (bool removable : {false, true}) names.insert(sourceSymbol(SourceItem{"/media/u/X", removable, 0, 0, isCard}));
   for (const char* category : {"全景序列", "延时摄影图片序列", "RAW", "JPG", "其他图片", "视频", "声音", "视频代理",
                                "伴随文件", "其他文件", "?"})
     names.insert(QString::fromStdString(PreviewFile{"/x", "x", category, 0, {}}.symbol()));
@@ -61,8 +60,7 @@ TEST(Symbols, EveryUsedNameHasAGlyphInTheIconFont) {
     ASSERT_FALSE(glyph.isEmpty()) << name.toStdString() << " is not in the symbol table";
     EXPECT_TRUE(font.supportsCharacter(glyph.at(0))) << name.toStdString();
   }
-  for (const auto& entry : symbolTable())
-    EXPECT_TRUE(font.supportsCharacter(QChar(entry.codepoint))) << entry.symbol;
+  for (const auto& entry : symbolTable()) EXPECT_TRUE(font.supportsCharacter(QChar(entry.codepoint))) << entry.symbol;
 }
 
 TEST(Symbols, UnknownNamesDrawNothing) {

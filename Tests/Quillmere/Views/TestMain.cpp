@@ -1,8 +1,8 @@
 // The window's tests run under one QApplication (offscreen unless told otherwise), with the
 // application's control style and the window's QML module linked in.
+#include <QtQml/qqmlextensionplugin.h>
 #include <QApplication>
 #include <QQuickStyle>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
 

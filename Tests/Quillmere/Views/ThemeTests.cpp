@@ -69,9 +69,14 @@ TEST(ThemePalette, AppearanceTextsMatchExactly) {
     const char* text;
     std::optional<AppAppearance> expected;
   } cases[] = {
-      {"system", AppAppearance::system}, {"light", AppAppearance::light}, {"dark", AppAppearance::dark},
-      {"Dark", std::nullopt},            {"DARK", std::nullopt},          {" dark", std::nullopt},
-      {"", std::nullopt},                {"auto", std::nullopt},
+      {"system", AppAppearance::system},
+      {"light", AppAppearance::light},
+      {"dark", AppAppearance::dark},
+      {"Dark", std::nullopt},
+      {"DARK", std::nullopt},
+      {" dark", std::nullopt},
+      {"", std::nullopt},
+      {"auto", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(appAppearanceFromRaw(c.text), c.expected) << c.text;
   EXPECT_STREQ(label(AppAppearance::system), "跟随系统");
@@ -85,10 +90,14 @@ TEST(ThemePalette, StoredChoiceAndDesktopSchemeResolveTheAppearance) {
     SystemScheme desktop;
     bool dark;
   } cases[] = {
-      {"light", SystemScheme::dark, false},   {"dark", SystemScheme::light, true},
-      {"dark", SystemScheme::unknown, true},  {"system", SystemScheme::dark, true},
-      {"system", SystemScheme::light, false}, {"system", SystemScheme::unknown, false},
-      {"Dark", SystemScheme::dark, true},     {"Dark", SystemScheme::light, false},
+      {"light", SystemScheme::dark, false},
+      {"dark", SystemScheme::light, true},
+      {"dark", SystemScheme::unknown, true},
+      {"system", SystemScheme::dark, true},
+      {"system", SystemScheme::light, false},
+      {"system", SystemScheme::unknown, false},
+      {"Dark", SystemScheme::dark, true},
+      {"Dark", SystemScheme::light, false},
       {"\x01garbage", SystemScheme::unknown, false},
   };
   for (const auto& c : cases) EXPECT_EQ(resolvesDark(c.stored, c.desktop), c.dark) << c.stored;

@@ -89,8 +89,7 @@ TEST(TransferReadoutWindow, SpeedAndRemainingTimeShowValuesAndChangeAsTheJobGoes
     clock.advance(later);
     card.setFaults({.holdReadsAfter = 16 * MiB});
     ASSERT_EVENTUALLY_WITHIN(card.readHoldsSoFar() > holds, 30'000);
-    ASSERT_EVENTUALLY(speedValue.match(textOf(item("transferSpeed"))).hasMatch() &&
-                      read().speed != seen.back().speed);
+    ASSERT_EVENTUALLY(speedValue.match(textOf(item("transferSpeed"))).hasMatch() && read().speed != seen.back().speed);
     ViewsTesting::settle(harness.window);
     const Readout now = read();
     EXPECT_TRUE(remainingValue.match(now.remaining).hasMatch()) << now.remaining.toStdString();

@@ -17,11 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include "EventualChecks.h"
 #include "Views/Theme.h"
 #include "Views/ThemePalette.h"
 #include "WindowHarness.h"
 #include "WindowItems.h"
-#include "EventualChecks.h"
 
 using namespace Quillmere;
 using Page = StorrowModel::WorkspacePage;
@@ -41,7 +41,7 @@ using ViewsTesting::findItem;
 using ViewsTesting::settle;
 using ViewsTesting::shownOnScreen;
 
-constexpr Page allPages[] = {Page::Ingest, Page::History, Page::Settings, Page::Queue,
+constexpr Page allPages[] = {Page::Ingest,   Page::History, Page::Settings, Page::Queue,
                              Page::Workflow, Page::Updates, Page::Help};
 
 TEST(Window, EveryPageLoadsInBothAppearancesWithoutAWarning) {
@@ -59,7 +59,8 @@ TEST(Window, EveryPageLoadsInBothAppearancesWithoutAWarning) {
       settle(harness.window);
     }
     EXPECT_EQ(harness.window->color(), themeColor(ThemeRole::background, std::string(appearance) == "dark"));
-    EXPECT_TRUE(qmlProblems(messages.messages()).isEmpty()) << qmlProblems(messages.messages()).join("\n").toStdString();
+    EXPECT_TRUE(qmlProblems(messages.messages()).isEmpty())
+        << qmlProblems(messages.messages()).join("\n").toStdString();
   }
 }
 
@@ -88,7 +89,8 @@ TEST(Window, PageShortcutsWorkWhileATextFieldHasFocus) {
   struct Case {
     Qt::Key key;
     Page page;
-  } cases[] = {{Qt::Key_2, Page::History}, {Qt::Key_3, Page::Queue}, {Qt::Key_4, Page::Workflow}, {Qt::Key_1, Page::Ingest}};
+  } cases[] = {
+      {Qt::Key_2, Page::History}, {Qt::Key_3, Page::Queue}, {Qt::Key_4, Page::Workflow}, {Qt::Key_1, Page::Ingest}};
   for (const auto& c : cases) {
     QTest::keyClick(harness.window, c.key, Qt::ControlModifier);
     EXPECT_EVENTUALLY_EQ(harness.model->page(), c.page);
@@ -187,15 +189,19 @@ TEST(Window, ControlsHaveAccessibleNamesAndPressActions) {
   struct Press {
     const char* name;
     Page expected;
-  } presses[] = {{"功能说明", Page::Updates}, {"使用说明", Page::Help}, {"返回工作台", Page::Ingest},
-                 {"外观与偏好", Page::Settings}, {"帮助与使用说明", Page::Help}};
+  } presses[] = {{"功能说明", Page::Updates},
+                 {"使用说明", Page::Help},
+                 {"返回工作台", Page::Ingest},
+                 {"外观与偏好", Page::Settings},
+                 {"帮助与使用说明", Page::Help}};
   harness.model->setPage(Page::Help);
   for (const auto& press : presses) {
     settle(harness.window);
     QQuickItem* button = findItem(harness.window->contentItem(), [&](QQuickItem* item) {
       if (!shownOnScreen(item)) return false;
       QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(item);
-      return iface && iface->role() == QAccessible::Button && iface->text(QAccessible::Name) == QString::fromUtf8(press.name);
+      return iface && iface->role() == QAccessible::Button &&
+             iface->text(QAccessible::Name) == QString::fromUtf8(press.name);
     });
     ASSERT_NE(button, nullptr) << press.name;
     auto* actions = QAccessible::queryAccessibleInterface(button)->actionInterface();
@@ -251,7 +257,8 @@ namespace {
 std::map<std::string, std::string> stateFiles(const std::filesystem::path& folder) {
   std::map<std::string, std::string> files;
   std::error_code ec;
-  for (auto it = std::filesystem::recursive_directory_iterator(folder, ec); it != std::filesystem::recursive_directory_iterator(); ++it) {
+  for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+       it != std::filesystem::recursive_directory_iterator(); ++it) {
     if (!it->is_regular_file()) continue;
     std::ifstream in(it->path(), std::ios::binary);
     files[it->path().string()] = std::string(std::istreambuf_iterator<char>(in), {});
@@ -289,7 +296,8 @@ TEST(Window, PressingADisabledControlDoesNothing) {
       SCOPED_TRACE(QAccessible::queryAccessibleInterface(item)->text(QAccessible::Name).toStdString());
       const bool clickable = item->metaObject()->indexOfSignal("clicked()") >= 0;
       QSignalSpy clicks(item, clickable ? SIGNAL(clicked()) : SIGNAL(destroyed()));
-      QAccessible::queryAccessibleInterface(item)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+      QAccessible::queryAccessibleInterface(item)->actionInterface()->doAction(
+          QAccessibleActionInterface::pressAction());
       settle(harness.window);
       ++pressed;
       if (clickable) {

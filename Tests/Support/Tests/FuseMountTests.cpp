@@ -123,6 +123,7 @@ TEST_F(FuseMountTest, ServesReadersOnSeveralThreadsAtOnce) {
   FuseMount mount(backing_.path(), {.inodeNumbers = FuseInodeNumbers::NewAfterForget});
   std::vector<std::string> contents(8);
   std::vector<std::thread> readers;
+  readers.reserve(8);
   for (int i = 0; i < 8; ++i)
     readers.emplace_back([&, i] { contents[i] = readFileThrough(mount / name(i), 7000).data; });
   for (std::thread& reader : readers) reader.join();
@@ -247,7 +248,7 @@ TEST_P(FuseRenameFlagsTest, NoReplaceIsRefusedAndPlainRenameWorks) {
 INSTANTIATE_TEST_SUITE_P(Errnos, FuseRenameFlagsTest,
                          ::testing::Values(RenameCase{EINVAL, EINVAL}, RenameCase{EOPNOTSUPP, EOPNOTSUPP},
                                            RenameCase{ENOSYS, EINVAL}),
-                         [](const auto& info) { return std::string(strerrorname_np(info.param.configured)); });
+                         [](const auto& caseInfo) { return std::string(strerrorname_np(caseInfo.param.configured)); });
 
 TEST_F(FuseMountTest, RenameFlagsPassThroughWhenNotRefused) {
   writeFile(backing_ / "a", "a");
@@ -321,7 +322,7 @@ TEST_P(FuseVanishTest, TheChosenFileVanishesMidRead) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Errnos, FuseVanishTest, ::testing::Values(EIO, ENODEV),
-                         [](const auto& info) { return std::string(strerrorname_np(info.param)); });
+                         [](const auto& caseInfo) { return std::string(strerrorname_np(caseInfo.param)); });
 
 TEST_F(FuseMountTest, ThePulledCardTakesEverythingWithIt) {
   writePatternFile(backing_ / "DCIM/a.mov", 50000);

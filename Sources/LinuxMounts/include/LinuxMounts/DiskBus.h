@@ -14,7 +14,7 @@
 namespace LinuxMounts {
 
 enum class DiskBus {
-  none,   // no block device under the mount (tmpfs, FUSE, network, overlay)
+  none,  // no block device under the mount (tmpfs, FUSE, network, overlay)
   mmc,
   usb,
   other,  // ata, nvme, scsi, virtio, loop, ...

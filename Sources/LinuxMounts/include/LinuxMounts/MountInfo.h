@@ -15,11 +15,11 @@ struct MountEntry {
   int parentId = 0;
   unsigned major = 0;
   unsigned minor = 0;
-  std::string root;                // the mounted folder of the file system
+  std::string root;  // the mounted folder of the file system
   std::filesystem::path mountPoint;
-  std::string options;             // per-mount options ("rw,nosuid,...")
-  std::string fsType;              // "vfat", "ext4", "fuse.sshfs", ...
-  std::string source;              // "/dev/sdb1", "server:/share", ...
+  std::string options;  // per-mount options ("rw,nosuid,...")
+  std::string fsType;   // "vfat", "ext4", "fuse.sshfs", ...
+  std::string source;   // "/dev/sdb1", "server:/share", ...
   std::string superOptions;
 
   friend bool operator==(const MountEntry&, const MountEntry&) = default;

@@ -15,9 +15,7 @@ namespace {
 
 namespace Texts = DeviceTexts;
 
-bool contains(std::string_view text, std::string_view word) {
-  return text.find(word) != std::string_view::npos;
-}
+bool contains(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
 
 bool containsAny(std::string_view text, std::initializer_list<std::string_view> words) {
   for (const auto word : words) {
@@ -55,8 +53,7 @@ bool startsWithNumbered(std::string_view name, std::string_view prefix, std::siz
 // ^(GOPR[0-9]{4}|G[HXPL][0-9]{6})\.
 bool isGoProChapterName(std::string_view name) {
   return startsWithNumbered(name, "GOPR", 4) || startsWithNumbered(name, "GH", 6) ||
-         startsWithNumbered(name, "GX", 6) || startsWithNumbered(name, "GP", 6) ||
-         startsWithNumbered(name, "GL", 6);
+         startsWithNumbered(name, "GX", 6) || startsWithNumbered(name, "GP", 6) || startsWithNumbered(name, "GL", 6);
 }
 
 // The upper-cased path in the pieces the naming rules look at.
@@ -137,11 +134,9 @@ class IdentityMap {
 void classifySample(const DeviceDetector::Metadata& sample, IdentityMap& identities) {
   const std::string make = trimmedWhitespaceAndNewlines(sample.make);
   const std::string model = trimmedWhitespaceAndNewlines(sample.model);
-  const std::optional<std::string> modelName =
-      model.empty() ? std::nullopt : std::optional<std::string>(model);
+  const std::optional<std::string> modelName = model.empty() ? std::nullopt : std::optional<std::string>(model);
   const std::string makerModel = upperCased(make + " " + model);
-  const std::string evidence =
-      trimmedSpacesAndTabs(std::string(Texts::metadataEvidencePrefix) + make + " " + model);
+  const std::string evidence = trimmedSpacesAndTabs(std::string(Texts::metadataEvidencePrefix) + make + " " + model);
 
   const auto add = [&](std::string_view brandKey, std::string_view brandTitle, std::string sampleEvidence,
                        bool inferred) {
@@ -168,8 +163,8 @@ void classifySample(const DeviceDetector::Metadata& sample, IdentityMap& identit
       add("dji-action", Texts::djiActionTitle, evidence, false);
     } else if (contains(makerModel, "MOBILE")) {
       add("dji-mobile", Texts::djiMobileTitle, evidence, false);
-    } else if (containsAny(makerModel, {"MAVIC", "PHANTOM", "INSPIRE", "MATRICE", "AVATA", "DJI MINI",
-                                        "DJI AIR", "DJI FLIP", "DJI NEO"})) {
+    } else if (containsAny(makerModel, {"MAVIC", "PHANTOM", "INSPIRE", "MATRICE", "AVATA", "DJI MINI", "DJI AIR",
+                                        "DJI FLIP", "DJI NEO"})) {
       add("dji-drone", Texts::djiDroneTitle, evidence, false);
     } else if (upperCased(model).starts_with("FC")) {
       // FCxxxx is the camera code of a drone: a guess from the code, so inferred.
@@ -209,8 +204,8 @@ void classifyPath(std::string_view path, IdentityMap& identities) {
 
 }  // namespace
 
-std::map<std::string, DeviceIdentity> identitiesByDeviceKey(
-    const std::vector<std::string>& paths, const std::vector<DeviceDetector::Metadata>& metadata) {
+std::map<std::string, DeviceIdentity> identitiesByDeviceKey(const std::vector<std::string>& paths,
+                                                            const std::vector<DeviceDetector::Metadata>& metadata) {
   IdentityMap identities;
   for (const auto& sample : metadata) classifySample(sample, identities);
   for (const auto& path : paths) classifyPath(path, identities);

@@ -13,7 +13,7 @@
 namespace Quillmere::devices {
 
 // Ordered by key in code-point order (which is byte order of the UTF-8 keys).
-std::map<std::string, DeviceIdentity> identitiesByDeviceKey(
-    const std::vector<std::string>& paths, const std::vector<DeviceDetector::Metadata>& metadata);
+std::map<std::string, DeviceIdentity> identitiesByDeviceKey(const std::vector<std::string>& paths,
+                                                            const std::vector<DeviceDetector::Metadata>& metadata);
 
 }  // namespace Quillmere::devices

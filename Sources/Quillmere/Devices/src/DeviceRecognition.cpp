@@ -63,8 +63,7 @@ std::string DeviceRecognition::detail() const {
 
 }  // namespace Quillmere
 
-std::size_t std::hash<Quillmere::DeviceIdentity>::operator()(
-    const Quillmere::DeviceIdentity& identity) const noexcept {
+std::size_t std::hash<Quillmere::DeviceIdentity>::operator()(const Quillmere::DeviceIdentity& identity) const noexcept {
   std::size_t seed = std::hash<std::string>{}(identity.title);
   Quillmere::combineHash(seed, std::hash<std::string>{}(identity.evidence));
   Quillmere::combineHash(seed, std::hash<bool>{}(identity.inferred));

@@ -93,8 +93,8 @@ class Sampler {
 
 }  // namespace
 
-DeviceRecognition DeviceDetector::detect(const std::filesystem::path& source,
-                                         const std::vector<std::string>& paths, std::stop_token stop) {
+DeviceRecognition DeviceDetector::detect(const std::filesystem::path& source, const std::vector<std::string>& paths,
+                                         std::stop_token stop) {
   return classify(paths, Sampler(source, paths, std::move(stop)).run());
 }
 

@@ -1,5 +1,5 @@
-// One of the two files that see exiv2 (with EmbeddedPreview.cpp): its 0.27 headers predate C++20 (std::auto_ptr, throw()
-// specifications), so they and our uses of their auto_ptr types compile without those warnings.
+// One of the two files that see exiv2 (with EmbeddedPreview.cpp): its 0.27 headers predate C++20 (std::auto_ptr,
+// throw() specifications), so they and our uses of their auto_ptr types compile without those warnings.
 #include "QuillmereDevices/ImageMetadata.h"
 
 #include <mutex>

@@ -14,9 +14,7 @@ namespace {
 // probing reader open further files or URLs.
 constexpr const char* allowedProtocols = "file";
 
-int stopRequested(void* opaque) {
-  return static_cast<const std::stop_token*>(opaque)->stop_requested() ? 1 : 0;
-}
+int stopRequested(void* opaque) { return static_cast<const std::stop_token*>(opaque)->stop_requested() ? 1 : 0; }
 
 struct DictionaryFreer {
   void operator()(AVDictionary* dictionary) const { av_dict_free(&dictionary); }

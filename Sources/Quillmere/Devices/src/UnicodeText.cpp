@@ -46,9 +46,7 @@ std::string trimmed(std::string_view text, Predicate strip) {
 
 }  // namespace
 
-std::string trimmedWhitespaceAndNewlines(std::string_view text) {
-  return trimmed(text, isWhitespaceOrNewline);
-}
+std::string trimmedWhitespaceAndNewlines(std::string_view text) { return trimmed(text, isWhitespaceOrNewline); }
 
 std::string trimmedSpacesAndTabs(std::string_view text) { return trimmed(text, isSpaceOrTab); }
 

@@ -29,8 +29,7 @@ void takeMakeAndModel(const AVDictionary* items, VideoMetadata& metadata) {
     if (key.find("lens") != std::string::npos) continue;
     const bool namesModel = key.find("model") != std::string::npos;
     if (!namesModel && key.find("make") == std::string::npos) continue;
-    std::string value =
-        devices::firstCharacters(item->value != nullptr ? item->value : "", valueCharacterLimit);
+    std::string value = devices::firstCharacters(item->value != nullptr ? item->value : "", valueCharacterLimit);
     (namesModel ? metadata.model : metadata.make) = std::move(value);
   }
 }
@@ -40,7 +39,7 @@ void takeMakeAndModel(const AVDictionary* items, VideoMetadata& metadata) {
 void initializeVideoMetadataReading() noexcept { av_log_set_level(AV_LOG_QUIET); }
 
 std::optional<VideoMetadata> readVideoMetadata(const std::filesystem::path& file,
-                                               std::stop_token stop) noexcept {
+                                               const std::stop_token& stop) noexcept {
   try {
     MediaContainerInput input = openMediaContainer(file, allowedFormats, &stop);
     if (!input) return std::nullopt;

@@ -12,16 +12,16 @@ ReportDocument makeReportDocument(const ReportInput& input, std::int64_t mhlIncl
   document.report = input;
   const bool completed = isCompletedStatus(input.status);
   for (const auto& row : input.records) {
-    if (row.action == "copied") ++document.copiedCount;
-    if (row.action == "skipped") ++document.skippedCount;
-    if (row.action == "skipped-conflict") ++document.conflictSkippedCount;
+    const auto action = StorrowCore::copyActionFromRaw(row.action);
+    if (action == StorrowCore::CopyAction::copied) ++document.copiedCount;
+    if (action == StorrowCore::CopyAction::skipped) ++document.skippedCount;
+    if (action == StorrowCore::CopyAction::skippedConflict) ++document.conflictSkippedCount;
     if (completed && row.contentVerified()) ++document.contentVerifiedCount;
   }
   const auto rows = static_cast<std::int64_t>(input.records.size());
   if (input.expectedFileCopies)
     document.uncompletedFileCopies = std::max<std::int64_t>(0, *input.expectedFileCopies - rows);
-  document.completedScopeVerified = completed &&
-                                    (!input.expectedFileCopies || *input.expectedFileCopies <= rows) &&
+  document.completedScopeVerified = completed && (!input.expectedFileCopies || *input.expectedFileCopies <= rows) &&
                                     rows > 0 && document.contentVerifiedCount == rows;
   document.mhlIncludedCount = mhlIncluded;
   document.mhlOmittedCount = rows - mhlIncluded;

@@ -10,10 +10,8 @@ namespace {
 
 std::string describe(ReportExporterError::Code code) {
   switch (code) {
-    case ReportExporterError::Code::invalidTaskIdentifier:
-      return std::string(ReportTexts::invalidTaskIdentifier);
-    case ReportExporterError::Code::pdfNotCreated:
-      return std::string(ReportTexts::pdfNotCreated);
+    case ReportExporterError::Code::invalidTaskIdentifier: return std::string(ReportTexts::invalidTaskIdentifier);
+    case ReportExporterError::Code::pdfNotCreated: return std::string(ReportTexts::pdfNotCreated);
   }
   return {};
 }

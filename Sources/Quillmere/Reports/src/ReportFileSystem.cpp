@@ -18,7 +18,7 @@ namespace {
 
 void createDirectories(const std::filesystem::path& folder) {
   std::filesystem::path path = folder.lexically_normal();
-  if (!path.has_relative_path()) return;  // the root
+  if (!path.has_relative_path()) return;                   // the root
   if (path.filename().empty()) path = path.parent_path();  // "a/b/" names "a/b"
   struct stat status;
   if (::stat(path.c_str(), &status) == 0) {

@@ -15,7 +15,7 @@ ReportFileInput reportFileInput(const StorrowCore::CopyRecord& record) {
   row.source = record.source;
   row.destination = record.destination;
   row.bytes = record.bytes;
-  row.action = record.action;
+  row.action = std::string(StorrowCore::rawValue(record.action));
   row.algorithm = std::string(StorrowCore::rawValue(record.checksumAlgorithm.value_or(record.verification)));
   row.computedHash = record.checksum ? record.checksum : record.sha256;
   row.readSource = record.readSource;
@@ -37,7 +37,7 @@ ReportInput makeReportInput(const ReportRun& run) {
   if (const auto* report = std::get_if<StorrowCore::CopyReport>(&run.ending)) {
     input.startedAt = report->startedAt;
     input.finishedAt = report->finishedAt;
-    input.status = report->status;
+    input.status = std::string(StorrowCore::rawValue(report->status));
     records = &report->records;
   } else {
     const auto& failure = std::get<RunFailure>(run.ending);

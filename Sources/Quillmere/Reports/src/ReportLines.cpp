@@ -51,8 +51,8 @@ std::vector<std::string> reportLines(const ReportInput& input, const ReportLineC
     lines.push_back(str(T::destinationNumber) + std::to_string(n + 1) + str(T::fullWidthColon) +
                     shown(input.destinations[n]));
   lines.push_back(str(T::relativeFolder) + shown(input.relativeFolder));
-  lines.push_back(str(T::scope) + str(input.mediaOnly ? T::scopeMediaOnly : T::scopeWholeFolder) +
-                  str(T::categorized) + str(input.categorize ? T::yes : T::no));
+  lines.push_back(str(T::scope) + str(input.mediaOnly ? T::scopeMediaOnly : T::scopeWholeFolder) + str(T::categorized) +
+                  str(input.categorize ? T::yes : T::no));
   lines.push_back(str(T::verificationMode) + shown(asciiUppercase(input.verification)));
   lines.push_back(str(T::copiedCopies) + number(counts.copied) + str(T::skippedAfterCheck) + number(counts.skipped) +
                   str(T::skippedAsConflict) + number(counts.conflicts));

@@ -16,7 +16,7 @@ struct ReportLineCounts {
   std::int64_t copied = 0;
   std::int64_t skipped = 0;
   std::int64_t conflicts = 0;
-  std::int64_t verified = 0;  // 0 unless the job completed
+  std::int64_t verified = 0;            // 0 unless the job completed
   std::optional<std::int64_t> missing;  // uncompleted copies, when the planned number is known
   std::int64_t mhlIncluded = 0;
 };

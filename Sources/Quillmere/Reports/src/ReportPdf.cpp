@@ -38,7 +38,8 @@ struct Deleter {
 };
 using Surface = std::unique_ptr<cairo_surface_t, Deleter<cairo_surface_t, cairo_surface_destroy>>;
 using Cairo = std::unique_ptr<cairo_t, Deleter<cairo_t, cairo_destroy>>;
-using FontDescription = std::unique_ptr<PangoFontDescription, Deleter<PangoFontDescription, pango_font_description_free>>;
+using FontDescription =
+    std::unique_ptr<PangoFontDescription, Deleter<PangoFontDescription, pango_font_description_free>>;
 template <typename T>
 struct GObjectDeleter {
   void operator()(T* p) const { g_object_unref(p); }
@@ -109,9 +110,9 @@ class Typesetter {
   void drawFooter(int page) {
     cairo_set_source_rgb(cr_, 0, 0, 0);
     drawUnwrapped(std::string(ReportTexts::pdfFooter), kMargin);
-    drawUnwrapped(std::string(ReportTexts::pdfPagePrefix) + std::to_string(page) +
-                      std::string(ReportTexts::pdfPageSuffix),
-                  kPageNumberX);
+    drawUnwrapped(
+        std::string(ReportTexts::pdfPagePrefix) + std::to_string(page) + std::string(ReportTexts::pdfPageSuffix),
+        kPageNumberX);
   }
 
   void drawUnwrapped(const std::string& text, double x) {

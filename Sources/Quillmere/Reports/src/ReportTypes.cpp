@@ -5,7 +5,8 @@
 namespace Quillmere {
 
 bool ReportFileInput::contentVerified() const {
-  if (action != "copied" && action != "skipped") return false;
+  const auto outcome = StorrowCore::copyActionFromRaw(action);
+  if (outcome != StorrowCore::CopyAction::copied && outcome != StorrowCore::CopyAction::skipped) return false;
   if (!computedHash) return false;
   auto length = digestTextLength(algorithm);
   if (!length || computedHash->size() != *length) return false;

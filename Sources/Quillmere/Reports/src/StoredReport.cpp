@@ -70,8 +70,8 @@ class StreamingBuilder : public nlohmann::json_sax<Json> {
 
   bool start_object(std::size_t) override { return open(Json::object()); }
   bool start_array(std::size_t) override {
-    const bool records = stack_.size() == 2 && keys_[0] == "report" && keys_[1] == "records" &&
-                         stack_[1]->is_object() && !streamed_;
+    const bool records =
+        stack_.size() == 2 && keys_[0] == "report" && keys_[1] == "records" && stack_[1]->is_object() && !streamed_;
     if (!open(Json::array())) return false;
     if (records) streamed_ = stack_.back();
     return true;

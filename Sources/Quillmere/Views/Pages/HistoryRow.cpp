@@ -20,9 +20,9 @@ std::vector<HistoryExportItem> historyExportItems(const HistoryEntry& entry) {
   auto item = [](const char* label, const char* format) {
     return HistoryExportItem{QString::fromUtf8(label), QString::fromUtf8(format)};
   };
-  return {item(PageTexts::exportJson, "json"),           item(PageTexts::exportPdf, "pdf"),
-          item(PageTexts::exportTxt, "txt"),             item(PageTexts::exportChecksums, "checksums"),
-          item(PageTexts::exportMhl, "mhl"),             item(PageTexts::exportLog, "log")};
+  return {item(PageTexts::exportJson, "json"), item(PageTexts::exportPdf, "pdf"),
+          item(PageTexts::exportTxt, "txt"),   item(PageTexts::exportChecksums, "checksums"),
+          item(PageTexts::exportMhl, "mhl"),   item(PageTexts::exportLog, "log")};
 }
 
 HistoryRowView presentHistoryRow(const HistoryEntry& entry, bool busy) {

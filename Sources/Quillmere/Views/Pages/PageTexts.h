@@ -71,9 +71,11 @@ inline constexpr const char* modeDualHint =
 inline constexpr const char* policyKeepBoth = "保留两份（默认）";
 inline constexpr const char* policySkip = "跳过同名文件";
 inline constexpr const char* policyOverwrite = "覆盖目标副本";
-inline constexpr const char* policyKeepBothHint = "普通文件添加副本后缀；延时序列 / 代理遇到不同内容会停止，保护原编号。";
+inline constexpr const char* policyKeepBothHint =
+    "普通文件添加副本后缀；延时序列 / 代理遇到不同内容会停止，保护原编号。";
 inline constexpr const char* policySkipHint = "内容不同的同名文件会跳过并报告未备份，不会标记为内容校验成功。";
-inline constexpr const char* policyOverwriteHint = "将替换目标处同名副本。源素材始终只读；请确认目标是可更新的归档目录。";
+inline constexpr const char* policyOverwriteHint =
+    "将替换目标处同名副本。源素材始终只读；请确认目标是可更新的归档目录。";
 
 // Workflow page: presets. The delete help is followed by the preset's name.
 inline constexpr const char* deletePresetHelp = "删除预设 ";
@@ -102,7 +104,8 @@ inline constexpr KeyedText fixedTexts[] = {
     // Workflow page: folders and file names.
     {"namingTitle", "目录与文件命名"},
     {"namingExample",
-     "组合示例：2026.10.22晨曦大疆航拍相机机位1卡号01。机位只填 1 / A，卡号只填 01；分层格式用 / 建立子目录，自定义可自由编辑下方模板。"},
+     "组合示例：2026.10.22晨曦大疆航拍相机机位1卡号01。机位只填 1 / A，卡号只填 01；分层格式用 / "
+     "建立子目录，自定义可自由编辑下方模板。"},
     {"directoryTemplateField", "目录模板"},
     {"directoryTemplatePlaceholder", "{date}/{project}/{camera}/{card}/{source}"},
     {"directoryLegend",
@@ -111,7 +114,8 @@ inline constexpr KeyedText fixedTexts[] = {
     {"filenameTemplateField", "普通文件命名模板（留空保持原名）"},
     {"filenameTemplatePlaceholder", "{original}_{sequence}.{ext}"},
     {"filenameLegend",
-     "{original} 原主名 · {sequence} 四位序号 · {ext} 原扩展名\nRAW/JPG 及匹配的伴随文件共享序号。全景、延时序列、视频代理保持原名。"},
+     "{original} 原主名 · {sequence} 四位序号 · {ext} 原扩展名\nRAW/JPG "
+     "及匹配的伴随文件共享序号。全景、延时序列、视频代理保持原名。"},
     {"pathPreview", "路径预览"},
     // Workflow page: copy and verification.
     {"verificationTitle", "拷贝与校验"},

@@ -85,7 +85,8 @@ QueueRowView presentQueueRow(const QueueJob& job, const std::vector<HistoryEntry
 }
 
 QString stageLabel(const QString& transferStage) {
-  return QString::fromUtf8(transferStage == QStringLiteral("copy") ? PageTexts::stageCopy : PageTexts::stageVerify);
+  const bool copy = StorrowCore::copyStageFromRaw(transferStage.toStdString()) == StorrowCore::CopyStage::copy;
+  return QString::fromUtf8(copy ? PageTexts::stageCopy : PageTexts::stageVerify);
 }
 
 QString stagePercentText(double stageProgress) {

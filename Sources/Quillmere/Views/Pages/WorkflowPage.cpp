@@ -79,7 +79,8 @@ void WorkflowPage::watchProxyExclusion() {
   seenExcludeVideoProxies_ = value;
   // After the change that set it has run to its end (the clear sequence's own rescan first),
   // so the rescan sees the settings as that change left them.
-  QMetaObject::invokeMethod(this, [this] { model_.scan(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this] { model_.scan(); }, Qt::QueuedConnection);
 }
 
 QVariantList WorkflowPage::presetChips() const {
@@ -101,8 +102,9 @@ QVariantList WorkflowPage::modes() {
 
 QVariantList WorkflowPage::algorithms() {
   using V = StorrowCore::VerificationMode;
-  return {item(raw(StorrowCore::rawValue(V::sha256)), "SHA-256"), item(raw(StorrowCore::rawValue(V::xxh64)), "XXHash64"),
-          item(raw(StorrowCore::rawValue(V::md5)), "MD5"), item(raw(StorrowCore::rawValue(V::blake3)), "BLAKE3")};
+  return {item(raw(StorrowCore::rawValue(V::sha256)), "SHA-256"),
+          item(raw(StorrowCore::rawValue(V::xxh64)), "XXHash64"), item(raw(StorrowCore::rawValue(V::md5)), "MD5"),
+          item(raw(StorrowCore::rawValue(V::blake3)), "BLAKE3")};
 }
 
 QVariantList WorkflowPage::policies() {

@@ -21,7 +21,7 @@ struct CategoryChip {
   Q_PROPERTY(bool selected MEMBER selected)
 
  public:
-  QString name;       // also the value the chip writes into the model's filter
+  QString name;  // also the value the chip writes into the model's filter
   int count = 0;
   QString countText;  // the count in decimal; empty when it is 0
   bool selected = false;

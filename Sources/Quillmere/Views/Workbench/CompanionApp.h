@@ -50,8 +50,8 @@ CompanionAlert companionMissingAlert(const QString& downloadAddress);
 struct CompanionOutcome {
   enum class Kind { launched, launchFailed, missing };
   Kind kind = Kind::missing;
-  QString error;                 // launchFailed: the system's text
-  CompanionAlert missingAlert;   // missing
+  QString error;                // launchFailed: the system's text
+  CompanionAlert missingAlert;  // missing
 };
 
 // Starts a program detached from this process without a shell; the error text when it cannot.

@@ -17,6 +17,7 @@ QString rawText(std::string_view raw) { return QString::fromUtf8(raw.data(), sta
 
 std::vector<ChoiceItem> modeChoices(const SavedSettings& settings) {
   std::vector<ChoiceItem> items;
+  items.reserve(allWorkflowModes.size());
   for (auto mode : allWorkflowModes)
     items.push_back({QString::fromUtf8(workflowModeLabel(mode)), rawText(rawValue(mode)), settings.mode == mode});
   return items;

@@ -90,11 +90,11 @@ struct TargetCardView {
  public:
   QString path;
   QString name;
-  QString role;    // "主拷贝", "备份 1", ...
-  QString symbol;  // "network" for a volume known not to be local, else "externaldrive"
+  QString role;        // "主拷贝", "备份 1", ...
+  QString symbol;      // "network" for a volume known not to be local, else "externaldrive"
   bool known = false;  // the first read has answered
   bool exists = false;
-  QString statusText;  // "可用 …" (accent dot) or "目录不可用 · 请重新挂载" (orange dot)
+  QString statusText;              // "可用 …" (accent dot) or "目录不可用 · 请重新挂载" (orange dot)
   bool showVolumeButtons = false;  // reveal and eject
 
   friend bool operator==(const TargetCardView&, const TargetCardView&) = default;

@@ -23,7 +23,8 @@ EmptyStateView ingestEmptyState(bool scanning, bool scanCompleted, bool busy) {
 }
 
 BannerIcon bannerIcon(bool success) {
-  return success ? BannerIcon{QStringLiteral("checkmark.circle"), true} : BannerIcon{QStringLiteral("info.circle"), false};
+  return success ? BannerIcon{QStringLiteral("checkmark.circle"), true}
+                 : BannerIcon{QStringLiteral("info.circle"), false};
 }
 
 }  // namespace Quillmere

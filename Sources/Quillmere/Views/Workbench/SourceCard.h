@@ -31,12 +31,12 @@ struct SourceCardView {
   Q_PROPERTY(QString deviceTooltip MEMBER deviceTooltip)
 
  public:
-  QString icon;              // "sdcard", "folder" or "externaldrive"
+  QString icon;  // "sdcard", "folder" or "externaldrive"
   QString name;
   QString subtitle;
-  QString tooltip;           // the full path
-  bool current = false;      // shows "当前数据源"
-  bool copied = false;       // shows "此卡内容已拷贝"
+  QString tooltip;       // the full path
+  bool current = false;  // shows "当前数据源"
+  bool copied = false;   // shows "此卡内容已拷贝"
   QString copiedTooltip;
   QString copiedSecondLine;  // empty: no second line
   bool hasDeviceLine = false;

@@ -23,10 +23,10 @@ StartBarView startBar(const StartBarInput& input) {
   using namespace WorkbenchTexts;
   StartBarView view;
   view.targetsText = QString::number(input.targetCount) + QString::fromUtf8(targetsSuffix);
-  view.pendingText = input.scanCompleted ? QString::fromStdString(byteCountText(pendingBytes(input.totalBytes,
-                                                                                             input.targetCount))) +
-                                               QString::fromUtf8(pendingSuffix)
-                                         : QString::fromUtf8(waitingForSource);
+  view.pendingText = input.scanCompleted
+                         ? QString::fromStdString(byteCountText(pendingBytes(input.totalBytes, input.targetCount))) +
+                               QString::fromUtf8(pendingSuffix)
+                         : QString::fromUtf8(waitingForSource);
   bool copied = false;
   if (!input.selectedSource.isEmpty() && input.cardCopyMatches != nullptr)
     copied = input.cardCopyMatches->count(input.selectedSource.toStdString()) != 0;

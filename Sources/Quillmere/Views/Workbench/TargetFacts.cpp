@@ -4,8 +4,8 @@
 #include <sys/statvfs.h>
 #include <sys/sysmacros.h>
 
-#include "Platform/KernelTextFile.h"
 #include "LinuxMounts/MountInfo.h"
+#include "Platform/KernelTextFile.h"
 #include "Platform/VolumeFlags.h"
 
 namespace Quillmere {
@@ -25,12 +25,12 @@ std::optional<bool> localByDevice(dev_t device) {
 
 TargetFacts readTargetFacts(const std::filesystem::path& folder) {
   TargetFacts facts;
-  struct stat status{};
+  struct stat status {};
   if (::stat(folder.c_str(), &status) != 0) return facts;
   facts.exists = true;
   facts.fileSystem = static_cast<std::uint64_t>(status.st_dev);
   facts.local = localByDevice(status.st_dev);
-  struct statvfs volume{};
+  struct statvfs volume {};
   if (::statvfs(folder.c_str(), &volume) == 0)
     facts.available = static_cast<std::int64_t>(volume.f_bavail) * static_cast<std::int64_t>(volume.f_frsize);
   return facts;

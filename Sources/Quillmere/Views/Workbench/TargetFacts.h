@@ -11,9 +11,9 @@ namespace Quillmere {
 
 struct TargetFacts {
   bool exists = false;
-  std::optional<std::int64_t> available;      // bytes free for an unprivileged user
-  std::optional<bool> local;                  // false: a network file system
-  std::optional<std::uint64_t> fileSystem;    // the device number of the file system
+  std::optional<std::int64_t> available;    // bytes free for an unprivileged user
+  std::optional<bool> local;                // false: a network file system
+  std::optional<std::uint64_t> fileSystem;  // the device number of the file system
 
   friend bool operator==(const TargetFacts&, const TargetFacts&) = default;
 };

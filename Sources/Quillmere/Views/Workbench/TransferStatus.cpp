@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "StorrowCore/Enumerations.h"
 #include "Views/Workbench/WorkbenchTexts.h"
 
 namespace Quillmere {
@@ -41,8 +42,9 @@ TransferStatusView transferStatus(const TransferStatusInput& input) {
     view.jobControlsEnabled = !input.stopping;
   }
 
-  const bool copy = input.transferStage == QLatin1String("copy");
-  const bool verify = input.transferStage == QLatin1String("verify");
+  const auto stage = StorrowCore::copyStageFromRaw(input.transferStage.toStdString());
+  const bool copy = stage == StorrowCore::CopyStage::copy;
+  const bool verify = stage == StorrowCore::CopyStage::verify;
   view.stageCaption = QString::fromUtf8(copy ? stageCopy : verify ? stageVerify : stageOther);
   view.stagePercent = QString::number(wholePercent(input.stageProgress)) + QLatin1Char('%');
   view.stageFraction = std::isfinite(input.stageProgress) ? std::clamp(input.stageProgress, 0.0, 1.0) : 0.0;
@@ -58,7 +60,9 @@ TransferStatusView transferStatus(const TransferStatusInput& input) {
   }
   if (input.busy) view.remainingText = QString::fromUtf8(remainingLabel) + input.eta;
   if (input.plannedCount >= 1) {
-    view.countsText = QString::fromUtf8(copy ? countWordCopy : verify ? countWordVerify : countWordOther) +
+    view.countsText = QString::fromUtf8(copy     ? countWordCopy
+                                        : verify ? countWordVerify
+                                                 : countWordOther) +
                       QLatin1Char(' ') + QString::number(input.completedCount) + QStringLiteral(" / ") +
                       QString::number(input.plannedCount) + QString::fromUtf8(countOverall) +
                       QString::number(wholePercent(input.progress)) + QLatin1Char('%');

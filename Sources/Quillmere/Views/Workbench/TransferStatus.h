@@ -56,7 +56,7 @@ struct TransferStatusView {
   Q_PROPERTY(bool showCompanion MEMBER showCompanion)
 
  public:
-  QString statusSymbol;  // "checkmark.circle.fill", "arrow.down.right.circle" or "circle.dashed"
+  QString statusSymbol;       // "checkmark.circle.fill", "arrow.down.right.circle" or "circle.dashed"
   bool statusAccent = false;  // the accent colour; otherwise muted
   QString phase;
   bool showEject = false;

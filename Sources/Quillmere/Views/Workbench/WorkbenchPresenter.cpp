@@ -41,8 +41,8 @@ WorkbenchPresenter::WorkbenchPresenter(StorrowModel* model, TargetStatusModel* t
          &M::transferStageChanged, &M::stageProgressChanged, &M::progressChanged, &M::completedCountChanged,
          &M::plannedCountChanged, &M::completedCardChanged, &M::sourcesChanged, &M::ejectingCardChanged);
   follow(&WorkbenchPresenter::startBarChanged, &M::settingsChanged, &M::scanCompletedChanged, &M::totalBytesChanged,
-         &M::canStartChanged, &M::busyChanged, &M::selectedSourceChanged, &M::cardCopyMatchesChanged,
-         &M::sourceChanged, &M::queueChanged);
+         &M::canStartChanged, &M::busyChanged, &M::selectedSourceChanged, &M::cardCopyMatchesChanged, &M::sourceChanged,
+         &M::queueChanged);
   follow(&WorkbenchPresenter::settingsViewChanged, &M::settingsChanged);
   follow(&WorkbenchPresenter::destinationHintsChanged, &M::settingsChanged);
   follow(&WorkbenchPresenter::pathPreviewChanged, &M::sourceChanged, &M::namespaceChanged, &M::settingsChanged);
@@ -79,8 +79,8 @@ QVariant WorkbenchPresenter::header() const {
 }
 
 QVariantList WorkbenchPresenter::metrics() const {
-  return variants(ingestMetrics(model_->scanCompleted(), model_->totalBytes(), model_->files().size(),
-                                model_->settings()));
+  return variants(
+      ingestMetrics(model_->scanCompleted(), model_->totalBytes(), model_->files().size(), model_->settings()));
 }
 
 QVariantList WorkbenchPresenter::chips() const {
@@ -156,8 +156,8 @@ QVariant WorkbenchPresenter::modeNotes() const { return gadgetMap(Quillmere::mod
 QVariantList WorkbenchPresenter::toggles() const { return variants(optionToggles(model_->settings())); }
 
 QVariant WorkbenchPresenter::destinationHints() const {
-  return gadgetMap(Quillmere::destinationHints(model_->settings().targets.size(),
-                                                         targets_ != nullptr && targets_->sameVolume()));
+  return gadgetMap(
+      Quillmere::destinationHints(model_->settings().targets.size(), targets_ != nullptr && targets_->sameVolume()));
 }
 
 QString WorkbenchPresenter::pathPreview() const {
@@ -180,8 +180,8 @@ QVariant WorkbenchPresenter::sourceCard(const QString& path, const QString& subt
   const auto wanted = fsPath(path);
   for (const auto& item : model_->sources())
     if (item.url == wanted)
-      return gadgetMap(Quillmere::sourceCard(item, subtitle, model_->selectedSource(),
-                                                       model_->cardCopyMatches(), model_->deviceRecognitions()));
+      return gadgetMap(Quillmere::sourceCard(item, subtitle, model_->selectedSource(), model_->cardCopyMatches(),
+                                             model_->deviceRecognitions()));
   return {};
 }
 

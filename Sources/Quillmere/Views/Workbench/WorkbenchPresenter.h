@@ -10,11 +10,10 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QVariantMap>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
-#include <QStringList>
 
 #include <filesystem>
 #include <functional>

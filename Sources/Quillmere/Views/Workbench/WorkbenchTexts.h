@@ -47,7 +47,8 @@ inline constexpr const char* emptyScanningSubtitle = "扫描完成后显示真�
 inline constexpr const char* emptyNothingTitle = "没有符合范围的素材";
 inline constexpr const char* emptyNothingSubtitle = "调整拷贝范围，或选择其他数据源";
 inline constexpr const char* emptyStartTitle = "连接存储卡，开始Wendhold";
-inline constexpr const char* emptyStartSubtitle = "从左侧选择数据源，查看素材并设置拷贝目标。\n照片、RAW、视频与声音，统一归档。";
+inline constexpr const char* emptyStartSubtitle =
+    "从左侧选择数据源，查看素材并设置拷贝目标。\n照片、RAW、视频与声音，统一归档。";
 inline constexpr const char* emptyButton = "选择素材文件夹…";
 
 // Transfer status.
@@ -99,7 +100,8 @@ inline constexpr const char* singleCopyHint = "当前仅生成 1 份副本。添
 inline constexpr const char* sameVolumeWarning = "多个目标可能位于同一存储卷，不能替代独立磁盘备份。";
 inline constexpr const char* quickNote = "只检查大小，不执行内容哈希校验。完整性优先请用安全校验。";
 inline constexpr const char* dualLabel = "存储卡 → 主拷贝 → 备份盘";
-inline constexpr const char* dualText = "主拷贝校验通过后，从主盘读取并生成后续副本，减少存储卡重复读取。全部目标完成前请保持设备连接。";
+inline constexpr const char* dualText =
+    "主拷贝校验通过后，从主盘读取并生成后续副本，减少存储卡重复读取。全部目标完成前请保持设备连接。";
 inline constexpr const char* verifyNoteHashed = "所选算法逐文件写后复核。自动保存报告、校验清单和日志。";
 inline constexpr const char* verifyNoteQuick = "当前：快速模式，未核验内容。已有同名文件仍须核对后处理。";
 inline constexpr const char* toggleMediaOnly = "仅拷贝媒体";

@@ -21,7 +21,7 @@ struct CopyProgress {
   std::int64_t processedBytes = 0;
   std::int64_t totalBytes = 0;
   std::int64_t copiedBytes = 0;
-  std::string stage = "copy";  // "copy", "verify" or "size"
+  CopyStage stage = CopyStage::copy;
   double stageFraction = 0;
 
   // processedBytes / totalBytes capped at 1; 0 when totalBytes is below 1.
@@ -33,10 +33,10 @@ struct CopyRecord {
   std::string source;
   std::string destination;
   std::int64_t bytes = 0;
-  std::string action;  // "copied", "skipped" or "skipped-conflict"
+  CopyAction action = CopyAction::copied;
   std::optional<std::string> sha256;
   VerificationMode verification = VerificationMode::sha256;
-  std::optional<std::string> publishingMethod;
+  std::optional<PublishingMethod> publishingMethod;
   std::optional<std::string> checksum;
   std::optional<VerificationMode> checksumAlgorithm;
   std::optional<std::string> readSource;
@@ -50,7 +50,7 @@ struct CopyReport {
   Date finishedAt;
   CopyConfiguration configuration;
   std::vector<CopyRecord> records;
-  std::string status = "completed";
+  CopyStatus status = CopyStatus::completed;
 
   std::int64_t copiedCount() const;
   std::int64_t skippedCount() const;

@@ -38,8 +38,8 @@ const Json& require(const Json& object, const char* key);
 std::string asString(const Json& value, const char* key);
 std::int64_t asInt64(const Json& value, const char* key);  // integers only, no fractions
 bool asBool(const Json& value, const char* key);
-double asDouble(const Json& value, const char* key);        // any JSON number
-Date asDate(const Json& value, const char* key);            // seconds since 2001
+double asDouble(const Json& value, const char* key);  // any JSON number
+Date asDate(const Json& value, const char* key);      // seconds since 2001
 std::filesystem::path asFileUrl(const Json& value, const char* key);
 std::vector<std::string> asStringArray(const Json& value, const char* key);
 std::map<std::string, std::string> asStringMap(const Json& value, const char* key);

@@ -34,8 +34,8 @@ struct ScanResult {
 };
 
 struct ScanOptions {
-  std::optional<Date> modifiedAfter;   // inclusive
-  std::optional<Date> modifiedBefore;  // inclusive
+  std::optional<Date> modifiedAfter;                     // inclusive
+  std::optional<Date> modifiedBefore;                    // inclusive
   std::optional<std::vector<MediaCategory>> categories;  // present but empty accepts nothing
   std::optional<std::vector<std::string>> extensions;    // present but empty accepts nothing
   std::optional<bool> excludeVideoProxies;

@@ -27,8 +27,8 @@ struct StorrowEngine {
 
   // Lists a folder (or a single file) in Finder order with every file classified.
   // Throws StorrowError; cancelled at the next entry after control.cancel().
-  static ScanResult scan(const std::filesystem::path& source, bool mediaOnly,
-                         const std::optional<ScanOptions>& options, CopyControl& control);
+  static ScanResult scan(const std::filesystem::path& source, bool mediaOnly, const std::optional<ScanOptions>& options,
+                         CopyControl& control);
 
   // The category of a file by its name and the names of its folders; reads nothing.
   static MediaCategory category(const std::filesystem::path& file);
@@ -39,8 +39,8 @@ struct StorrowEngine {
   // Runs one whole job on the caller's thread; both callbacks are called on this thread, in
   // order. Returns the report or throws StorrowError (cancelled after control.cancel()).
   // Temporaries are removed whatever happens; published targets stay.
-  static CopyReport run(const CopyConfiguration& configuration, CopyControl& control,
-                        const RecordHandler& onRecord, const ProgressHandler& progress);
+  static CopyReport run(const CopyConfiguration& configuration, CopyControl& control, const RecordHandler& onRecord,
+                        const ProgressHandler& progress);
 };
 
 }  // namespace StorrowCore

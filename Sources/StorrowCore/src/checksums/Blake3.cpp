@@ -69,7 +69,10 @@ Blake3::Output Blake3::chunkOutput() const {
   const std::size_t lastLength = chunkLength_ - lastOffset;
   std::uint8_t last[kernel::blockLength] = {};
   std::memcpy(last, chunk_.data() + lastOffset, lastLength);
-  Output node{value, {}, completedChunks_, static_cast<std::uint32_t>(lastLength),
+  Output node{value,
+              {},
+              completedChunks_,
+              static_cast<std::uint32_t>(lastLength),
               kernel::chunkEnd | (blocks == 1 ? kernel::chunkStart : 0)};
   kernel::loadBlock(last, node.block);
   return node;

@@ -17,12 +17,12 @@ inline __m256i add(__m256i a, __m256i b) { return _mm256_add_epi32(a, b); }
 inline __m256i exclusiveOr(__m256i a, __m256i b) { return _mm256_xor_si256(a, b); }
 // 16 and 8 are whole bytes: one byte shuffle (within each 128-bit half) instead of shifts.
 inline __m256i rotateRight16(__m256i x) {
-  return _mm256_shuffle_epi8(x, _mm256_set_epi8(13, 12, 15, 14, 9, 8, 11, 10, 5, 4, 7, 6, 1, 0, 3, 2, 13, 12, 15, 14,
-                                                9, 8, 11, 10, 5, 4, 7, 6, 1, 0, 3, 2));
+  return _mm256_shuffle_epi8(x, _mm256_set_epi8(13, 12, 15, 14, 9, 8, 11, 10, 5, 4, 7, 6, 1, 0, 3, 2, 13, 12, 15, 14, 9,
+                                                8, 11, 10, 5, 4, 7, 6, 1, 0, 3, 2));
 }
 inline __m256i rotateRight8(__m256i x) {
-  return _mm256_shuffle_epi8(x, _mm256_set_epi8(12, 15, 14, 13, 8, 11, 10, 9, 4, 7, 6, 5, 0, 3, 2, 1, 12, 15, 14, 13,
-                                                8, 11, 10, 9, 4, 7, 6, 5, 0, 3, 2, 1));
+  return _mm256_shuffle_epi8(x, _mm256_set_epi8(12, 15, 14, 13, 8, 11, 10, 9, 4, 7, 6, 5, 0, 3, 2, 1, 12, 15, 14, 13, 8,
+                                                11, 10, 9, 4, 7, 6, 5, 0, 3, 2, 1));
 }
 inline __m256i rotateRight12(__m256i x) { return _mm256_or_si256(_mm256_srli_epi32(x, 12), _mm256_slli_epi32(x, 20)); }
 inline __m256i rotateRight7(__m256i x) { return _mm256_or_si256(_mm256_srli_epi32(x, 7), _mm256_slli_epi32(x, 25)); }
@@ -70,20 +70,16 @@ inline void transpose(__m256i r[8]) {
   r[7] = _mm256_permute2x128_si256(u3, u7, 0x31);
 }
 
-inline __m256i load(const std::uint8_t* bytes) {
-  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
-}
-inline void store(std::uint8_t* bytes, __m256i value) {
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(bytes), value);
-}
+inline __m256i load(const std::uint8_t* bytes) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes)); }
+inline void store(std::uint8_t* bytes, __m256i value) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(bytes), value); }
 
 // Word w of block `offset` of each of the eight inputs, as m[w].
 inline void loadMessage(const std::uint8_t* input, std::size_t stride, std::size_t offset, __m256i m[16]) {
-  #pragma GCC unroll 16
+#pragma GCC unroll 16
   for (int half = 0; half < 2; ++half) {
     const std::size_t at = offset + 32 * static_cast<std::size_t>(half);
     __m256i* rows = m + 8 * half;
-    #pragma GCC unroll 16
+#pragma GCC unroll 16
     for (int lane = 0; lane < 8; ++lane) rows[lane] = load(input + static_cast<std::size_t>(lane) * stride + at);
     transpose(rows);
   }
@@ -95,27 +91,36 @@ void hashEightAvx2(const std::uint8_t* input, std::size_t blocks, std::uint64_t 
                    std::uint32_t flags, std::uint32_t flagsStart, std::uint32_t flagsEnd, std::uint8_t* out) {
   const std::size_t stride = blocks * blockLength;
   int low[8], high[8];
-  #pragma GCC unroll 16
+#pragma GCC unroll 16
   for (int lane = 0; lane < 8; ++lane) {
     const std::uint64_t value = counter + (incrementCounter ? lane : 0);
     low[lane] = static_cast<int>(value);
     high[lane] = static_cast<int>(value >> 32);
   }
   const __m256i counterLow = _mm256_setr_epi32(low[0], low[1], low[2], low[3], low[4], low[5], low[6], low[7]);
-  const __m256i counterHigh =
-      _mm256_setr_epi32(high[0], high[1], high[2], high[3], high[4], high[5], high[6], high[7]);
+  const __m256i counterHigh = _mm256_setr_epi32(high[0], high[1], high[2], high[3], high[4], high[5], high[6], high[7]);
 
   __m256i h[8];
-  #pragma GCC unroll 16
+#pragma GCC unroll 16
   for (int i = 0; i < 8; ++i) h[i] = _mm256_set1_epi32(static_cast<int>(iv[i]));
   for (std::size_t block = 0; block < blocks; ++block) {
     __m256i m[16];
     loadMessage(input, stride, block * blockLength, m);
     const std::uint32_t blockFlags = flags | (block == 0 ? flagsStart : 0) | (block + 1 == blocks ? flagsEnd : 0);
-    __m256i v[16] = {h[0], h[1], h[2], h[3], h[4], h[5], h[6], h[7],
-                     _mm256_set1_epi32(static_cast<int>(iv[0])), _mm256_set1_epi32(static_cast<int>(iv[1])),
-                     _mm256_set1_epi32(static_cast<int>(iv[2])), _mm256_set1_epi32(static_cast<int>(iv[3])),
-                     counterLow, counterHigh,
+    __m256i v[16] = {h[0],
+                     h[1],
+                     h[2],
+                     h[3],
+                     h[4],
+                     h[5],
+                     h[6],
+                     h[7],
+                     _mm256_set1_epi32(static_cast<int>(iv[0])),
+                     _mm256_set1_epi32(static_cast<int>(iv[1])),
+                     _mm256_set1_epi32(static_cast<int>(iv[2])),
+                     _mm256_set1_epi32(static_cast<int>(iv[3])),
+                     counterLow,
+                     counterHigh,
                      _mm256_set1_epi32(static_cast<int>(blockLength)),
                      _mm256_set1_epi32(static_cast<int>(blockFlags))};
     for (const auto& order : messageSchedule) {
@@ -128,12 +133,12 @@ void hashEightAvx2(const std::uint8_t* input, std::size_t blocks, std::uint64_t 
       g(v, 2, 7, 8, 13, m[order[12]], m[order[13]]);
       g(v, 3, 4, 9, 14, m[order[14]], m[order[15]]);
     }
-    #pragma GCC unroll 16
+#pragma GCC unroll 16
     for (int i = 0; i < 8; ++i) h[i] = exclusiveOr(v[i], v[i + 8]);
   }
 
   transpose(h);  // back to one chaining value per input
-  #pragma GCC unroll 16
+#pragma GCC unroll 16
   for (int lane = 0; lane < 8; ++lane) store(out + 32 * lane, h[lane]);
 }
 

@@ -30,23 +30,23 @@ namespace {
 // The G function on four columns or four diagonals at once, each step on all four before
 // the next: the four are independent, and in this order the processor always has four
 // instructions ready instead of waiting on one chain of dependent ones.
-STORROW_ALWAYS_INLINE void g4(__m512i* v, const int (&a)[4], const int (&b)[4], const int (&c)[4],
-                              const int (&d)[4], const __m512i (&x)[4], const __m512i (&y)[4]) {
-  #pragma GCC unroll 4
+STORROW_ALWAYS_INLINE void g4(__m512i* v, const int (&a)[4], const int (&b)[4], const int (&c)[4], const int (&d)[4],
+                              const __m512i (&x)[4], const __m512i (&y)[4]) {
+#pragma GCC unroll 4
   for (int k = 0; k < 4; ++k) v[a[k]] = _mm512_add_epi32(_mm512_add_epi32(v[a[k]], v[b[k]]), x[k]);
-  #pragma GCC unroll 4
+#pragma GCC unroll 4
   for (int k = 0; k < 4; ++k) v[d[k]] = _mm512_ror_epi32(_mm512_xor_si512(v[d[k]], v[a[k]]), 16);
-  #pragma GCC unroll 4
+#pragma GCC unroll 4
   for (int k = 0; k < 4; ++k) v[c[k]] = _mm512_add_epi32(v[c[k]], v[d[k]]);
-  #pragma GCC unroll 4
+#pragma GCC unroll 4
   for (int k = 0; k < 4; ++k) v[b[k]] = _mm512_ror_epi32(_mm512_xor_si512(v[b[k]], v[c[k]]), 12);
-  #pragma GCC unroll 4
+#pragma GCC unroll 4
   for (int k = 0; k < 4; ++k) v[a[k]] = _mm512_add_epi32(_mm512_add_epi32(v[a[k]], v[b[k]]), y[k]);
-  #pragma GCC unroll 4
+#pragma GCC unroll 4
   for (int k = 0; k < 4; ++k) v[d[k]] = _mm512_ror_epi32(_mm512_xor_si512(v[d[k]], v[a[k]]), 8);
-  #pragma GCC unroll 4
+#pragma GCC unroll 4
   for (int k = 0; k < 4; ++k) v[c[k]] = _mm512_add_epi32(v[c[k]], v[d[k]]);
-  #pragma GCC unroll 4
+#pragma GCC unroll 4
   for (int k = 0; k < 4; ++k) v[b[k]] = _mm512_ror_epi32(_mm512_xor_si512(v[b[k]], v[c[k]]), 7);
 }
 
@@ -82,7 +82,7 @@ STORROW_ALWAYS_INLINE void transpose(__m512i r[16]) {
   // Within each 128-bit lane L, interleave words and then pairs of words: u[4g + j] lane L
   // holds word 4L + j of inputs 4g to 4g + 3.
   __m512i u[16];
-  #pragma GCC unroll 16
+#pragma GCC unroll 16
   for (int group = 0; group < 4; ++group) {
     const __m512i* rows = r + 4 * group;
     const __m512i t0 = _mm512_unpacklo_epi32(rows[0], rows[1]);
@@ -94,11 +94,11 @@ STORROW_ALWAYS_INLINE void transpose(__m512i r[16]) {
     u[4 * group + 2] = _mm512_unpacklo_epi64(t1, t3);
     u[4 * group + 3] = _mm512_unpackhi_epi64(t1, t3);
   }
-  // Then move lane L of group g to lane g of word 4L + j.
-  #pragma GCC unroll 16
+// Then move lane L of group g to lane g of word 4L + j.
+#pragma GCC unroll 16
   for (int j = 0; j < 4; ++j) {
     transposeLanes(u[j], u[4 + j], u[8 + j], u[12 + j]);
-    #pragma GCC unroll 16
+#pragma GCC unroll 16
     for (int lane = 0; lane < 4; ++lane) r[4 * lane + j] = u[4 * lane + j];
   }
 }
@@ -109,14 +109,14 @@ STORROW_ALWAYS_INLINE void transpose(__m512i r[16]) {
 STORROW_ALWAYS_INLINE void transposeChainingValues(__m512i h[8]) {
   // t[2p] lane L: words 2p, 2p + 1 of inputs 4L, 4L + 1; t[2p + 1] the same of 4L + 2, 4L + 3.
   __m512i t[8];
-  #pragma GCC unroll 16
+#pragma GCC unroll 16
   for (int p = 0; p < 4; ++p) {
     t[2 * p] = _mm512_unpacklo_epi32(h[2 * p], h[2 * p + 1]);
     t[2 * p + 1] = _mm512_unpackhi_epi32(h[2 * p], h[2 * p + 1]);
   }
   // u[2a + half] lane L: words 4 half to 4 half + 3 of input 4L + a.
   __m512i u[8];
-  #pragma GCC unroll 16
+#pragma GCC unroll 16
   for (int half = 0; half < 2; ++half) {
     const __m512i* words = t + 4 * half;  // words 0-3 or 4-7
     u[0 + half] = _mm512_unpacklo_epi64(words[0], words[2]);
@@ -124,12 +124,12 @@ STORROW_ALWAYS_INLINE void transposeChainingValues(__m512i h[8]) {
     u[4 + half] = _mm512_unpacklo_epi64(words[1], words[3]);
     u[6 + half] = _mm512_unpackhi_epi64(words[1], words[3]);
   }
-  // Inputs 4L + 2c and 4L + 2c + 1, both halves each, gathered from lane L into vector 2L + c.
-  #pragma GCC unroll 16
+// Inputs 4L + 2c and 4L + 2c + 1, both halves each, gathered from lane L into vector 2L + c.
+#pragma GCC unroll 16
   for (int c = 0; c < 2; ++c) {
     __m512i* quad = u + 4 * c;
     transposeLanes(quad[0], quad[1], quad[2], quad[3]);
-    #pragma GCC unroll 16
+#pragma GCC unroll 16
     for (int lane = 0; lane < 4; ++lane) h[2 * lane + c] = quad[lane];
   }
 }
@@ -141,7 +141,7 @@ void hashSixteenAvx512(const std::uint8_t* input, std::size_t blocks, std::uint6
   const std::size_t stride = blocks * blockLength;
   alignas(64) std::uint32_t low[16];
   alignas(64) std::uint32_t high[16];
-  #pragma GCC unroll 16
+#pragma GCC unroll 16
   for (int lane = 0; lane < 16; ++lane) {
     const std::uint64_t value = counter + (incrementCounter ? lane : 0);
     low[lane] = static_cast<std::uint32_t>(value);
@@ -151,19 +151,29 @@ void hashSixteenAvx512(const std::uint8_t* input, std::size_t blocks, std::uint6
   const __m512i counterHigh = _mm512_load_si512(high);
 
   __m512i h[8];
-  #pragma GCC unroll 16
+#pragma GCC unroll 16
   for (int i = 0; i < 8; ++i) h[i] = _mm512_set1_epi32(static_cast<int>(iv[i]));
   for (std::size_t block = 0; block < blocks; ++block) {
     __m512i m[16];
     const std::uint8_t* at = input + block * blockLength;
-    #pragma GCC unroll 16
+#pragma GCC unroll 16
     for (int lane = 0; lane < 16; ++lane) m[lane] = _mm512_loadu_si512(at + static_cast<std::size_t>(lane) * stride);
     transpose(m);
     const std::uint32_t blockFlags = flags | (block == 0 ? flagsStart : 0) | (block + 1 == blocks ? flagsEnd : 0);
-    __m512i v[16] = {h[0], h[1], h[2], h[3], h[4], h[5], h[6], h[7],
-                     _mm512_set1_epi32(static_cast<int>(iv[0])), _mm512_set1_epi32(static_cast<int>(iv[1])),
-                     _mm512_set1_epi32(static_cast<int>(iv[2])), _mm512_set1_epi32(static_cast<int>(iv[3])),
-                     counterLow, counterHigh,
+    __m512i v[16] = {h[0],
+                     h[1],
+                     h[2],
+                     h[3],
+                     h[4],
+                     h[5],
+                     h[6],
+                     h[7],
+                     _mm512_set1_epi32(static_cast<int>(iv[0])),
+                     _mm512_set1_epi32(static_cast<int>(iv[1])),
+                     _mm512_set1_epi32(static_cast<int>(iv[2])),
+                     _mm512_set1_epi32(static_cast<int>(iv[3])),
+                     counterLow,
+                     counterHigh,
                      _mm512_set1_epi32(static_cast<int>(blockLength)),
                      _mm512_set1_epi32(static_cast<int>(blockFlags))};
     round<0>(v, m);
@@ -173,12 +183,12 @@ void hashSixteenAvx512(const std::uint8_t* input, std::size_t blocks, std::uint6
     round<4>(v, m);
     round<5>(v, m);
     round<6>(v, m);
-    #pragma GCC unroll 16
+#pragma GCC unroll 16
     for (int i = 0; i < 8; ++i) h[i] = _mm512_xor_si512(v[i], v[i + 8]);
   }
 
   transposeChainingValues(h);
-  #pragma GCC unroll 16
+#pragma GCC unroll 16
   for (int pair = 0; pair < 8; ++pair) _mm512_storeu_si512(out + 64 * pair, h[pair]);
 }
 

@@ -33,12 +33,9 @@ inline constexpr std::uint8_t messagePermutation[16] = {2, 6, 3, 10, 7, 0, 4, 13
 // The message word order of each of the seven rounds: round r + 1 takes word
 // messagePermutation[i] of round r's order as its word i (checked where it is compiled).
 inline constexpr std::uint8_t messageSchedule[7][16] = {
-    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15},
-    {2, 6, 3, 10, 7, 0, 4, 13, 1, 11, 12, 5, 9, 14, 15, 8},
-    {3, 4, 10, 12, 13, 2, 7, 14, 6, 5, 9, 0, 11, 15, 8, 1},
-    {10, 7, 12, 9, 14, 3, 13, 15, 4, 0, 11, 2, 5, 8, 1, 6},
-    {12, 13, 9, 11, 15, 10, 14, 8, 7, 2, 5, 3, 0, 1, 6, 4},
-    {9, 14, 11, 5, 8, 12, 15, 1, 13, 3, 0, 10, 2, 6, 4, 7},
+    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, {2, 6, 3, 10, 7, 0, 4, 13, 1, 11, 12, 5, 9, 14, 15, 8},
+    {3, 4, 10, 12, 13, 2, 7, 14, 6, 5, 9, 0, 11, 15, 8, 1}, {10, 7, 12, 9, 14, 3, 13, 15, 4, 0, 11, 2, 5, 8, 1, 6},
+    {12, 13, 9, 11, 15, 10, 14, 8, 7, 2, 5, 3, 0, 1, 6, 4}, {9, 14, 11, 5, 8, 12, 15, 1, 13, 3, 0, 10, 2, 6, 4, 7},
     {11, 15, 5, 0, 1, 9, 8, 6, 14, 10, 2, 12, 3, 4, 7, 13},
 };
 
@@ -50,8 +47,8 @@ void loadChainingValue(const std::uint8_t* bytes, std::uint32_t words[8]);
 
 // Replaces `cv` with the first eight words of the compression of `block` (the chaining value
 // of a node, and also the 32-byte output when ROOT is among the flags).
-void compress(std::uint32_t cv[8], const std::uint32_t block[16], std::uint64_t counter,
-              std::uint32_t blockLength, std::uint32_t flags);
+void compress(std::uint32_t cv[8], const std::uint32_t block[16], std::uint64_t counter, std::uint32_t blockLength,
+              std::uint32_t flags);
 
 // Hashes `count` inputs lying back to back at `input`, each `blocks` whole 64-byte blocks,
 // each starting from the IV. Input i uses the counter `counter + i` (or `counter` when

@@ -28,12 +28,24 @@ inline void g(std::uint32_t* s, int a, int b, int c, int d, std::uint32_t x, std
   s[b] = std::rotr(s[b] ^ s[c], 7);
 }
 
-inline void compressWords(std::uint32_t cv[8], const std::uint32_t m[16], std::uint64_t counter,
-                          std::uint32_t length, std::uint32_t flags) {
-  std::uint32_t s[16] = {cv[0], cv[1], cv[2], cv[3], cv[4], cv[5], cv[6], cv[7],
-                         iv[0], iv[1], iv[2], iv[3],
-                         static_cast<std::uint32_t>(counter), static_cast<std::uint32_t>(counter >> 32),
-                         length, flags};
+inline void compressWords(std::uint32_t cv[8], const std::uint32_t m[16], std::uint64_t counter, std::uint32_t length,
+                          std::uint32_t flags) {
+  std::uint32_t s[16] = {cv[0],
+                         cv[1],
+                         cv[2],
+                         cv[3],
+                         cv[4],
+                         cv[5],
+                         cv[6],
+                         cv[7],
+                         iv[0],
+                         iv[1],
+                         iv[2],
+                         iv[3],
+                         static_cast<std::uint32_t>(counter),
+                         static_cast<std::uint32_t>(counter >> 32),
+                         length,
+                         flags};
   for (const auto& order : messageSchedule) {
     g(s, 0, 4, 8, 12, m[order[0]], m[order[1]]);
     g(s, 1, 5, 9, 13, m[order[2]], m[order[3]]);

@@ -54,7 +54,7 @@ inline void store(std::uint8_t* bytes, __m128i value) { _mm_storeu_si128(reinter
 
 // Word w of block `offset` of each of the four inputs, as m[w].
 inline void loadMessage(const std::uint8_t* input, std::size_t stride, std::size_t offset, __m128i m[16]) {
-  #pragma GCC unroll 16
+#pragma GCC unroll 16
   for (int group = 0; group < 4; ++group) {
     const std::size_t at = offset + 16 * static_cast<std::size_t>(group);
     m[4 * group + 0] = load(input + at);
@@ -71,26 +71,36 @@ void hashFourSse41(const std::uint8_t* input, std::size_t blocks, std::uint64_t 
                    std::uint32_t flags, std::uint32_t flagsStart, std::uint32_t flagsEnd, std::uint8_t* out) {
   const std::size_t stride = blocks * blockLength;
   std::uint64_t counters[4];
-  #pragma GCC unroll 16
+#pragma GCC unroll 16
   for (int lane = 0; lane < 4; ++lane) counters[lane] = counter + (incrementCounter ? lane : 0);
   const __m128i counterLow = _mm_set_epi32(static_cast<int>(counters[3]), static_cast<int>(counters[2]),
                                            static_cast<int>(counters[1]), static_cast<int>(counters[0]));
-  const __m128i counterHigh =
-      _mm_set_epi32(static_cast<int>(counters[3] >> 32), static_cast<int>(counters[2] >> 32),
-                    static_cast<int>(counters[1] >> 32), static_cast<int>(counters[0] >> 32));
+  const __m128i counterHigh = _mm_set_epi32(static_cast<int>(counters[3] >> 32), static_cast<int>(counters[2] >> 32),
+                                            static_cast<int>(counters[1] >> 32), static_cast<int>(counters[0] >> 32));
 
   __m128i h[8];
-  #pragma GCC unroll 16
+#pragma GCC unroll 16
   for (int i = 0; i < 8; ++i) h[i] = _mm_set1_epi32(static_cast<int>(iv[i]));
   for (std::size_t block = 0; block < blocks; ++block) {
     __m128i m[16];
     loadMessage(input, stride, block * blockLength, m);
     const std::uint32_t blockFlags = flags | (block == 0 ? flagsStart : 0) | (block + 1 == blocks ? flagsEnd : 0);
-    __m128i v[16] = {h[0], h[1], h[2], h[3], h[4], h[5], h[6], h[7],
-                     _mm_set1_epi32(static_cast<int>(iv[0])), _mm_set1_epi32(static_cast<int>(iv[1])),
-                     _mm_set1_epi32(static_cast<int>(iv[2])), _mm_set1_epi32(static_cast<int>(iv[3])),
-                     counterLow, counterHigh,
-                     _mm_set1_epi32(static_cast<int>(blockLength)), _mm_set1_epi32(static_cast<int>(blockFlags))};
+    __m128i v[16] = {h[0],
+                     h[1],
+                     h[2],
+                     h[3],
+                     h[4],
+                     h[5],
+                     h[6],
+                     h[7],
+                     _mm_set1_epi32(static_cast<int>(iv[0])),
+                     _mm_set1_epi32(static_cast<int>(iv[1])),
+                     _mm_set1_epi32(static_cast<int>(iv[2])),
+                     _mm_set1_epi32(static_cast<int>(iv[3])),
+                     counterLow,
+                     counterHigh,
+                     _mm_set1_epi32(static_cast<int>(blockLength)),
+                     _mm_set1_epi32(static_cast<int>(blockFlags))};
     for (const auto& order : messageSchedule) {
       g(v, 0, 4, 8, 12, m[order[0]], m[order[1]]);
       g(v, 1, 5, 9, 13, m[order[2]], m[order[3]]);
@@ -101,14 +111,14 @@ void hashFourSse41(const std::uint8_t* input, std::size_t blocks, std::uint64_t 
       g(v, 2, 7, 8, 13, m[order[12]], m[order[13]]);
       g(v, 3, 4, 9, 14, m[order[14]], m[order[15]]);
     }
-    #pragma GCC unroll 16
+#pragma GCC unroll 16
     for (int i = 0; i < 8; ++i) h[i] = exclusiveOr(v[i], v[i + 8]);
   }
 
   // Back to one chaining value per input: words 0-3 and 4-7 of each lane.
   transpose(h[0], h[1], h[2], h[3]);
   transpose(h[4], h[5], h[6], h[7]);
-  #pragma GCC unroll 16
+#pragma GCC unroll 16
   for (int lane = 0; lane < 4; ++lane) {
     store(out + 32 * lane, h[lane]);
     store(out + 32 * lane + 16, h[4 + lane]);

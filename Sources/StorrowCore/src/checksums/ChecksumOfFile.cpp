@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <new>
 
+#include "StorrowCore/StorrowEngine.h"
 #include "checksums/Checksums.h"
 #include "system/Guards.h"
-#include "StorrowCore/StorrowEngine.h"
 #include "system/SystemError.h"
 
 namespace StorrowCore {

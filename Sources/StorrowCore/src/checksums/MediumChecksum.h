@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <string>
 
-#include "pipeline/IoBuffer.h"
 #include "StorrowCore/CopyControl.h"
 #include "StorrowCore/Enumerations.h"
+#include "pipeline/IoBuffer.h"
 
 namespace StorrowCore::engine {
 

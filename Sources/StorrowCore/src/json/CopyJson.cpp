@@ -18,6 +18,9 @@ Enum enumFromJson(const Json& value, std::optional<Enum> (*fromRaw)(std::string_
 Json toJson(VerificationMode mode) { return std::string(rawValue(mode)); }
 Json toJson(ConflictPolicy policy) { return std::string(rawValue(policy)); }
 Json toJson(MediaCategory category) { return std::string(rawValue(category)); }
+Json toJson(CopyAction action) { return std::string(rawValue(action)); }
+Json toJson(PublishingMethod method) { return std::string(rawValue(method)); }
+Json toJson(CopyStatus status) { return std::string(rawValue(status)); }
 
 VerificationMode verificationModeFromJson(const Json& value) {
   return enumFromJson(value, &verificationModeFromRaw, "VerificationMode");
@@ -28,6 +31,11 @@ ConflictPolicy conflictPolicyFromJson(const Json& value) {
 MediaCategory mediaCategoryFromJson(const Json& value) {
   return enumFromJson(value, &mediaCategoryFromRaw, "MediaCategory");
 }
+CopyAction copyActionFromJson(const Json& value) { return enumFromJson(value, &copyActionFromRaw, "CopyAction"); }
+PublishingMethod publishingMethodFromJson(const Json& value) {
+  return enumFromJson(value, &publishingMethodFromRaw, "PublishingMethod");
+}
+CopyStatus copyStatusFromJson(const Json& value) { return enumFromJson(value, &copyStatusFromRaw, "CopyStatus"); }
 
 Json toJson(const MediaFile& file) {
   return Json{{"relativePath", file.relativePath}, {"size", file.size}, {"category", toJson(file.category)}};
@@ -86,12 +94,8 @@ ScanOptions scanOptionsFromJson(const Json& value) {
 Json toJson(const CopyConfiguration& c) {
   Json destinations = Json::array();
   for (const auto& destination : c.destinations) destinations.push_back(fileUrlText(destination, true));
-  Json out{{"source", fileUrlText(c.source)},
-           {"destinations", destinations},
-           {"relativeFolder", c.relativeFolder},
-           {"mediaOnly", c.mediaOnly},
-           {"keepParents", c.keepParents},
-           {"categorize", c.categorize},
+  Json out{{"source", fileUrlText(c.source)}, {"destinations", destinations}, {"relativeFolder", c.relativeFolder},
+           {"mediaOnly", c.mediaOnly},        {"keepParents", c.keepParents}, {"categorize", c.categorize},
            {"verify", toJson(c.verify)}};
   if (c.conflictPolicy) out["conflictPolicy"] = toJson(*c.conflictPolicy);
   if (c.filter) out["filter"] = toJson(*c.filter);
@@ -130,10 +134,10 @@ Json toJson(const CopyRecord& r) {
   Json out{{"source", r.source},
            {"destination", r.destination},
            {"bytes", r.bytes},
-           {"action", r.action},
+           {"action", toJson(r.action)},
            {"verification", toJson(r.verification)}};
   if (r.sha256) out["sha256"] = *r.sha256;
-  if (r.publishingMethod) out["publishingMethod"] = *r.publishingMethod;
+  if (r.publishingMethod) out["publishingMethod"] = toJson(*r.publishingMethod);
   if (r.checksum) out["checksum"] = *r.checksum;
   if (r.checksumAlgorithm) out["checksumAlgorithm"] = toJson(*r.checksumAlgorithm);
   if (r.readSource) out["readSource"] = *r.readSource;
@@ -146,10 +150,10 @@ CopyRecord copyRecordFromJson(const Json& value) {
   r.source = json::requireString(value, "source");
   r.destination = json::requireString(value, "destination");
   r.bytes = json::requireInt64(value, "bytes");
-  r.action = json::requireString(value, "action");
+  r.action = copyActionFromJson(json::require(value, "action"));
   r.verification = verificationModeFromJson(json::require(value, "verification"));
   r.sha256 = json::optionalString(value, "sha256");
-  r.publishingMethod = json::optionalString(value, "publishingMethod");
+  if (json::has(value, "publishingMethod")) r.publishingMethod = publishingMethodFromJson(value.at("publishingMethod"));
   r.checksum = json::optionalString(value, "checksum");
   if (json::has(value, "checksumAlgorithm"))
     r.checksumAlgorithm = verificationModeFromJson(value.at("checksumAlgorithm"));
@@ -165,7 +169,7 @@ Json toJson(const CopyReport& report) {
               {"finishedAt", secondsSince2001(report.finishedAt)},
               {"configuration", toJson(report.configuration)},
               {"records", records},
-              {"status", report.status}};
+              {"status", toJson(report.status)}};
 }
 
 CopyReport copyReportFromJson(const Json& value) {
@@ -183,7 +187,7 @@ CopyReport copyReportFromJson(const Json& value) {
   const Json& records = json::require(value, "records");
   if (!records.is_array()) throw JsonDecodeError("expected an array: records");
   for (const auto& record : records) report.records.push_back(copyRecordFromJson(record));
-  report.status = json::requireString(value, "status");
+  report.status = copyStatusFromJson(json::require(value, "status"));
   return report;
 }
 

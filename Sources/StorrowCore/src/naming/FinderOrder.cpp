@@ -16,7 +16,7 @@ namespace {
 // the case-folded text.
 struct Element {
   bool isRun = false;
-  UChar32 codePoint = 0;             // a character
+  UChar32 codePoint = 0;              // a character
   std::int32_t firstSignificant = 0;  // a run: byte offset of its first digit after leading zeros
   std::int32_t significantDigits = 0;
   std::int32_t digits = 0;
@@ -240,7 +240,8 @@ std::vector<std::size_t> finderOrder(const std::vector<std::string_view>& texts)
   for (std::string_view text : texts) keys.emplace_back(text);
   std::vector<std::size_t> order(texts.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return keys[a].compare(keys[b]) < 0; });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return keys[a].compare(keys[b]) < 0; });
   return order;
 }
 

@@ -2,11 +2,11 @@
 
 #include <vector>
 
+#include "StorrowCore/FileUrl.h"
 #include "naming/CaseMapping.h"
 #include "naming/PathExtension.h"
-#include "scan/Classification.h"
 #include "naming/SourcePath.h"
-#include "StorrowCore/FileUrl.h"
+#include "scan/Classification.h"
 
 namespace StorrowCore::engine {
 namespace {

@@ -9,12 +9,12 @@
 #include <cstdio>
 #include <string_view>
 
-#include "naming/CaseMapping.h"
 #include "EngineTexts.h"
-#include "naming/PathExtension.h"
-#include "naming/SourcePath.h"
 #include "StorrowCore/FileUrl.h"
 #include "StorrowCore/StorrowError.h"
+#include "naming/CaseMapping.h"
+#include "naming/PathExtension.h"
+#include "naming/SourcePath.h"
 #include "system/SystemError.h"
 
 namespace StorrowCore {
@@ -28,8 +28,7 @@ constexpr std::array<std::string_view, 3> kFilenamePlaceholders{"original", "seq
 
 // A value that could climb out of the job folder or split a component.
 bool isUnsafeValue(std::string_view value) {
-  return value.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos || value == "." ||
-         value == "..";
+  return value.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos || value == "." || value == "..";
 }
 
 // Substitutes the allowed placeholders. Every allowed value is checked, used or not, so an
@@ -100,7 +99,8 @@ std::string folderDate(Date date) {
 
 // Non-overlapping occurrences from left to right, as one plain text replacement does.
 void removeAll(std::string& text, std::string_view piece) {
-  for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at)) text.erase(at, piece.size());
+  for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at))
+    text.erase(at, piece.size());
 }
 
 bool equalIgnoringCase(std::string_view a, std::string_view b) {

@@ -1,12 +1,12 @@
 #include "naming/TargetNaming.h"
 
-#include "naming/CaseMapping.h"
-#include "scan/Classification.h"
 #include "EngineTexts.h"
-#include "system/Guards.h"
+#include "StorrowCore/StorrowTemplate.h"
+#include "naming/CaseMapping.h"
 #include "naming/PathExtension.h"
 #include "naming/SourcePath.h"
-#include "StorrowCore/StorrowTemplate.h"
+#include "scan/Classification.h"
+#include "system/Guards.h"
 
 namespace StorrowCore::engine {
 namespace {
@@ -57,8 +57,8 @@ std::string keepBothCandidate(const std::string& planned, std::int64_t n) {
   const std::size_t slash = planned.rfind('/');
   const std::string folder = slash == std::string::npos ? std::string() : planned.substr(0, slash + 1);
   const std::string_view extension = pathExtension(planned);
-  std::string candidate = folder + std::string(deletingPathExtension(planned)) + std::string(texts::keepBothInfix) +
-                          std::to_string(n);
+  std::string candidate =
+      folder + std::string(deletingPathExtension(planned)) + std::string(texts::keepBothInfix) + std::to_string(n);
   if (!extension.empty()) {
     candidate += '.';
     candidate += extension;

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <string>
 
-#include "pipeline/Plan.h"
 #include "StorrowCore/CopyConfiguration.h"
 #include "StorrowCore/ScanTypes.h"
+#include "pipeline/Plan.h"
 
 namespace StorrowCore::engine {
 

@@ -1,13 +1,13 @@
 // Phase 1 of a direct run: each planned file, checked against its plan, goes to each
 // destination's target through a temporary (or is recorded where it already is).
-#include "pipeline/CopyStep.h"
-#include "pipeline/Directories.h"
-#include "pipeline/DirectRun.h"
-#include "system/Guards.h"
-#include "naming/SourcePath.h"
 #include "StorrowCore/StorrowError.h"
+#include "naming/SourcePath.h"
 #include "naming/TargetNaming.h"
+#include "pipeline/CopyStep.h"
+#include "pipeline/DirectRun.h"
+#include "pipeline/Directories.h"
 #include "pipeline/TargetResolution.h"
+#include "system/Guards.h"
 
 namespace StorrowCore::engine {
 namespace {

@@ -5,17 +5,18 @@
 
 namespace StorrowCore::engine {
 
-DirectRun::DirectRun(const CopyConfiguration& configuration, const std::optional<std::vector<MediaFile>>& manifest,
-                     const SourceProofs& proofs, bool preserveLayout, CopyControl& control,
-                     const StorrowEngine::RecordHandler& onRecord,
-                     const StorrowEngine::ProgressHandler& progressHandler, IoBuffer& buffer)
-    : configuration(configuration),
-      manifest(manifest),
-      proofs(proofs),
-      preserveLayout(preserveLayout),
-      control(control),
-      onRecord(onRecord),
-      buffer(buffer),
+DirectRun::DirectRun(const CopyConfiguration& jobConfiguration,
+                     const std::optional<std::vector<MediaFile>>& jobManifest, const SourceProofs& jobProofs,
+                     bool jobPreservesLayout, CopyControl& jobControl,
+                     const StorrowEngine::RecordHandler& recordHandler,
+                     const StorrowEngine::ProgressHandler& progressHandler, IoBuffer& ioBuffer)
+    : configuration(jobConfiguration),
+      manifest(jobManifest),
+      proofs(jobProofs),
+      preserveLayout(jobPreservesLayout),
+      control(jobControl),
+      onRecord(recordHandler),
+      buffer(ioBuffer),
       entry(checkEntry(configuration, control)),
       roots(entry.sourceRoot, entry.destinations),
       plan(planRun(configuration, manifest, entry.sourceRoot, control)),
@@ -46,7 +47,7 @@ CopyReport runDirect(const CopyConfiguration& configuration, const std::optional
   report.finishedAt = fs.now();
   report.configuration = configuration;
   report.records = std::move(run.records);
-  report.status = "completed";
+  report.status = CopyStatus::completed;
   return report;
 }
 

@@ -7,13 +7,13 @@
 #include <optional>
 #include <vector>
 
-#include "pipeline/IoBuffer.h"
-#include "pipeline/SourceProof.h"
 #include "StorrowCore/CopyConfiguration.h"
 #include "StorrowCore/CopyControl.h"
 #include "StorrowCore/CopyTypes.h"
 #include "StorrowCore/ScanTypes.h"
 #include "StorrowCore/StorrowEngine.h"
+#include "pipeline/IoBuffer.h"
+#include "pipeline/SourceProof.h"
 
 namespace StorrowCore::engine {
 

@@ -8,10 +8,10 @@ CopyRecord skippedRecord(const std::string& source, const std::string& target, s
   record.source = source;
   record.destination = target;
   record.bytes = bytes;
-  record.action = std::string(actionSkipped);
+  record.action = CopyAction::skipped;
   record.sha256 = sha256;
   record.verification = VerificationMode::sha256;
-  record.publishingMethod = std::string(methodExistingVerified);
+  record.publishingMethod = PublishingMethod::existingSha256Verified;
   record.checksum = sha256;
   record.checksumAlgorithm = VerificationMode::sha256;
   return record;
@@ -22,22 +22,22 @@ CopyRecord conflictRecord(const std::string& source, const std::string& target, 
   record.source = source;
   record.destination = target;
   record.bytes = bytes;
-  record.action = std::string(actionSkippedConflict);
+  record.action = CopyAction::skippedConflict;
   record.verification = VerificationMode::quick;
-  record.publishingMethod = std::string(methodConflictSkipped);
+  record.publishingMethod = PublishingMethod::conflictSkippedUnverified;
   return record;
 }
 
 CopyRecord copiedRecord(const std::string& source, const std::string& target, std::int64_t bytes,
-                        VerificationMode verify, const std::optional<std::string>& checksum, std::string method) {
+                        VerificationMode verify, const std::optional<std::string>& checksum, PublishingMethod method) {
   CopyRecord record;
   record.source = source;
   record.destination = target;
   record.bytes = bytes;
-  record.action = std::string(actionCopied);
+  record.action = CopyAction::copied;
   if (verify == VerificationMode::sha256) record.sha256 = checksum;
   record.verification = verify;
-  record.publishingMethod = std::move(method);
+  record.publishingMethod = method;
   if (verify != VerificationMode::quick) {
     record.checksum = checksum;
     record.checksumAlgorithm = verify;

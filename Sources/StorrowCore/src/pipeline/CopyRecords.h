@@ -5,18 +5,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "StorrowCore/CopyTypes.h"
 #include "StorrowCore/Enumerations.h"
 
 namespace StorrowCore::engine {
-
-inline constexpr std::string_view actionCopied = "copied";
-inline constexpr std::string_view actionSkipped = "skipped";
-inline constexpr std::string_view actionSkippedConflict = "skipped-conflict";
-inline constexpr std::string_view methodExistingVerified = "existing-sha256-verified";
-inline constexpr std::string_view methodConflictSkipped = "conflict-skipped-unverified";
 
 // The target already held the source's content, compared by SHA-256.
 CopyRecord skippedRecord(const std::string& source, const std::string& target, std::int64_t bytes,
@@ -25,6 +18,6 @@ CopyRecord skippedRecord(const std::string& source, const std::string& target, s
 CopyRecord conflictRecord(const std::string& source, const std::string& target, std::int64_t bytes);
 // A new copy, published with `method` and verified in `verify` (no checksum in quick mode).
 CopyRecord copiedRecord(const std::string& source, const std::string& target, std::int64_t bytes,
-                        VerificationMode verify, const std::optional<std::string>& checksum, std::string method);
+                        VerificationMode verify, const std::optional<std::string>& checksum, PublishingMethod method);
 
 }  // namespace StorrowCore::engine

@@ -3,10 +3,10 @@
 #include <cerrno>
 
 #include "EngineTexts.h"
+#include "StorrowCore/StorrowError.h"
+#include "pipeline/StepRead.h"
 #include "system/FileSystem.h"
 #include "system/Guards.h"
-#include "pipeline/StepRead.h"
-#include "StorrowCore/StorrowError.h"
 #include "system/SystemError.h"
 
 namespace StorrowCore::engine {

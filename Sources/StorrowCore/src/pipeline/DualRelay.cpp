@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <map>
 
-#include "pipeline/CopyPipeline.h"
 #include "EngineTexts.h"
+#include "StorrowCore/StorrowError.h"
+#include "StorrowCore/StorrowTemplate.h"
+#include "naming/SourcePath.h"
+#include "pipeline/CopyPipeline.h"
+#include "pipeline/Plan.h"
 #include "system/FileSystem.h"
 #include "system/Guards.h"
 #include "system/HeldRoot.h"
-#include "pipeline/Plan.h"
-#include "naming/SourcePath.h"
-#include "StorrowCore/StorrowError.h"
-#include "StorrowCore/StorrowTemplate.h"
 
 namespace StorrowCore::engine {
 namespace {
@@ -89,12 +89,12 @@ CopyReport runViaPrimary(const CopyConfiguration& configuration, CopyControl& co
   const std::int64_t totalBytes = passBytes * destinationCount;
 
   // Rendered once, so the primary copy and every backup use the same folder.
-  const std::string jobFolder = configuration.directoryTemplate
-                                    ? StorrowTemplate::folder(*configuration.directoryTemplate,
-                                                              configuration.templateValues.value_or(
-                                                                  std::map<std::string, std::string>{}),
-                                                              configuration.source, started)
-                                    : configuration.relativeFolder;
+  const std::string jobFolder =
+      configuration.directoryTemplate
+          ? StorrowTemplate::folder(*configuration.directoryTemplate,
+                                    configuration.templateValues.value_or(std::map<std::string, std::string>{}),
+                                    configuration.source, started)
+          : configuration.relativeFolder;
 
   std::vector<CopyRecord> records;
   std::int64_t primaryCopied = 0;
@@ -181,7 +181,7 @@ CopyReport runViaPrimary(const CopyConfiguration& configuration, CopyControl& co
   finished.processedBytes = totalBytes;
   finished.totalBytes = totalBytes;
   finished.copiedBytes = jobCopied;
-  finished.stage = "verify";
+  finished.stage = CopyStage::verify;
   finished.stageFraction = 1.0;
   if (progress) progress(finished);
 
@@ -191,7 +191,7 @@ CopyReport runViaPrimary(const CopyConfiguration& configuration, CopyControl& co
   report.finishedAt = fs.now();
   report.configuration = configuration;
   report.records = std::move(records);
-  report.status = "completed";
+  report.status = CopyStatus::completed;
   return report;
 }
 

@@ -5,11 +5,11 @@
 // caller's thread; both phases call onRecord and progress on it.
 #pragma once
 
-#include "pipeline/IoBuffer.h"
 #include "StorrowCore/CopyConfiguration.h"
 #include "StorrowCore/CopyControl.h"
 #include "StorrowCore/CopyTypes.h"
 #include "StorrowCore/StorrowEngine.h"
+#include "pipeline/IoBuffer.h"
 
 namespace StorrowCore::engine {
 

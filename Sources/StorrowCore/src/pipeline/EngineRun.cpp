@@ -1,8 +1,8 @@
 // The engine's job entry: the dual-disk relay or the direct pipeline.
+#include "StorrowCore/StorrowEngine.h"
 #include "pipeline/CopyPipeline.h"
 #include "pipeline/DualRelay.h"
 #include "pipeline/IoBuffer.h"
-#include "StorrowCore/StorrowEngine.h"
 
 namespace StorrowCore {
 

@@ -1,12 +1,12 @@
 // Phase 3 of a direct run: every target against the state it was proven in, and the whole
 // source against the plan.
+#include "EngineTexts.h"
+#include "StorrowCore/StorrowError.h"
+#include "naming/SourcePath.h"
 #include "pipeline/CopyRecords.h"
 #include "pipeline/DirectRun.h"
-#include "EngineTexts.h"
-#include "system/Guards.h"
-#include "naming/SourcePath.h"
-#include "StorrowCore/StorrowError.h"
 #include "pipeline/TargetRecheck.h"
+#include "system/Guards.h"
 
 namespace StorrowCore::engine {
 namespace {
@@ -56,7 +56,7 @@ void recheckSource(DirectRun& run) {
 
 void finalChecks(DirectRun& run) {
   for (const CopyRecord& record : run.records)
-    if (record.action != actionSkippedConflict) recheckTarget(run, record);
+    if (record.action != CopyAction::skippedConflict) recheckTarget(run, record);
   recheckSource(run);
   run.devices();
   run.progress.emit(texts::phaseFinished, std::string());

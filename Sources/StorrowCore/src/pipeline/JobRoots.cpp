@@ -1,7 +1,7 @@
 #include "pipeline/JobRoots.h"
 
-#include "system/Guards.h"
 #include "StorrowCore/StorrowError.h"
+#include "system/Guards.h"
 
 namespace StorrowCore::engine {
 
@@ -18,7 +18,8 @@ JobRoots::JobRoots(std::filesystem::path sourceRoot, std::vector<std::filesystem
 void JobRoots::check() const {
   if (identity(sourceRoot_) != sourceIdentity_) throw StorrowError::changed(pathText(sourceRoot_));
   for (std::size_t i = 0; i < destinations_.size(); ++i)
-    if (identity(destinations_[i]) != destinationIdentities_[i]) throw StorrowError::changed(pathText(destinations_[i]));
+    if (identity(destinations_[i]) != destinationIdentities_[i])
+      throw StorrowError::changed(pathText(destinations_[i]));
 }
 
 }  // namespace StorrowCore::engine

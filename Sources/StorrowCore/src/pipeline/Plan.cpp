@@ -2,15 +2,15 @@
 
 #include <set>
 
-#include "naming/CaseMapping.h"
 #include "EngineTexts.h"
-#include "system/FileSystem.h"
-#include "system/Guards.h"
-#include "naming/PathExtension.h"
-#include "naming/SourcePath.h"
 #include "StorrowCore/StorrowEngine.h"
 #include "StorrowCore/StorrowError.h"
 #include "StorrowCore/StorrowTemplate.h"
+#include "naming/CaseMapping.h"
+#include "naming/PathExtension.h"
+#include "naming/SourcePath.h"
+#include "system/FileSystem.h"
+#include "system/Guards.h"
 
 namespace StorrowCore::engine {
 namespace {
@@ -55,8 +55,8 @@ RunEntry checkEntry(const CopyConfiguration& configuration, CopyControl& control
 
   std::string folder = configuration.relativeFolder;
   if (configuration.directoryTemplate) {
-    folder = StorrowTemplate::folder(*configuration.directoryTemplate, configuration.templateValues.value_or(
-                                                                           std::map<std::string, std::string>{}),
+    folder = StorrowTemplate::folder(*configuration.directoryTemplate,
+                                     configuration.templateValues.value_or(std::map<std::string, std::string>{}),
                                      configuration.source, entry.started);
   }
   entry.relativeFolder = checkedRelativeFolder(folder);
@@ -90,9 +90,10 @@ std::string sequenceKey(const std::string& relativePath) {
 RunPlan planRun(const CopyConfiguration& configuration, const std::optional<std::vector<MediaFile>>& manifest,
                 const std::filesystem::path& sourceRoot, CopyControl& control) {
   RunPlan plan;
-  plan.files = manifest ? *manifest
-                        : StorrowEngine::scan(configuration.source, configuration.mediaOnly, configuration.filter, control)
-                              .files;
+  plan.files =
+      manifest
+          ? *manifest
+          : StorrowEngine::scan(configuration.source, configuration.mediaOnly, configuration.filter, control).files;
   plan.companionFormats = companionFormats(plan.files, sourceRoot);
   for (const MediaFile& file : plan.files) {
     const std::string key = sequenceKey(file.relativePath);

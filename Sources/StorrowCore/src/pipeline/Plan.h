@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "naming/Layout.h"
-#include "system/Snapshot.h"
 #include "StorrowCore/CopyConfiguration.h"
 #include "StorrowCore/CopyControl.h"
 #include "StorrowCore/Date.h"
 #include "StorrowCore/ScanTypes.h"
+#include "naming/Layout.h"
+#include "system/Snapshot.h"
 
 namespace StorrowCore::engine {
 
@@ -54,7 +54,7 @@ struct RunPlan {
   CompanionFormats companionFormats;
   std::map<std::string, std::int64_t> sequenceNumbers;  // by sequenceKey
   std::map<std::string, Snapshot> initialSnapshots;     // by relative path
-  std::int64_t plannedBytes = 0;                         // sum of the files' sizes
+  std::int64_t plannedBytes = 0;                        // sum of the files' sizes
 };
 
 // The manifest when given, else a scan of the source; then companions, sequence numbers, the

@@ -11,6 +11,7 @@
 #include "pipeline/ChecksumsAhead.h"
 #include "pipeline/CopyRecords.h"
 #include "pipeline/DirectRun.h"
+#include "pipeline/Directories.h"
 #include "pipeline/TargetRecheck.h"
 #include "pipeline/TargetReplace.h"
 #include "pipeline/VerifiedPublish.h"
@@ -170,9 +171,9 @@ void publishOne(DirectRun& run, const PendingCopy& copy) {
   // Taken after the date change, so the change is part of the baseline.
   run.verifiedTargets[pathText(copy.output)] = VerifiedTarget{regularFileSnapshot(copy.output), targetInodes};
 
-  const bool temporaryRemains = publication.method == methodExclusiveCreateVerified;
-  run.deliver(copiedRecord(pathText(copy.input), pathText(copy.output), copy.file.size, verify, expected,
-                           std::move(publication.method)));
+  const bool temporaryRemains = publication.method == PublishingMethod::exclusiveCreateVerified;
+  run.deliver(
+      copiedRecord(pathText(copy.input), pathText(copy.output), copy.file.size, verify, expected, publication.method));
   // The record of a published, verified copy comes first: failing to remove the temporary
   // must not lose it.
   if (temporaryRemains && FileSystem::current().unlink(pathText(copy.temporary)) != 0)

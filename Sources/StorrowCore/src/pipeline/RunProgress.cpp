@@ -24,13 +24,12 @@ void RunProgress::emit(std::string_view phase, const std::string& currentFile, s
   snapshot.processedBytes = processed_ + extra;
   snapshot.totalBytes = totalBytes_;
   snapshot.copiedBytes = copied_;
-  snapshot.stage = copyStage_ ? "copy" : (quick_ ? "size" : "verify");
+  snapshot.stage = copyStage_ ? CopyStage::copy : (quick_ ? CopyStage::size : CopyStage::verify);
   if (stageTotal_ < 1) {
     snapshot.stageFraction = phase == texts::phaseFinished ? 1.0 : 0.0;
   } else {
     const std::int64_t numerator = copyStage_ ? copyStageBytes_ + extra : verifyStageBytes_;
-    snapshot.stageFraction =
-        std::min(static_cast<double>(numerator) / static_cast<double>(stageTotal_), 1.0);
+    snapshot.stageFraction = std::min(static_cast<double>(numerator) / static_cast<double>(stageTotal_), 1.0);
   }
   if (handler_) handler_(snapshot);
 }

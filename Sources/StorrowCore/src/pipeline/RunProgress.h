@@ -17,8 +17,8 @@ class RunProgress {
   using Handler = std::function<void(const CopyProgress&)>;
 
   // fileCount files to destinationCount destinations, plannedBytes their summed size.
-  RunProgress(std::int64_t fileCount, std::int64_t destinationCount, std::int64_t plannedBytes,
-              VerificationMode verify, Handler handler);
+  RunProgress(std::int64_t fileCount, std::int64_t destinationCount, std::int64_t plannedBytes, VerificationMode verify,
+              Handler handler);
 
   // One snapshot; extra is the bytes of the file being copied, counted in processedBytes and
   // in the copy stage's fraction.

@@ -5,8 +5,8 @@
 #include <map>
 #include <string>
 
-#include "system/Snapshot.h"
 #include "StorrowCore/Enumerations.h"
+#include "system/Snapshot.h"
 
 namespace StorrowCore::engine {
 

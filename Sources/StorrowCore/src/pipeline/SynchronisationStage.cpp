@@ -8,7 +8,7 @@
 namespace StorrowCore::engine {
 
 std::optional<StorrowError> SynchronisationStage::synchronise(FileSystem& fs, FileDescriptor output,
-                                                             const std::string& temporaryPath) {
+                                                              const std::string& temporaryPath) {
   if (fs.fsync(output.get()) != 0) return ioError(temporaryPath, errno);
   // Later verification must read the medium, not the pages just written.
   fs.dropCachedPages(output.get());

@@ -21,8 +21,8 @@
 #include <thread>
 #include <vector>
 
-#include "system/FileSystem.h"
 #include "StorrowCore/StorrowError.h"
+#include "system/FileSystem.h"
 
 namespace StorrowCore::engine {
 

@@ -3,9 +3,9 @@
 #include <cerrno>
 
 #include "EngineTexts.h"
-#include "system/Guards.h"
-#include "checksums/MediumChecksum.h"
 #include "StorrowCore/StorrowError.h"
+#include "checksums/MediumChecksum.h"
+#include "system/Guards.h"
 #include "system/SystemError.h"
 
 namespace StorrowCore::engine {
@@ -26,7 +26,7 @@ Publication replaceVerifiedTarget(const std::filesystem::path& temporary, const 
   FileDescriptor published;
   if (int fd = fs.open(pathText(temporary), OpenFor::read); fd >= 0) published = FileDescriptor(fd);
   if (fs.rename(pathText(temporary), targetText) != 0) throw ioError(targetText, errno);
-  return {std::string(methodExplicitReplace), std::move(published)};
+  return {PublishingMethod::explicitAtomicReplaceVerified, std::move(published)};
 }
 
 }  // namespace StorrowCore::engine

@@ -7,11 +7,11 @@
 #include <optional>
 #include <string>
 
-#include "pipeline/IoBuffer.h"
-#include "system/Snapshot.h"
 #include "StorrowCore/CopyControl.h"
 #include "StorrowCore/Enumerations.h"
+#include "pipeline/IoBuffer.h"
 #include "pipeline/VerifiedPublish.h"
+#include "system/Snapshot.h"
 
 namespace StorrowCore::engine {
 

@@ -2,13 +2,13 @@
 
 #include <cerrno>
 
-#include "pipeline/CopyRecords.h"
 #include "EngineTexts.h"
-#include "system/Guards.h"
-#include "checksums/MediumChecksum.h"
 #include "StorrowCore/StorrowError.h"
+#include "checksums/MediumChecksum.h"
 #include "naming/TargetNaming.h"
+#include "pipeline/CopyRecords.h"
 #include "pipeline/TargetRecheck.h"
+#include "system/Guards.h"
 
 namespace StorrowCore::engine {
 namespace {
@@ -28,10 +28,9 @@ bool deliverIfIdentical(DirectRun& run, const SourceTurn& turn, std::size_t dest
   // SHA-256 whatever the job's mode: a skip must rest on content, quick mode included.
   const std::string sourceHash = checksumFromMedium(turn.source, VerificationMode::sha256, run.control, run.buffer);
   if (auto proof = run.proofs.find(relativePath); proof != run.proofs.end()) {
-    const std::string inProofMode =
-        proof->second.mode == VerificationMode::sha256
-            ? sourceHash
-            : checksumFromMedium(turn.source, proof->second.mode, run.control, run.buffer);
+    const std::string inProofMode = proof->second.mode == VerificationMode::sha256
+                                        ? sourceHash
+                                        : checksumFromMedium(turn.source, proof->second.mode, run.control, run.buffer);
     if (inProofMode != proof->second.checksum) throw StorrowError::changed(sourceText);
   }
 
@@ -80,7 +79,8 @@ std::optional<FinalTarget> resolveTarget(DirectRun& run, const SourceTurn& turn,
         return std::nullopt;
       }
       if (refusesSharedTarget(turn.file, turn.source, policy))
-        throw StorrowError::invalidConfiguration(sentence(texts::sharedTargetPrefix, target, texts::sharedTargetSuffix));
+        throw StorrowError::invalidConfiguration(
+            sentence(texts::sharedTargetPrefix, target, texts::sharedTargetSuffix));
       target = keepBothCandidate(planned, ++n);
       continue;
     }
@@ -92,9 +92,7 @@ std::optional<FinalTarget> resolveTarget(DirectRun& run, const SourceTurn& turn,
       case ConflictPolicy::overwrite:
         // Replaced only in phase 2, after it proved unchanged since now.
         return FinalTarget{target, regularFileSnapshot(target)};
-      case ConflictPolicy::skip:
-        deliverConflict(run, turn, target);
-        return std::nullopt;
+      case ConflictPolicy::skip: deliverConflict(run, turn, target); return std::nullopt;
       case ConflictPolicy::keepBoth:
         if (mustKeepOriginalName(turn.file, turn.source))
           throw StorrowError::invalidConfiguration(

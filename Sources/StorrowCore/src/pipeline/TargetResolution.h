@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
+#include "StorrowCore/ScanTypes.h"
 #include "pipeline/DirectRun.h"
 #include "system/Snapshot.h"
-#include "StorrowCore/ScanTypes.h"
 
 namespace StorrowCore::engine {
 

@@ -3,10 +3,10 @@
 #include <cerrno>
 
 #include "EngineTexts.h"
-#include "system/Guards.h"
+#include "StorrowCore/StorrowError.h"
 #include "checksums/MediumChecksum.h"
 #include "pipeline/StepRead.h"
-#include "StorrowCore/StorrowError.h"
+#include "system/Guards.h"
 #include "system/SystemError.h"
 
 namespace StorrowCore::engine {
@@ -26,7 +26,8 @@ class CreatedTargetGuard {
     // Whichever descriptor of the created file is still open names it (the output one is
     // gone after a failed close).
     const int fd = output_.valid() ? output_.get() : reading_.get();
-    struct stat held {}, atPath {};
+    struct stat held {
+    }, atPath{};
     if (fd < 0 || fs.fstat(fd, &held) != 0 || fs.lstat(target_, &atPath) != 0) return;
     if (held.st_dev == atPath.st_dev && held.st_ino == atPath.st_ino) fs.unlink(target_);
   }
@@ -126,7 +127,7 @@ Publication publishByExclusiveCreate(const std::filesystem::path& temporary, con
   checkDevices(options);
   if (output.reset() != 0) throw ioError(targetText, errno);
   guard.disarm();
-  return {std::string(methodExclusiveCreateVerified), std::move(reading)};
+  return {PublishingMethod::exclusiveCreateVerified, std::move(reading)};
 }
 
 }  // namespace
@@ -152,11 +153,12 @@ Publication publishVerifiedFile(const std::filesystem::path& temporary, const st
   if (int fd = fs.open(pathText(temporary), OpenFor::read); fd >= 0) published = FileDescriptor(fd);
 
   const ExclusiveRename& rename = options.exclusiveRename ? options.exclusiveRename : defaultExclusiveRename;
-  if (rename(temporary, target) == 0) return {std::string(methodAtomicExclusiveRename), std::move(published)};
+  if (rename(temporary, target) == 0) return {PublishingMethod::atomicExclusiveRename, std::move(published)};
   const int error = errno;
   if (!exclusiveRenameUnsupported(error)) {
     throw StorrowError::io(std::string(texts::exclusiveRenameFailedPrefix) + std::to_string(error) +
-                           std::string(texts::exclusiveRenameFailedInfix) + systemErrorMessage(pathText(target), error));
+                           std::string(texts::exclusiveRenameFailedInfix) +
+                           systemErrorMessage(pathText(target), error));
   }
   published.reset();
   return publishByExclusiveCreate(temporary, target, control, buffer, options);

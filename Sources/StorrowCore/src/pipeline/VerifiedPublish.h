@@ -9,16 +9,12 @@
 #include <optional>
 #include <string>
 
-#include "system/FileSystem.h"
-#include "pipeline/IoBuffer.h"
 #include "StorrowCore/CopyControl.h"
 #include "StorrowCore/Enumerations.h"
+#include "pipeline/IoBuffer.h"
+#include "system/FileSystem.h"
 
 namespace StorrowCore::engine {
-
-inline constexpr std::string_view methodAtomicExclusiveRename = "atomic-exclusive-rename";
-inline constexpr std::string_view methodExclusiveCreateVerified = "exclusive-create-verified";
-inline constexpr std::string_view methodExplicitReplace = "explicit-atomic-replace-verified";
 
 // Renames `from` onto `to` without replacing: 0, or -1 with errno set.
 using ExclusiveRename = std::function<int(const std::filesystem::path& from, const std::filesystem::path& to)>;
@@ -31,13 +27,13 @@ struct PublishOptions {
   std::optional<std::string> expectedSHA256;    // checked by the compatible path
   std::optional<std::string> expectedChecksum;  // in checksumMode; wins over expectedSHA256
   VerificationMode checksumMode = VerificationMode::sha256;
-  std::function<void()> checkDevices;          // throws when a job root changed
-  std::function<void(std::int64_t)> onChunk;   // bytes of each piece the compatible path writes
+  std::function<void()> checkDevices;         // throws when a job root changed
+  std::function<void(std::int64_t)> onChunk;  // bytes of each piece the compatible path writes
   ExclusiveRename exclusiveRename = defaultExclusiveRename;
 };
 
 struct Publication {
-  std::string method;
+  PublishingMethod method = PublishingMethod::atomicExclusiveRename;
   // Read-only, on the file now under the target name (opened on the temporary before the
   // rename, or on the created target): lets the caller act on exactly the file it published.
   // Invalid when no such descriptor could be had; the caller then acts by path or not at all.

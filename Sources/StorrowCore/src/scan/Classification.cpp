@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "StorrowCore/StorrowEngine.h"
 #include "naming/CaseMapping.h"
 #include "naming/PathExtension.h"
 #include "naming/SourcePath.h"
-#include "StorrowCore/StorrowEngine.h"
 
 namespace StorrowCore::engine {
 namespace {
@@ -23,7 +23,7 @@ constexpr std::array kRawExtensions{"arw"sv, "cr2"sv, "cr3"sv, "nef"sv, "nrw"sv,
                                     "raf"sv, "srw"sv, "orf"sv, "pef"sv, "3fr"sv, "iiq"sv};
 constexpr std::array kJpgExtensions{"jpg"sv, "jpeg"sv};
 constexpr std::array kImageExtensions{"png"sv, "tif"sv, "tiff"sv, "heic"sv, "hif"sv, "heif"sv, "webp"sv, "avif"sv};
-constexpr std::array kVideoExtensions{"mp4"sv, "mov"sv, "mxf"sv,  "mts"sv,  "m2ts"sv, "avi"sv, "crm"sv,
+constexpr std::array kVideoExtensions{"mp4"sv, "mov"sv,  "mxf"sv,  "mts"sv, "m2ts"sv, "avi"sv, "crm"sv,
                                       "r3d"sv, "braw"sv, "insv"sv, "arx"sv, "ari"sv,  "mkv"sv, "nev"sv};
 // Action cameras write these low-resolution copies beside every clip.
 constexpr std::array kAlwaysProxyExtensions{"lrv"sv, "lrf"sv};

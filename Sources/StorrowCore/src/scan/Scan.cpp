@@ -8,14 +8,14 @@
 #include <string_view>
 #include <vector>
 
+#include "StorrowCore/FinderOrder.h"
+#include "StorrowCore/StorrowEngine.h"
+#include "naming/SourcePath.h"
+#include "naming/Utf8Text.h"
 #include "scan/Classification.h"
 #include "system/FileSystem.h"
 #include "system/Guards.h"
-#include "naming/SourcePath.h"
-#include "StorrowCore/FinderOrder.h"
-#include "StorrowCore/StorrowEngine.h"
 #include "system/SystemError.h"
-#include "naming/Utf8Text.h"
 
 namespace StorrowCore {
 namespace {

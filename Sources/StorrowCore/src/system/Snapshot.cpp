@@ -2,17 +2,17 @@
 
 #include <array>
 
-#include "system/Guards.h"
 #include "StorrowCore/StorrowError.h"
+#include "system/Guards.h"
 
 namespace StorrowCore::engine {
 namespace {
 
 // statfs f_type values of file systems that number inodes on lookup.
 constexpr std::array<std::int64_t, 6> kUnstableInodeFileSystems{
-    0x4d44,      // MSDOS_SUPER_MAGIC: msdos and vfat
-    0x2011BAB0,  // EXFAT_SUPER_MAGIC
-    0x65735546,  // FUSE_SUPER_MAGIC: fuse and fuseblk (exfat-fuse, ntfs-3g, sshfs, ...)
+    0x4d44,                                  // MSDOS_SUPER_MAGIC: msdos and vfat
+    0x2011BAB0,                              // EXFAT_SUPER_MAGIC
+    0x65735546,                              // FUSE_SUPER_MAGIC: fuse and fuseblk (exfat-fuse, ntfs-3g, sshfs, ...)
     static_cast<std::int64_t>(0xFF534D42u),  // CIFS_SUPER_MAGIC (noserverino numbers inodes itself)
     static_cast<std::int64_t>(0xFE534D42u),  // SMB2_SUPER_MAGIC
     0x517B,                                  // SMB_SUPER_MAGIC
@@ -21,12 +21,9 @@ constexpr std::array<std::int64_t, 6> kUnstableInodeFileSystems{
 }  // namespace
 
 Snapshot snapshotOf(const struct stat& status) {
-  return Snapshot{static_cast<std::uint64_t>(status.st_dev),
-                  static_cast<std::uint64_t>(status.st_ino),
-                  static_cast<std::int64_t>(status.st_size),
-                  static_cast<std::int64_t>(status.st_mtim.tv_sec),
-                  static_cast<std::int64_t>(status.st_mtim.tv_nsec),
-                  static_cast<std::int64_t>(status.st_ctim.tv_sec),
+  return Snapshot{static_cast<std::uint64_t>(status.st_dev),         static_cast<std::uint64_t>(status.st_ino),
+                  static_cast<std::int64_t>(status.st_size),         static_cast<std::int64_t>(status.st_mtim.tv_sec),
+                  static_cast<std::int64_t>(status.st_mtim.tv_nsec), static_cast<std::int64_t>(status.st_ctim.tv_sec),
                   static_cast<std::int64_t>(status.st_ctim.tv_nsec)};
 }
 

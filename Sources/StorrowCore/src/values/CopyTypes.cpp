@@ -10,19 +10,21 @@ double CopyProgress::fraction() const {
 }
 
 std::int64_t CopyReport::copiedCount() const {
-  return std::count_if(records.begin(), records.end(), [](const CopyRecord& r) { return r.action == "copied"; });
+  return std::count_if(records.begin(), records.end(),
+                       [](const CopyRecord& r) { return r.action == CopyAction::copied; });
 }
 
 std::int64_t CopyReport::skippedCount() const {
-  return std::count_if(records.begin(), records.end(), [](const CopyRecord& r) { return r.action == "skipped"; });
+  return std::count_if(records.begin(), records.end(),
+                       [](const CopyRecord& r) { return r.action == CopyAction::skipped; });
 }
 
 bool CopyReport::selectedScopeVerified() const {
-  if (status != "completed") return false;
+  if (status != CopyStatus::completed) return false;
   if (configuration.verify == VerificationMode::quick) return false;
   if (records.empty()) return false;
   return std::none_of(records.begin(), records.end(),
-                      [](const CopyRecord& r) { return r.action == "skipped-conflict"; });
+                      [](const CopyRecord& r) { return r.action == CopyAction::skippedConflict; });
 }
 
 bool CopyReport::safeToRemove() const {

@@ -116,7 +116,8 @@ std::optional<Date> parseIso8601(std::string_view text) {
   }
   if (at != text.size()) return std::nullopt;
   auto point = sys_days{ymd} + hours{h} + minutes{mi} + seconds{s} - minutes{offsetMinutes};
-  return saturatingDate(static_cast<__int128>(duration_cast<seconds>(point.time_since_epoch()).count()) * 1'000'000'000 + nanos);
+  return saturatingDate(
+      static_cast<__int128>(duration_cast<seconds>(point.time_since_epoch()).count()) * 1'000'000'000 + nanos);
 }
 
 }  // namespace StorrowCore

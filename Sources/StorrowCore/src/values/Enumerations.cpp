@@ -49,14 +49,52 @@ std::string_view rawValue(MediaCategory category) {
   return "";
 }
 
+std::string_view rawValue(CopyAction action) {
+  switch (action) {
+    case CopyAction::copied: return "copied";
+    case CopyAction::skipped: return "skipped";
+    case CopyAction::skippedConflict: return "skipped-conflict";
+  }
+  return "";
+}
+
+std::string_view rawValue(PublishingMethod method) {
+  switch (method) {
+    case PublishingMethod::atomicExclusiveRename: return "atomic-exclusive-rename";
+    case PublishingMethod::exclusiveCreateVerified: return "exclusive-create-verified";
+    case PublishingMethod::explicitAtomicReplaceVerified: return "explicit-atomic-replace-verified";
+    case PublishingMethod::existingSha256Verified: return "existing-sha256-verified";
+    case PublishingMethod::conflictSkippedUnverified: return "conflict-skipped-unverified";
+  }
+  return "";
+}
+
+std::string_view rawValue(CopyStage stage) {
+  switch (stage) {
+    case CopyStage::copy: return "copy";
+    case CopyStage::verify: return "verify";
+    case CopyStage::size: return "size";
+  }
+  return "";
+}
+
+std::string_view rawValue(CopyStatus status) {
+  switch (status) {
+    case CopyStatus::completed: return "completed";
+  }
+  return "";
+}
+
 std::optional<VerificationMode> verificationModeFromRaw(std::string_view text) {
   return lookup(allVerificationModes, text);
 }
-std::optional<ConflictPolicy> conflictPolicyFromRaw(std::string_view text) {
-  return lookup(allConflictPolicies, text);
+std::optional<ConflictPolicy> conflictPolicyFromRaw(std::string_view text) { return lookup(allConflictPolicies, text); }
+std::optional<MediaCategory> mediaCategoryFromRaw(std::string_view text) { return lookup(allMediaCategories, text); }
+std::optional<CopyAction> copyActionFromRaw(std::string_view text) { return lookup(allCopyActions, text); }
+std::optional<PublishingMethod> publishingMethodFromRaw(std::string_view text) {
+  return lookup(allPublishingMethods, text);
 }
-std::optional<MediaCategory> mediaCategoryFromRaw(std::string_view text) {
-  return lookup(allMediaCategories, text);
-}
+std::optional<CopyStage> copyStageFromRaw(std::string_view text) { return lookup(allCopyStages, text); }
+std::optional<CopyStatus> copyStatusFromRaw(std::string_view text) { return lookup(allCopyStatuses, text); }
 
 }  // namespace StorrowCore

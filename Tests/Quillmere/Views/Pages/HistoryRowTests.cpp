@@ -68,10 +68,12 @@ TEST(HistoryRow, TheExportMenuNeedsAReportAndRetryWaitsForTheRunningJob) {
   entry.reportPath = "/state/Reports/E-1/report.json";
   row = presentHistoryRow(entry, true);
   EXPECT_FALSE(row.retryEnabled);
-  std::vector<HistoryExportItem> expected{
-      {QString::fromUtf8("JSON 校验报告…"), "json"},        {QString::fromUtf8("PDF 交付报告…"), "pdf"},
-      {QString::fromUtf8("TXT 文本报告…"), "txt"},          {QString::fromUtf8("文件校验清单…"), "checksums"},
-      {QString::fromUtf8("MHL 1.1 清单（如已生成）…"), "mhl"}, {QString::fromUtf8("传输日志…"), "log"}};
+  std::vector<HistoryExportItem> expected{{QString::fromUtf8("JSON 校验报告…"), "json"},
+                                          {QString::fromUtf8("PDF 交付报告…"), "pdf"},
+                                          {QString::fromUtf8("TXT 文本报告…"), "txt"},
+                                          {QString::fromUtf8("文件校验清单…"), "checksums"},
+                                          {QString::fromUtf8("MHL 1.1 清单（如已生成）…"), "mhl"},
+                                          {QString::fromUtf8("传输日志…"), "log"}};
   EXPECT_EQ(row.exports, expected);
 }
 

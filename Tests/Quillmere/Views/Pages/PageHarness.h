@@ -49,16 +49,16 @@ struct PageHarness {
   }
 
   Quillmere::QueueActions queueActions() {
-    auto record = [this](std::string name) { return [this, name] { calls.push_back(name); }; };
-    auto recordID = [this](std::string name) {
+    auto record = [this](const std::string& name) { return [this, name] { calls.push_back(name); }; };
+    auto recordID = [this](const std::string& name) {
       return [this, name](const QString& id) { calls.push_back(name + ":" + id.toStdString()); };
     };
-    return {record("runNextQueuedJob"), record("stopAll"), record("togglePause"), recordID("resumeQueuedJob"),
-            recordID("cancelQueuedJob"), recordID("deleteQueuedJob")};
+    return {record("runNextQueuedJob"),  record("stopAll"),           record("togglePause"),
+            recordID("resumeQueuedJob"), recordID("cancelQueuedJob"), recordID("deleteQueuedJob")};
   }
 
   Quillmere::PresetActions presetActions() {
-    auto recordID = [this](std::string name) {
+    auto recordID = [this](const std::string& name) {
       return [this, name](const QString& id) { calls.push_back(name + ":" + id.toStdString()); };
     };
     return {recordID("savePreset"), recordID("loadPreset"), recordID("deletePreset")};

@@ -55,10 +55,10 @@ TEST(QueuePage, RowsFollowTheQueueHistoryAndActiveJob) {
 
   // Every role the delegates bind has a name and a value.
   auto names = page.rows()->roleNames();
-  for (const char* role : {"id", "historyID", "title", "iconName", "iconColor", "statusLabel", "statusColor",
-                           "createdText", "pauseShown", "pauseTitle", "retryShown", "deleteEnabled", "deleteHelp",
-                           "cancelShown", "project", "camera", "card", "verify", "source", "destinations", "detail",
-                           "liveShown"}) {
+  for (const char* role : {"id",          "historyID",    "title",      "iconName",   "iconColor",  "statusLabel",
+                           "statusColor", "createdText",  "pauseShown", "pauseTitle", "retryShown", "deleteEnabled",
+                           "deleteHelp",  "cancelShown",  "project",    "camera",     "card",       "verify",
+                           "source",      "destinations", "detail",     "liveShown"}) {
     EXPECT_TRUE(names.values().contains(role)) << role;
     EXPECT_TRUE(page.rows()->value(0, role).isValid()) << role;
   }

@@ -58,7 +58,8 @@ TEST(QueueRow, EachStatusWithAndWithoutWarningShowsItsRow) {
     EXPECT_EQ(row.retryShown, c.retry);
     EXPECT_EQ(row.deleteEnabled, c.deletable);
     bool busy = c.status == Status::running || c.status == Status::paused || c.status == Status::waitingForMedia;
-    EXPECT_EQ(row.deleteHelp, QString::fromUtf8(busy ? "请先停止任务，再从列表删除" : "仅删除队列项，保留已拷贝文件、历史与报告"));
+    EXPECT_EQ(row.deleteHelp,
+              QString::fromUtf8(busy ? "请先停止任务，再从列表删除" : "仅删除队列项，保留已拷贝文件、历史与报告"));
     EXPECT_EQ(row.cancelShown, c.cancel);
     EXPECT_FALSE(row.liveShown);
   }
@@ -193,8 +194,8 @@ TEST(QueueHeader, RunNeedsAQueuedJobAndNoBusyOneStopNeedsSomethingToStop) {
 TEST(QueueLiveBlock, TheStageLabelAndTheCutPercentage) {
   EXPECT_EQ(stageLabel("copy"), QString::fromUtf8("拷贝阶段"));
   for (const char* stage : {"verify", "size", "Copy", ""}) EXPECT_EQ(stageLabel(stage), QString::fromUtf8("校验阶段"));
-  const std::pair<double, const char*> percents[] = {
-      {0.0, "0%"}, {0.999, "99%"}, {0.5, "50%"}, {1.0, "100%"}, {1.7, "100%"}, {-0.2, "0%"}, {std::nan(""), "0%"}};
+  const std::pair<double, const char*> percents[] = {{0.0, "0%"},   {0.999, "99%"}, {0.5, "50%"},        {1.0, "100%"},
+                                                     {1.7, "100%"}, {-0.2, "0%"},   {std::nan(""), "0%"}};
   for (auto [fraction, text] : percents) EXPECT_EQ(stagePercentText(fraction), text) << fraction;
 }
 

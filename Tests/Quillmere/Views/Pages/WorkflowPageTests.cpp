@@ -71,7 +71,8 @@ TEST(WorkflowDateRange, OnStoresTheStartOfTodayAndTheTimeReadAnewOffStoresNeithe
   EXPECT_EQ(stored.at("modifiedAfter").get<double>(), 796431600.0);
   EXPECT_EQ(stored.at("modifiedBefore").get<double>(), 796483801.0);
   EXPECT_TRUE(page.dateRangeOn());
-  EXPECT_EQ(page.startPickerDate().toMSecsSinceEpoch(), QDateTime(QDate(2026, 3, 29), QTime(0, 0), berlin).toMSecsSinceEpoch());
+  EXPECT_EQ(page.startPickerDate().toMSecsSinceEpoch(),
+            QDateTime(QDate(2026, 3, 29), QTime(0, 0), berlin).toMSecsSinceEpoch());
   EXPECT_EQ(page.endPickerDate().toMSecsSinceEpoch(), readings[1].toMSecsSinceEpoch());
 
   page.setDateRange(false);
@@ -235,7 +236,8 @@ TEST(WorkflowChoices, HintsAndColoursFollowTheStoredModeAndPolicy) {
   const ModeCase modes[] = {
       {"quick", "快速模式只核对大小，不能证明内容一致。", "orange", false},
       {"safe", "从目标重新读取文件，以所选算法核对内容。", "muted", true},
-      {"dual", "至少两个目标：存储卡先到主拷贝，校验后由主拷贝生成备份。每份目标独立校验；不同文件夹不代表独立磁盘。", "muted", true},
+      {"dual", "至少两个目标：存储卡先到主拷贝，校验后由主拷贝生成备份。每份目标独立校验；不同文件夹不代表独立磁盘。",
+       "muted", true},
   };
   p.model->setSetting("verification", "blake3");
   for (const auto& c : modes) {
@@ -267,11 +269,13 @@ TEST(WorkflowChoices, HintsAndColoursFollowTheStoredModeAndPolicy) {
   // The tables the pickers list, in their order, with the stored texts as values.
   auto values = [](const QVariantList& items) {
     QStringList out;
-    for (const auto& item : items) out.append(item.toMap().value("value").toString() + "=" + item.toMap().value("label").toString());
+    for (const auto& item : items)
+      out.append(item.toMap().value("value").toString() + "=" + item.toMap().value("label").toString());
     return out;
   };
-  EXPECT_EQ(values(WorkflowPage::modes()), (QStringList{QString::fromUtf8("quick=快速拷贝"), QString::fromUtf8("safe=安全校验"),
-                                                          QString::fromUtf8("dual=双盘备份")}));
+  EXPECT_EQ(values(WorkflowPage::modes()),
+            (QStringList{QString::fromUtf8("quick=快速拷贝"), QString::fromUtf8("safe=安全校验"),
+                         QString::fromUtf8("dual=双盘备份")}));
   EXPECT_EQ(values(WorkflowPage::algorithms()),
             (QStringList{"sha256=SHA-256", "xxh64=XXHash64", "md5=MD5", "blake3=BLAKE3"}));
   EXPECT_EQ(values(WorkflowPage::policies()),

@@ -176,10 +176,12 @@ TEST(DestinationPanel, PathPreviewByScope) {
     SavedSettings settings;
     settings.mediaOnly = c.mediaOnly;
     settings.classify = c.classify;
-    EXPECT_EQ(destinationPathPreview(c.source, QStringLiteral("2026-12-16/秋"), settings), QString::fromUtf8(c.expected));
+    EXPECT_EQ(destinationPathPreview(c.source, QStringLiteral("2026-12-16/秋"), settings),
+              QString::fromUtf8(c.expected));
   }
   SavedSettings settings;
-  EXPECT_EQ(destinationPathPreview(true, QStringLiteral("模板无效"), settings), QStringLiteral("目标目录 / 模板无效 / 素材"));
+  EXPECT_EQ(destinationPathPreview(true, QStringLiteral("模板无效"), settings),
+            QStringLiteral("目标目录 / 模板无效 / 素材"));
 }
 
 TEST(StartBar, SummaryTitleOpacityAndQueueRow) {
@@ -211,15 +213,15 @@ TEST(StartBar, SummaryTitleOpacityAndQueueRow) {
        "arrow.down.to.line", 1.0, true, "查看队列 (0)"},
       {1, true, 1, false, true, "/media/u/CARD", true, 2, "1 个目标", "1 字节 待处理", "拷贝进行中",
        "arrow.triangle.2.circlepath", 0.4, true, "查看队列 (2)"},
-      {1, true, 1, false, false, "", false, 0, "1 个目标", "1 字节 待处理", "开始拷贝", "arrow.down.to.line", 0.4, false,
-       "查看队列 (0)"},
+      {1, true, 1, false, false, "", false, 0, "1 个目标", "1 字节 待处理", "开始拷贝", "arrow.down.to.line", 0.4,
+       false, "查看队列 (0)"},
       // Far beyond any disk: held at the largest count instead of wrapping to a negative one.
       {4, true, std::int64_t{1} << 62, true, false, "/data/a", true, 0, "4 个目标", "9.22 EB 待处理", "开始拷贝",
        "arrow.down.to.line", 1.0, true, "查看队列 (0)"},
   };
   for (const auto& c : cases) {
-    StartBarInput input{c.targets, c.completed, c.bytes, c.canStart, c.busy, QString::fromUtf8(c.selected), &matches,
-                        c.listed, c.queue};
+    StartBarInput input{c.targets, c.completed, c.bytes, c.canStart, c.busy, QString::fromUtf8(c.selected),
+                        &matches,  c.listed,    c.queue};
     auto view = startBar(input);
     EXPECT_EQ(view.targetsText, QString::fromUtf8(c.targetsText));
     EXPECT_EQ(view.pendingText, QString::fromUtf8(c.pending));
@@ -243,7 +245,8 @@ TEST(FolderLayouts, LayoutTableAndLabels) {
   const Row rows[] = {
       {"组合命名：日期＋项目＋设备概览＋机位＋卡号", "{date}{project}{device}机位{camera}卡号{card}", true,
        "日期＋项目＋设备概览＋机位卡号"},
-      {"分层目录：日期 / 项目 / 机位 / 卡号", "{date}/{project}/机位{camera}/卡号{card}", true, "日期 / 项目 / 机位 / 卡号"},
+      {"分层目录：日期 / 项目 / 机位 / 卡号", "{date}/{project}/机位{camera}/卡号{card}", true,
+       "日期 / 项目 / 机位 / 卡号"},
       {"按日期与项目", "{date}/{project}", true, "日期 / 项目"},
       {"保留来源名称", "{date}/{project}/{camera}/{card}/{source}", false, "包含来源名称"},
   };
@@ -255,13 +258,13 @@ TEST(FolderLayouts, LayoutTableAndLabels) {
   }
   EXPECT_EQ(folderLayoutButtonTitle(SavedSettings{}.directoryTemplate), QStringLiteral("目录格式：包含来源名称"));
   const std::pair<const char*, const char*> custom[] = {
-      {"{date}/{project} ", "自定义"},   // a trailing space
+      {"{date}/{project} ", "自定义"},  // a trailing space
       {" {date}/{project}", "自定义"},
-      {"{DATE}/{project}", "自定义"},    // no case folding
+      {"{DATE}/{project}", "自定义"},  // no case folding
       {"{date}/{project}/", "自定义"},
       {"{date}{project}机位{camera}卡号{card}", "自定义"},  // the old one-level template
       {"", "自定义"},
-      {"\xff{date}", "自定义"},          // ill-formed bytes match nothing
+      {"\xff{date}", "自定义"},  // ill-formed bytes match nothing
       {"{date}/{project}", "日期 / 项目"},
   };
   for (const auto& [templ, label] : custom) EXPECT_EQ(folderLayoutLabel(templ), QString::fromUtf8(label)) << templ;

@@ -129,9 +129,9 @@ QStringList shown(const std::vector<CategoryChip>& chips) {
 
 TEST(CategoryChips, FixedOrderOnlyCategoriesWithFilesNoPanoramaChip) {
   const std::vector<PreviewFile> files{
-      fileOf("a.mp4", "视频"),       fileOf("b.arw", "RAW"),       fileOf("PANORAMA/1.jpg", "全景序列"),
-      fileOf("c.jpg", "JPG"),        fileOf("d.arw", "RAW"),       fileOf("e.wav", "声音"),
-      fileOf("f.xml", "伴随文件"),   fileOf("g.lrf", "视频代理"),
+      fileOf("a.mp4", "视频"),     fileOf("b.arw", "RAW"),      fileOf("PANORAMA/1.jpg", "全景序列"),
+      fileOf("c.jpg", "JPG"),      fileOf("d.arw", "RAW"),      fileOf("e.wav", "声音"),
+      fileOf("f.xml", "伴随文件"), fileOf("g.lrf", "视频代理"),
   };
   auto chips = categoryChips(categoryCounts(files), static_cast<int>(files.size()), QStringLiteral("RAW"));
   EXPECT_EQ(shown(chips), (QStringList{"全部:8", "RAW:2", "JPG:1", "视频:1", "声音:1", "视频代理:1", "伴随文件:1"}));
@@ -158,7 +158,8 @@ TEST(IngestEmptyState, ThreeStatesAndTheirButton) {
     bool button, enabled;
   };
   const Case cases[] = {
-      {true, false, false, "doc.text.magnifyingglass", "正在清点素材", "扫描完成后显示真实文件数量与大小", false, false},
+      {true, false, false, "doc.text.magnifyingglass", "正在清点素材", "扫描完成后显示真实文件数量与大小", false,
+       false},
       {true, true, true, "doc.text.magnifyingglass", "正在清点素材", "扫描完成后显示真实文件数量与大小", false, false},
       {false, true, false, "sdcard", "没有符合范围的素材", "调整拷贝范围，或选择其他数据源", true, true},
       {false, true, true, "sdcard", "没有符合范围的素材", "调整拷贝范围，或选择其他数据源", true, false},

@@ -74,7 +74,7 @@ TEST(PreviewLoader, JpegIsShownUprightByItsExifOrientationAndScaledToFit) {
   ASSERT_TRUE(waitForState(loader, PreviewLoader::State::Picture));
   const auto& image = loader.image();
   EXPECT_EQ(image.size(), QSize(15, 30));  // 40 × 80 upright, scaled into 30 × 30
-  EXPECT_TRUE(isRed(image.pixel(7, 2)));    // the left half is now on top
+  EXPECT_TRUE(isRed(image.pixel(7, 2)));   // the left half is now on top
   EXPECT_TRUE(isBlue(image.pixel(7, 27)));
 }
 
@@ -84,8 +84,9 @@ TEST(PreviewLoader, OrientationTableMatchesTheImageReader) {
   QImage quadrants(60, 40, QImage::Format_RGB32);
   for (int y = 0; y < 40; ++y)
     for (int x = 0; x < 60; ++x)
-      quadrants.setPixel(x, y, x < 30 ? (y < 20 ? qRgb(255, 0, 0) : qRgb(0, 255, 0))
-                                      : (y < 20 ? qRgb(0, 0, 255) : qRgb(255, 255, 255)));
+      quadrants.setPixel(
+          x, y,
+          x < 30 ? (y < 20 ? qRgb(255, 0, 0) : qRgb(0, 255, 0)) : (y < 20 ? qRgb(0, 0, 255) : qRgb(255, 255, 255)));
   for (int orientation = 1; orientation <= 8; ++orientation) {
     auto path = temp / ("o" + std::to_string(orientation) + ".jpg");
     writeJpeg(path, quadrants, orientation);
@@ -96,8 +97,8 @@ TEST(PreviewLoader, OrientationTableMatchesTheImageReader) {
     plainReader.setAutoTransform(false);
     const QImage ours = orientedImage(plainReader.read(), orientation);
     ASSERT_EQ(ours.size(), expected.size()) << orientation;
-    for (auto [x, y] : {std::pair{3, 3}, {ours.width() - 4, 3}, {3, ours.height() - 4},
-                        {ours.width() - 4, ours.height() - 4}}) {
+    for (auto [x, y] :
+         {std::pair{3, 3}, {ours.width() - 4, 3}, {3, ours.height() - 4}, {ours.width() - 4, ours.height() - 4}}) {
       const QRgb a = ours.pixel(x, y), b = expected.pixel(x, y);
       EXPECT_LT(std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)), 90)
           << "orientation " << orientation << " at " << x << "," << y;

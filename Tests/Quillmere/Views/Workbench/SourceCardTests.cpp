@@ -15,7 +15,9 @@ struct IconCase {
 
 TEST(SourceCard, IconFollowsTheKindOfSource) {
   const IconCase cases[] = {
-      {true, true, "sdcard"}, {false, false, "folder"}, {true, false, "externaldrive"},
+      {true, true, "sdcard"},
+      {false, false, "folder"},
+      {true, false, "externaldrive"},
       // An added folder that sits on a card is still listed as a card when the list says so.
       {false, true, "sdcard"},
   };
@@ -99,8 +101,8 @@ TEST(SourceSelection, BatchTitleCountsAndEnablesOnlyWithTicks) {
 TEST(SourceSelection, SelectAllReplacesAndTicksOfVanishedSourcesStay) {
   SourceSelectionState state;
   state.toggle(QStringLiteral("/media/u/GONE"));
-  state.selectAll({QStringLiteral("/1"), QStringLiteral("/2"), QStringLiteral("/3"), QStringLiteral("/4"),
-                   QStringLiteral("/5")});
+  state.selectAll(
+      {QStringLiteral("/1"), QStringLiteral("/2"), QStringLiteral("/3"), QStringLiteral("/4"), QStringLiteral("/5")});
   EXPECT_EQ(state.count(), 5);  // replaced, not added to
   EXPECT_FALSE(state.isTicked(QStringLiteral("/media/u/GONE")));
 

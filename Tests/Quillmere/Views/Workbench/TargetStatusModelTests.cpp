@@ -33,7 +33,7 @@ TEST(TargetFacts, ReadsARealFolderAndAMissingOne) {
   EXPECT_TRUE(facts.exists);
   ASSERT_TRUE(facts.available);
   EXPECT_GT(*facts.available, 0);
-  struct stat status{};
+  struct stat status {};
   ASSERT_EQ(::stat((temp / "dest").c_str(), &status), 0);
   EXPECT_EQ(facts.fileSystem, static_cast<std::uint64_t>(status.st_dev));
   EXPECT_EQ(facts.local, std::optional<bool>(true));
@@ -54,8 +54,10 @@ TEST(TargetStatusModel, CardsSameVolumeAndTheMissingFolderComeFromBackgroundRead
   EXPECT_EQ(model.count(), 3);
   // Nothing is known before the reads answer, and nothing was read on this thread.
   EXPECT_FALSE(model.card(0).known);
-  ASSERT_TRUE(waitFor([&] { return model.facts((temp / "missing").string()).has_value() &&
-                                   model.facts((temp / "a").string()) && model.facts((temp / "b").string()); }));
+  ASSERT_TRUE(waitFor([&] {
+    return model.facts((temp / "missing").string()).has_value() && model.facts((temp / "a").string()) &&
+           model.facts((temp / "b").string());
+  }));
   EXPECT_TRUE(model.sameVolume());  // two folders of one file system
   auto primary = model.card(0);
   EXPECT_EQ(primary.role, QStringLiteral("主拷贝"));

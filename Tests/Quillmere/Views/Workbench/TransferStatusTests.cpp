@@ -41,8 +41,8 @@ TEST(TransferStatus, StateTable) {
        "DCIM/100/A001.MP4", false, false, true, true, "pause.fill", "暂停拷贝", false},
       {"running, card offered", true, false, false, false, "正在拷贝", true, false, "arrow.down.right.circle", true,
        "DCIM/100/A001.MP4", false, false, true, true, "pause.fill", "暂停拷贝", false},
-      {"paused", true, true, false, false, "已暂停", false, false, "arrow.down.right.circle", true,
-       "DCIM/100/A001.MP4", false, false, true, true, "play.fill", "继续拷贝", false},
+      {"paused", true, true, false, false, "已暂停", false, false, "arrow.down.right.circle", true, "DCIM/100/A001.MP4",
+       false, false, true, true, "play.fill", "继续拷贝", false},
       {"stopping", true, false, true, false, "正在停止", false, false, "arrow.down.right.circle", true,
        "DCIM/100/A001.MP4", false, false, true, false, "pause.fill", "暂停拷贝", false},
       {"success", false, false, false, true, "拷贝完成", false, false, "checkmark.circle.fill", true,
@@ -50,7 +50,8 @@ TEST(TransferStatus, StateTable) {
       {"success, card offered", false, false, false, true, "拷贝完成", true, true, "checkmark.circle.fill", true,
        "报告已保存，可在拷贝记录中导出", true, true, false, false, "pause.fill", "暂停拷贝", true},
       {"failed", false, false, false, false, "拷贝未完成", false, true, "circle.dashed", false,
-       "任务未完成，可修复问题后重试；已完成文件会重新校验", false, true, false, false, "pause.fill", "暂停拷贝", false},
+       "任务未完成，可修复问题后重试；已完成文件会重新校验", false, true, false, false, "pause.fill", "暂停拷贝",
+       false},
       {"conflicts skipped", false, false, false, false, "拷贝完成（有跳过）", false, true, "circle.dashed", false,
        "准备好数据源与目标后，即可开始拷贝", false, true, false, false, "pause.fill", "暂停拷贝", false},
       {"cancelled", false, false, false, false, "已终止", false, false, "circle.dashed", false,
@@ -159,8 +160,8 @@ TEST(TransferStatus, StageCaptionsPercentagesAndCounts) {
 }
 
 TEST(TransferStatus, WholePercentTruncates) {
-  const std::pair<double, int> cases[] = {{0.0, 0},   {0.004, 0},  {0.01, 1},  {0.1, 10}, {0.3, 30},
-                                          {0.7, 70},  {0.999, 99}, {0.9999, 99}, {1.0, 100}, {0.145, 14}};
+  const std::pair<double, int> cases[] = {{0.0, 0},  {0.004, 0},  {0.01, 1},    {0.1, 10},  {0.3, 30},
+                                          {0.7, 70}, {0.999, 99}, {0.9999, 99}, {1.0, 100}, {0.145, 14}};
   for (const auto& [fraction, percent] : cases) EXPECT_EQ(wholePercent(fraction), percent) << fraction;
   // Every whole percent stored as a double shows as itself.
   for (int i = 0; i <= 100; ++i) EXPECT_EQ(wholePercent(i / 100.0), i) << i;

@@ -89,7 +89,8 @@ TEST_F(PresenterFixture, SourcePathsAndTheFileListFollowTheSourcesAndTheScan) {
 TEST(WorkbenchTexts, EveryKeyedTextIsPresentOnceAndSharesTheConstantsBytes) {
   const QVariantMap texts = WorkbenchPresenter::texts();
   EXPECT_EQ(texts.size(), static_cast<qsizetype>(std::size(WorkbenchTexts::pageTexts)));  // no key twice
-  for (const auto& entry : WorkbenchTexts::pageTexts) EXPECT_FALSE(texts.value(entry.key).toString().isEmpty()) << entry.key;
+  for (const auto& entry : WorkbenchTexts::pageTexts)
+    EXPECT_FALSE(texts.value(entry.key).toString().isEmpty()) << entry.key;
   struct Case {
     const char* key;
     const char* text;
@@ -224,7 +225,6 @@ TEST_F(PresenterFixture, DestinationsFeedTheStatusModelAndRemovalMovesCardsUp) {
   EXPECT_FALSE(hints.value("showSameVolumeWarning").toBool());
 }
 
-
 // A scanned folder source with one file and a destination: the model can start.
 struct StartFixture : PresenterFixture {
   std::vector<std::string> calls;
@@ -234,7 +234,8 @@ struct StartFixture : PresenterFixture {
         [this] { calls.push_back("enqueue"); },
         [this] { calls.push_back(model->queueEnabled() ? "runNext (queue on)" : "runNext (queue off)"); },
         [this]() -> std::optional<QString> { return offered; },
-        [this](const QString& id) { calls.push_back("resume " + id.toStdString()); }, {}});
+        [this](const QString& id) { calls.push_back("resume " + id.toStdString()); },
+        {}});
   }
   void addScannedSource() {
     TestSupport::writeFile(harness.temp / "card" / "DCIM" / "A.JPG", "jpeg");
@@ -326,12 +327,14 @@ TEST(WorkbenchTexts, DestinationTextsHavePlainFormsOfTheirEmphasis) {
   auto model = harness.make();
   WorkbenchPresenter presenter(model.get(), nullptr);
   const auto texts = presenter.destinationTexts();
-  for (auto it = texts.begin(); it != texts.end(); ++it) EXPECT_FALSE(it.value().toString().isEmpty()) << it.key().toStdString();
+  for (auto it = texts.begin(); it != texts.end(); ++it)
+    EXPECT_FALSE(it.value().toString().isEmpty()) << it.key().toStdString();
   EXPECT_EQ(texts.value("companionOffer").toString(), QStringLiteral("接下来可以用**Ambrelis**筛选已归档的照片。"));
   EXPECT_EQ(texts.value("companionOfferPlain").toString(), QStringLiteral("接下来可以用Ambrelis筛选已归档的照片。"));
   EXPECT_EQ(texts.value("companionButtonPlain").toString(), QStringLiteral("用Ambrelis选片"));
   EXPECT_EQ(texts.value("emptyTargetAction").toString(), QStringLiteral("选择目标目录  ↗"));
-  EXPECT_EQ(texts.value("emptyTargetText").toString(), QStringLiteral("选择本地磁盘、移动硬盘\n或文件管理器中已挂载的 NAS 目录"));
+  EXPECT_EQ(texts.value("emptyTargetText").toString(),
+            QStringLiteral("选择本地磁盘、移动硬盘\n或文件管理器中已挂载的 NAS 目录"));
 }
 
 }  // namespace

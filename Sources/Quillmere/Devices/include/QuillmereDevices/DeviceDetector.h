@@ -25,8 +25,7 @@ struct DeviceDetector {
   // `paths`: every file of the source relative to it, "/"-separated, unfiltered, in scan order;
   // `metadata`: the samples in reading order. Reads nothing from disk. Throws only
   // std::bad_alloc.
-  static DeviceRecognition classify(const std::vector<std::string>& paths,
-                                    const std::vector<Metadata>& metadata);
+  static DeviceRecognition classify(const std::vector<std::string>& paths, const std::vector<Metadata>& metadata);
 
   // Samples at most 6 photos of each sampled extension and 6 videos of `source` (a folder,
   // volume or single file) and classifies `paths` with what it read. A stop request ends the

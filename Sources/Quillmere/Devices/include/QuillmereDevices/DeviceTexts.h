@@ -28,8 +28,7 @@ inline constexpr std::string_view canonNamingEvidence = "佳能 RAW 格式或 xx
 inline constexpr std::string_view sonyNamingEvidence = "ARW / MSDCF / PRIVATE/M4ROOT 特征";
 inline constexpr std::string_view goProNamingEvidence = "GoPro 专用目录或标准章节命名";
 inline constexpr std::string_view insta360NamingEvidence = "INSV / INSP 专用文件格式";
-inline constexpr std::string_view djiNamingEvidence =
-    "DJI_ 文件命名；飞行器 / Pocket / Action 共用，需机型元数据细分";
+inline constexpr std::string_view djiNamingEvidence = "DJI_ 文件命名；飞行器 / Pocket / Action 共用，需机型元数据细分";
 
 // Display texts of a recognition.
 inline constexpr std::string_view modelSeparator = " · ";  // between a brand title and its model

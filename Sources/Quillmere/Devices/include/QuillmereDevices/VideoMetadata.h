@@ -30,6 +30,6 @@ void initializeVideoMetadataReading() noexcept;
 // or any other format, whatever its name) or when `stop` is requested before or during the
 // read. Throws nothing.
 std::optional<VideoMetadata> readVideoMetadata(const std::filesystem::path& file,
-                                               std::stop_token stop = {}) noexcept;
+                                               const std::stop_token& stop = {}) noexcept;
 
 }  // namespace Quillmere

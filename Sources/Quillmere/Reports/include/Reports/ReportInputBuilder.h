@@ -30,12 +30,12 @@ struct RunFailure {
 
 // One engine run of a queued job.
 struct ReportRun {
-  std::string historyID;             // the report's id and folder name
-  std::string source;                // the job's source path
-  std::vector<std::string> targets;  // the job's destination paths, in order
-  std::string relativeFolder;        // the job's destination folder name
-  StorrowCore::CopyConfiguration configuration;  // gives mediaOnly, categorize and verify
-  StorrowCore::Date workerStart;     // taken before the engine started
+  std::string historyID;                                  // the report's id and folder name
+  std::string source;                                     // the job's source path
+  std::vector<std::string> targets;                       // the job's destination paths, in order
+  std::string relativeFolder;                             // the job's destination folder name
+  StorrowCore::CopyConfiguration configuration;           // gives mediaOnly, categorize and verify
+  StorrowCore::Date workerStart;                          // taken before the engine started
   std::vector<StorrowCore::CopyRecord> deliveredRecords;  // every onRecord, in arrival order
   std::optional<std::int64_t> expectedFileCopies;         // totalFiles of the last progress
   std::variant<StorrowCore::CopyReport, RunFailure> ending;

@@ -21,7 +21,7 @@ inline constexpr std::string_view mhlNote =
 
 // Errors of the domain "ReportExporter".
 inline constexpr std::string_view invalidTaskIdentifier = "无效的报告任务编号";  // code 1
-inline constexpr std::string_view pdfNotCreated = "无法创建 PDF 报告";         // code 2
+inline constexpr std::string_view pdfNotCreated = "无法创建 PDF 报告";           // code 2
 
 // Lines of report.txt and report.pdf, in their order.
 inline constexpr std::string_view taskIdentifier = "任务编号：";

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "StorrowCore/Date.h"
+#include "StorrowCore/Enumerations.h"
 
 namespace Quillmere {
 
@@ -18,7 +19,9 @@ struct ReportFileInput {
   std::string source;
   std::string destination;
   std::int64_t bytes = 0;
-  std::string action;     // "copied", "skipped" or "skipped-conflict"
+  // The raw text of a StorrowCore::CopyAction; a stored report may hold any text, which then
+  // counts as none of the three.
+  std::string action;
   std::string algorithm;  // "sha256", "md5", "xxh64", "blake3" or "quick"
   std::optional<std::string> computedHash;
   std::optional<std::string> readSource;  // the primary disk's copy in the dual-disk relay
@@ -42,7 +45,9 @@ struct ReportInput {
   bool categorize = false;
   std::string verification;  // the job's mode, for example "sha256"
   std::vector<ReportFileInput> records;
-  std::string status;  // "completed", "failed" or "cancelled"
+  // The raw text of StorrowCore::CopyStatus::completed, "failed" or "cancelled"; a stored
+  // report may hold any text, and every one but "completed" counts alike.
+  std::string status;
   std::optional<std::string> error;
   std::optional<std::int64_t> expectedFileCopies;
 
@@ -50,7 +55,9 @@ struct ReportInput {
 };
 
 // Only the exact text "completed" makes rows count as verified anywhere in the report set.
-inline bool isCompletedStatus(const std::string& status) { return status == "completed"; }
+inline bool isCompletedStatus(const std::string& status) {
+  return StorrowCore::copyStatusFromRaw(status) == StorrowCore::CopyStatus::completed;
+}
 
 struct ReportArtifacts {
   std::filesystem::path json;
