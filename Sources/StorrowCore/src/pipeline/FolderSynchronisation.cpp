@@ -12,9 +12,12 @@ void FolderSynchronisation::hand(const std::filesystem::path& folder, InodeNumbe
     return;
   }
   std::string text = pathText(folder);
-  std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
   // A flush that has not begun yet covers this name too.
-  if (!queued_.insert(text).second) return;
+  if (queued_.contains(text)) return;
+  // Only threads take folders off the list, so there is one whenever it is full.
+  changed_.wait(lock, [&] { return queue_.size() < waitingFolders; });
+  queued_.insert(text);
   queue_.push_back(std::move(text));
   if (workers_.size() < threads) {
     try {
@@ -47,6 +50,7 @@ void FolderSynchronisation::serve() {
     queue_.pop_front();
     queued_.erase(folder);
     ++busy_;
+    changed_.notify_all();  // room on the list
     lock.unlock();
     synchroniseFolder(folder);
     lock.lock();

@@ -28,6 +28,9 @@ namespace StorrowCore::engine {
 class FolderSynchronisation {
  public:
   static constexpr std::size_t threads = 2;  // one flush per destination disk at once
+  // Folders waiting for a flush at most; a new one waits for room, so a slow disk holds the
+  // job's thread back instead of the list growing with the run.
+  static constexpr std::size_t waitingFolders = 256;
 
   FolderSynchronisation() = default;
   // Waits for every flush handed in.
@@ -36,7 +39,7 @@ class FolderSynchronisation {
   FolderSynchronisation& operator=(const FolderSynchronisation&) = delete;
 
   // The folder a name was just published in, on a volume numbering inodes as `inodes` says;
-  // flushed as synchroniseFolder does it.
+  // flushed as synchroniseFolder does it. Waits while waitingFolders others wait.
   void hand(const std::filesystem::path& folder, InodeNumbers inodes);
   // Waits until every folder handed in was flushed.
   void finish();
