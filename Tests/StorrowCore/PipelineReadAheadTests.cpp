@@ -110,6 +110,55 @@ class ProofFileSystem : public engine::FileSystem {
   const std::vector<fs::path> disks_;
 };
 
+// Takes the request to read past the page cache and then refuses every such read with EINVAL,
+// as some file systems do. It notes which threads read the card through the cache.
+class DirectRefusingFileSystem : public ProofFileSystem {
+ public:
+  explicit DirectRefusingFileSystem(std::vector<fs::path> disks, fs::path card)
+      : ProofFileSystem(true, std::move(disks)), card_(std::move(card)) {}
+
+  int readPastCache(int fd) override {
+    std::lock_guard lock(mutex);
+    direct_.insert(fd);
+    return 0;
+  }
+  int readThroughCache(int fd) override {
+    std::lock_guard lock(mutex);
+    direct_.erase(fd);
+    return 0;
+  }
+  long read(int fd, void* buffer, std::size_t length) override {
+    {
+      std::lock_guard lock(mutex);
+      if (direct_.count(fd)) {
+        ++refused;
+        errno = EINVAL;
+        return -1;
+      }
+    }
+    const long got = ProofFileSystem::read(fd, buffer, length);
+    if (got > 0 && pathOfDescriptor(fd).starts_with(card_.string() + "/")) {
+      std::lock_guard lock(mutex);
+      cardReaders.insert(std::this_thread::get_id());
+    }
+    return got;
+  }
+  int close(int fd) override {
+    {
+      std::lock_guard lock(mutex);
+      direct_.erase(fd);
+    }
+    return ProofFileSystem::close(fd);
+  }
+
+  int refused = 0;
+  std::set<std::thread::id> cardReaders;
+
+ private:
+  const fs::path card_;
+  std::set<int> direct_;
+};
+
 struct Outcome {
   std::optional<StorrowError> error;
   RunLog log;
@@ -130,12 +179,16 @@ class PipelineReadAhead : public PipelineFixture {
 
   // One job to both disks, phase 2 threaded or not.
   Outcome run(bool concurrent, const std::function<void(ProofFileSystem&)>& fault = {}) {
+    ProofFileSystem fileSystem(concurrent, {disk1, disk2});
+    if (fault) fault(fileSystem);
+    return runOn(fileSystem);
+  }
+
+  Outcome runOn(ProofFileSystem& fileSystem) {
     fs::remove_all(disk1);
     fs::remove_all(disk2);
     fs::create_directories(disk1);
     fs::create_directories(disk2);
-    ProofFileSystem fileSystem(concurrent, {disk1, disk2});
-    if (fault) fault(fileSystem);
     Outcome outcome;
     {
       engine::ScopedFileSystem installed(fileSystem);
@@ -281,6 +334,28 @@ TEST_F(PipelineReadAhead, PausesInPhaseTwoChangeNothingThatARunDelivers) {
     EXPECT_EQ(threaded.log.records[i].destination, serial.log.records[i].destination);
     EXPECT_EQ(threaded.log.records[i].checksum, serial.log.records[i].checksum);
   }
+}
+
+// A file system that takes the flag to read past the cache and then refuses those reads: the
+// threads read on through the cache, from the same offset, and the run is the serial one.
+TEST_F(PipelineReadAhead, ReadsRefusedPastTheCacheGoOnThroughIt) {
+  const Outcome serial = run(false);
+  DirectRefusingFileSystem fileSystem({disk1, disk2}, card);
+  const Outcome threaded = runOn(fileSystem);
+  ASSERT_FALSE(serial.error) << serial.error->errorDescription();
+  ASSERT_FALSE(threaded.error) << threaded.error->errorDescription();
+  EXPECT_EQ(threaded.log.steps(), serial.log.steps());
+  ASSERT_EQ(threaded.log.records.size(), serial.log.records.size());
+  for (std::size_t i = 0; i < serial.log.records.size(); ++i) {
+    EXPECT_EQ(threaded.log.records[i].destination, serial.log.records[i].destination);
+    EXPECT_EQ(threaded.log.records[i].checksum, serial.log.records[i].checksum);
+  }
+  std::lock_guard lock(fileSystem.mutex);
+  EXPECT_GT(fileSystem.refused, 0);
+  // The card's proofs were read by the threads ahead, not all left to the job's thread.
+  std::set<std::thread::id> others = fileSystem.cardReaders;
+  others.erase(std::this_thread::get_id());
+  EXPECT_FALSE(others.empty());
 }
 
 }  // namespace

@@ -126,7 +126,7 @@ std::optional<ChecksumsAhead::Reading> ChecksumsAhead::read(const std::string& f
   // cache where the file system allows it, which also saves copying every byte through it;
   // the reads are whole pieces of the page-aligned buffer at multiples of its size.
   fs.dropCachedPages(input.get());
-  const bool direct = fs.readPastCache(input.get()) == 0;
+  bool direct = fs.readPastCache(input.get()) == 0;
   if (!direct) fs.adviseSequential(input.get());
   std::int64_t offset = 0;
   for (;;) {
@@ -146,6 +146,14 @@ std::optional<ChecksumsAhead::Reading> ChecksumsAhead::read(const std::string& f
     } else {
       do got = fs.read(input.get(), buffer, IoBuffer::size);
       while (got < 0 && errno == EINTR);
+      if (got < 0 && errno == EINVAL && fs.readThroughCache(input.get()) == 0) {
+        // The file system took the flag but refuses the reads: through the cache from here on.
+        // A refused read reads nothing, so the next one starts at the same offset; the pages
+        // were dropped above, so they still come from the medium.
+        direct = false;
+        fs.adviseSequential(input.get());
+        got = readFully(fs, input.get(), buffer, IoBuffer::size);
+      }
     }
     if (got < 0) return std::nullopt;
     if (got == 0) break;

@@ -84,6 +84,9 @@ class FileSystem {
   // page-aligned memory at page-aligned offsets. -1 with errno where the file system refuses
   // (tmpfs and others); reads then go through the cache as before.
   virtual int readPastCache(int fd);
+  // Undoes readPastCache: reads of fd go through the page cache again. For file systems that
+  // take the flag and then refuse the reads themselves (EINVAL).
+  virtual int readThroughCache(int fd);
 
   // Whether calls may come from several threads at once. The system's own file system: yes;
   // installed ones (tests) are single-threaded unless they say otherwise, and the engine then
