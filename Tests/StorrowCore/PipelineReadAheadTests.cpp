@@ -280,6 +280,19 @@ TEST_F(PipelineReadAhead, FailedProofsEndTheRunAsASerialRunEndsIt) {
       {"the second file's source unreadable",
        [this](ProofFileSystem& f) { f.unreadableSource = (card / "DCIM/A002.MOV").string(); }, StorrowError::Kind::io,
        "CARD/DCIM/A002.MOV", 2},
+      {"the second file's source unreadable and both its copies read wrong",
+       [this](ProofFileSystem& f) {
+         f.unreadableSource = (card / "DCIM/A002.MOV").string();
+         f.wrongSize = kSecond;
+       },
+       StorrowError::Kind::io, "CARD/DCIM/A002.MOV", 2},
+      // The threads meet the later failure first; the serial run never gets that far.
+      {"both copies of the second file read wrong, the third file's source unreadable",
+       [this](ProofFileSystem& f) {
+         f.unreadableSource = (card / "DCIM/A003.MOV").string();
+         f.wrongSize = kSecond;
+       },
+       StorrowError::Kind::targetChanged, "D1/视频/A002.MOV", 2},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
