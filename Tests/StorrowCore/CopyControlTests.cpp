@@ -2,7 +2,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "StorrowCore/CopyControl.h"
 #include "StorrowCore/StorrowError.h"
@@ -98,4 +101,36 @@ TEST(StorrowError, DescriptionsJoinTheirPiecesWithNothingBetween) {
   EXPECT_EQ(StorrowError::cancelled().errorDescription(),
             "任务已取消；已完成文件保留，重新导入会复核，未完成临时文件已清理。");
   EXPECT_STREQ(StorrowError::cancelled().what(), StorrowError::cancelled().errorDescription().c_str());
+}
+
+// holding() tells without waiting whether checkpoint() would wait or throw now.
+TEST(CopyControl, HoldingTellsWhatACheckpointWouldDo) {
+  struct Case {
+    std::string name;
+    std::function<void(CopyControl&)> act;
+    bool holding;
+  };
+  const std::vector<Case> cases{
+      {"running", [](CopyControl&) {}, false},
+      {"paused", [](CopyControl& c) { c.pause(); }, true},
+      {"resumed",
+       [](CopyControl& c) {
+         c.pause();
+         c.resume();
+       },
+       false},
+      {"cancelled", [](CopyControl& c) { c.cancel(); }, true},
+      {"cancelled and resumed",
+       [](CopyControl& c) {
+         c.cancel();
+         c.resume();
+       },
+       true},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    CopyControl control;
+    test.act(control);
+    EXPECT_EQ(control.holding(), test.holding);
+  }
 }

@@ -22,6 +22,9 @@ class CopyControl {
   // Returns at once while running, waits while paused, throws StorrowError::cancelled()
   // once cancelled (also when paused and cancelled together).
   void checkpoint();
+  // Whether checkpoint() would wait or throw right now; never waits. For helper threads of the
+  // working thread that give their work up instead of waiting.
+  bool holding();
 
  private:
   std::mutex mutex_;

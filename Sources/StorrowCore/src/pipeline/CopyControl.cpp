@@ -35,4 +35,9 @@ void CopyControl::checkpoint() {
   }
 }
 
+bool CopyControl::holding() {
+  std::lock_guard lock(mutex_);
+  return paused_ || cancelled_;
+}
+
 }  // namespace StorrowCore

@@ -21,7 +21,8 @@ DirectRun::DirectRun(const CopyConfiguration& jobConfiguration,
       roots(entry.sourceRoot, entry.destinations),
       plan(planRun(configuration, manifest, entry.sourceRoot, control)),
       progress(static_cast<std::int64_t>(plan.files.size()), static_cast<std::int64_t>(entry.destinations.size()),
-               plan.plannedBytes, configuration.verify, progressHandler) {}
+               plan.plannedBytes, configuration.verify, progressHandler),
+      ahead(configuration.verify, control) {}
 
 void DirectRun::deliver(CopyRecord record) {
   synchronisation.finish();

@@ -14,6 +14,8 @@
 #include "StorrowCore/CopyControl.h"
 #include "StorrowCore/CopyTypes.h"
 #include "StorrowCore/StorrowEngine.h"
+#include "pipeline/ChecksumsAhead.h"
+#include "pipeline/FolderSynchronisation.h"
 #include "pipeline/IoBuffer.h"
 #include "pipeline/JobRoots.h"
 #include "pipeline/Plan.h"
@@ -77,6 +79,11 @@ struct DirectRun {
   // Phase 1's flushes; declared after the temporaries, so it is done with them before they
   // are removed.
   SynchronisationStage synchronisation;
+  // Phase 2's folder flushes.
+  FolderSynchronisation folders;
+  // Phase 2's checksums read ahead; declared last, so its threads are done with the files
+  // before anything else of the run goes.
+  ChecksumsAhead ahead;
 };
 
 // Phase 1: for each file and destination, resolve the target and copy into a temporary.

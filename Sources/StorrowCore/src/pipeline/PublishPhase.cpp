@@ -1,16 +1,21 @@
 // Phase 2 of a direct run: each pending copy is checked against its source, published without
-// replacing anything it was not told to replace, proven from the medium and recorded.
+// replacing anything it was not told to replace, proven from the medium and recorded. The
+// checksums the next proofs need are read ahead (ChecksumsAhead.h).
+#include <sys/stat.h>
+
 #include <cerrno>
 
 #include "EngineTexts.h"
 #include "StorrowCore/StorrowError.h"
 #include "checksums/MediumChecksum.h"
+#include "pipeline/ChecksumsAhead.h"
 #include "pipeline/CopyRecords.h"
 #include "pipeline/DirectRun.h"
 #include "pipeline/Directories.h"
 #include "pipeline/TargetRecheck.h"
 #include "pipeline/TargetReplace.h"
 #include "pipeline/VerifiedPublish.h"
+#include "system/FileSystem.h"
 #include "system/Guards.h"
 #include "system/SystemError.h"
 
@@ -21,22 +26,70 @@ void requireUnchanged(const std::filesystem::path& input, const Snapshot& expect
   if (!sameState(regularFileSnapshot(input), expected, inodes)) throw StorrowError::changed(pathText(input));
 }
 
+bool proofInMode(const DirectRun& run, const PendingCopy& copy) {
+  const auto proof = run.proofs.find(copy.file.relativePath);
+  return proof != run.proofs.end() && proof->second.mode == run.configuration.verify;
+}
+
+// Asks for the checksums the next proofs will read (each source file once, and the temporaries
+// a rename will publish), up to a few files ahead of the copy being proven. Only on volumes
+// whose inode numbers last: elsewhere a reading on another descriptor cannot be tied to the file
+// the job's thread finds by its number, and lookups from several threads at once may even give
+// a folder a new number.
+void readAhead(DirectRun& run, std::size_t& next) {
+  if (run.configuration.verify == VerificationMode::quick) return;
+  // Far enough ahead that the disks keep reading big files while the job's thread works through
+  // a run of small ones, each of which waits for its folder to reach the medium. A reading
+  // holds no buffer, so the window costs no memory.
+  constexpr std::size_t windowFiles = 256;
+  constexpr std::int64_t windowBytes = 256 * 1024 * 1024;
+  const bool stableSource = run.roots.sourceInodes() == InodeNumbers::stable;
+  for (;
+       next < run.pending.size() && run.ahead.outstanding() < windowFiles && run.ahead.outstandingBytes() < windowBytes;
+       ++next) {
+    const PendingCopy& copy = run.pending[next];
+    if (stableSource && !proofInMode(run, copy) && !run.checksumCache.contains(pathText(copy.input)))
+      run.ahead.request(copy.input, copy.file.size);
+    if (!copy.overwrite && run.roots.destinationInodes(copy.destination) == InodeNumbers::stable)
+      run.ahead.request(copy.temporary, copy.file.size);
+  }
+}
+
 // The expected checksum of a pending copy: from the relay's proof when it is in the job's
 // mode, else from the cache or one read of the source (so each source file is read for its
-// checksum at most once per run). None in quick mode.
+// checksum at most once per run), read ahead when that reading is of the source in its planned
+// state throughout. None in quick mode.
 std::optional<std::string> expectedChecksum(DirectRun& run, const PendingCopy& copy) {
   const VerificationMode verify = run.configuration.verify;
   if (verify == VerificationMode::quick) return std::nullopt;
-  const auto proof = run.proofs.find(copy.file.relativePath);
-  const bool proofInMode = proof != run.proofs.end() && proof->second.mode == verify;
-  run.progress.emit(proofInMode ? texts::phaseVerifyFromProof : texts::phaseVerifyReadingSource,
-                    copy.file.relativePath);
-  if (proofInMode) return proof->second.checksum;
+  const bool fromProof = proofInMode(run, copy);
+  run.progress.emit(fromProof ? texts::phaseVerifyFromProof : texts::phaseVerifyReadingSource, copy.file.relativePath);
+  if (fromProof) return run.proofs.at(copy.file.relativePath).checksum;
   const std::string input = pathText(copy.input);
   if (auto cached = run.checksumCache.find(input); cached != run.checksumCache.end()) return cached->second;
-  std::string checksum = checksumFromMedium(copy.input, verify, run.control, run.buffer);
+  const InodeNumbers inodes = run.roots.sourceInodes();
+  std::string checksum;
+  if (auto reading = run.ahead.take(copy.input); reading && sameState(reading->before, reading->after, inodes) &&
+                                                 sameState(reading->after, copy.initial, inodes)) {
+    checksum = std::move(reading->checksum);
+  } else {
+    checksum = checksumFromMedium(copy.input, verify, run.control, run.buffer);
+  }
   run.checksumCache.emplace(input, checksum);
   return checksum;
+}
+
+// The reading ahead of a copy's temporary, when the file still stands as it was read: the
+// target's first hash after the rename. Nullopt otherwise (the target is then hashed).
+std::optional<EarlierReading> earlierReading(DirectRun& run, const PendingCopy& copy, InodeNumbers inodes) {
+  if (copy.overwrite) return std::nullopt;
+  std::optional<ChecksumsAhead::Reading> reading = run.ahead.take(copy.temporary);
+  if (!reading || !sameState(reading->before, reading->after, inodes)) return std::nullopt;
+  struct stat status {};
+  if (FileSystem::current().lstat(pathText(copy.temporary), &status) != 0 || !S_ISREG(status.st_mode) ||
+      !sameState(snapshotOf(status), reading->after, inodes))
+    return std::nullopt;
+  return EarlierReading{reading->after, std::move(reading->checksum)};
 }
 
 void checkProof(DirectRun& run, const PendingCopy& copy, const std::optional<std::string>& expected) {
@@ -87,6 +140,7 @@ void publishOne(DirectRun& run, const PendingCopy& copy) {
   checkProof(run, copy, expected);
   requireUnchanged(copy.input, copy.initial, sourceInodes);
   rejectLinks(copy.output);
+  const std::optional<EarlierReading> earlier = earlierReading(run, copy, targetInodes);
 
   Publication publication;
   if (copy.overwrite) {
@@ -106,13 +160,13 @@ void publishOne(DirectRun& run, const PendingCopy& copy) {
   run.progress.emit(texts::phaseFinalTargetCheck, relativePath);
   try {
     verifiedTargetSnapshot(copy.output, copy.file.size, expected, verify, std::nullopt, run.control, run.buffer,
-                           targetInodes);
+                           targetInodes, earlier);
   } catch (const StorrowError& error) {
     if (error.kind() == StorrowError::Kind::targetChanged) removeIfStillPublished(copy.output, publication.published);
     throw;
   }
   requireUnchanged(copy.input, copy.initial, sourceInodes);
-  synchroniseFolder(copy.output.parent_path());
+  run.folders.hand(copy.output.parent_path(), targetInodes);
   setModificationTime(copy.output, publication.published, copy.initial);
   // Taken after the date change, so the change is part of the baseline.
   run.verifiedTargets[pathText(copy.output)] = VerifiedTarget{regularFileSnapshot(copy.output), targetInodes};
@@ -134,7 +188,12 @@ void publishOne(DirectRun& run, const PendingCopy& copy) {
 void publishPhase(DirectRun& run) {
   run.progress.endCopyStage();
   run.checksumCache.clear();
-  for (const PendingCopy& copy : run.pending) publishOne(run, copy);
+  std::size_t requested = 0;
+  for (const PendingCopy& copy : run.pending) {
+    readAhead(run, requested);
+    publishOne(run, copy);
+  }
+  run.folders.finish();
   run.control.checkpoint();
   run.devices();
 }

@@ -20,7 +20,7 @@ bool sameTimes(const Snapshot& a, const Snapshot& b) {
 Snapshot verifiedTargetSnapshot(const std::filesystem::path& file, std::int64_t expectedSize,
                                 const std::optional<std::string>& expectedHash, VerificationMode mode,
                                 const std::optional<Snapshot>& baseline, CopyControl& control, IoBuffer& buffer,
-                                InodeNumbers inodes) {
+                                InodeNumbers inodes, const std::optional<EarlierReading>& earlier) {
   const std::string path = pathText(file);
   const Snapshot first = regularFileSnapshot(file);
   if (baseline && (!sameFile(first, *baseline, inodes) || first.size != baseline->size))
@@ -31,7 +31,10 @@ Snapshot verifiedTargetSnapshot(const std::filesystem::path& file, std::int64_t 
   for (int pass = 0; pass < kHashPasses; ++pass) {
     control.checkpoint();
     rejectLinks(file);
-    if (mode != VerificationMode::quick) {
+    const bool readEarlier = pass == 0 && earlier && expectedHash && earlier->checksum == *expectedHash &&
+                             sameFile(earlier->state, first, inodes) && earlier->state.size == first.size &&
+                             earlier->state.seconds == first.seconds && earlier->state.nanos == first.nanos;
+    if (mode != VerificationMode::quick && !readEarlier) {
       if (!expectedHash || checksumFromMedium(file, mode, control, buffer) != *expectedHash)
         throw StorrowError::targetChanged(path, std::string(texts::reasonHashMismatch));
     }

@@ -79,6 +79,14 @@ class FileSystem {
   // Starts reading a range into the cache in the background (POSIX_FADV_WILLNEED).
   virtual int adviseWillNeed(int fd, std::int64_t offset, std::int64_t length);
   virtual int startWriteBack(int fd, std::int64_t offset, std::int64_t length);
+  // Asks that reads of fd go to the device past the page cache (O_DIRECT): no copy through
+  // the cache, and the bytes come from the medium. Reads must then be of whole pages into
+  // page-aligned memory at page-aligned offsets. -1 with errno where the file system refuses
+  // (tmpfs and others); reads then go through the cache as before.
+  virtual int readPastCache(int fd);
+  // Undoes readPastCache: reads of fd go through the page cache again. For file systems that
+  // take the flag and then refuse the reads themselves (EINVAL).
+  virtual int readThroughCache(int fd);
 
   // Whether calls may come from several threads at once. The system's own file system: yes;
   // installed ones (tests) are single-threaded unless they say otherwise, and the engine then

@@ -193,6 +193,18 @@ int FileSystem::adviseWillNeed(int fd, std::int64_t offset, std::int64_t length)
   return 0;
 }
 
+int FileSystem::readPastCache(int fd) {
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0) return -1;
+  return ::fcntl(fd, F_SETFL, flags | O_DIRECT);
+}
+
+int FileSystem::readThroughCache(int fd) {
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0) return -1;
+  return ::fcntl(fd, F_SETFL, flags & ~O_DIRECT);
+}
+
 int FileSystem::startWriteBack(int fd, std::int64_t offset, std::int64_t length) {
   return ::sync_file_range(fd, offset, length, SYNC_FILE_RANGE_WRITE);
 }

@@ -1,0 +1,88 @@
+// Checksums read from the medium ahead of the job's thread. While phase 2 proves one copy, a few
+// threads of their own already read and hash the files the next proofs need (a source file and
+// each destination's temporary of it), each on a descriptor of its own, so the card and every
+// disk are read side by side instead of one after another.
+// Nothing depends on them: the job's thread takes a reading only where it is the checksum of the
+// very file, in the very state, that it would otherwise hash itself; in every other case (a
+// failed read, a file that moved, a pause or cancel, a file never asked for) it hashes as it
+// always did and so meets whatever a serial run meets, in the same place. The threads emit no
+// progress, make no records and change no file. At the first sign of a pause or cancel they
+// put their item back and wait for the job's thread (which then waits or throws at its own
+// checkpoint), and they stop when the run ends. On a file system installed by a test that is not shared across threads
+// (FileSystem::sharedAcrossThreads), nothing is read ahead.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "StorrowCore/CopyControl.h"
+#include "StorrowCore/Enumerations.h"
+#include "system/Snapshot.h"
+
+namespace StorrowCore::engine {
+
+class ChecksumsAhead {
+ public:
+  static constexpr std::size_t threads = 3;  // a source and two destinations at once
+
+  // A checksum as checksumFromMedium gives it, with the status of the descriptor it was read
+  // through before the first read and after the last one.
+  struct Reading {
+    std::string checksum;
+    Snapshot before;
+    Snapshot after;
+  };
+
+  ChecksumsAhead(VerificationMode mode, CopyControl& control);
+  // Gives up what is left and waits for the threads.
+  ~ChecksumsAhead();
+  ChecksumsAhead(const ChecksumsAhead&) = delete;
+  ChecksumsAhead& operator=(const ChecksumsAhead&) = delete;
+
+  // Queues a file of about `bytes` to be read (once: a file already asked for stays as it is).
+  // Quick mode, and a file system not shared across threads, read nothing.
+  void request(const std::filesystem::path& file, std::int64_t bytes);
+  // Files asked for and not yet taken, and their bytes.
+  std::size_t outstanding() const;
+  std::int64_t outstandingBytes() const;
+  // The reading of a file asked for, once its thread is done with it (waits for that); one not
+  // yet started is taken back unread. Nullopt when the file was never asked for, could not be
+  // read to its end, or was given up.
+  std::optional<Reading> take(const std::filesystem::path& file);
+
+ private:
+  enum class State { queued, reading, done };
+  struct Item {
+    State state = State::queued;
+    std::int64_t bytes = 0;
+    std::optional<Reading> reading;
+  };
+
+  void serve();
+  // The reading of one file; nullopt when it failed, with `heldBack` set when it was given up
+  // for a pause or cancel.
+  std::optional<Reading> read(const std::string& file, unsigned char* buffer, bool& heldBack);
+
+  const VerificationMode mode_;
+  CopyControl& control_;
+  const bool enabled_;
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  std::map<std::string, Item> items_;
+  std::deque<std::string> queue_;
+  std::int64_t bytes_ = 0;
+  std::uint64_t generation_ = 0;  // moves whenever the job's thread asks for or takes a file
+  bool stopping_ = false;
+  std::vector<std::thread> workers_;
+};
+
+}  // namespace StorrowCore::engine
