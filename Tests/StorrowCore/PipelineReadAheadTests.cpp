@@ -159,7 +159,7 @@ class DirectRefusingFileSystem : public ProofFileSystem {
   std::set<int> direct_;
 };
 
-struct Outcome {
+struct ReadAheadOutcome {
   std::optional<StorrowError> error;
   RunLog log;
   std::set<std::string> filesLeft;  // below the job folder, relative
@@ -178,18 +178,18 @@ class PipelineReadAhead : public PipelineFixture {
   }
 
   // One job to both disks, phase 2 threaded or not.
-  Outcome run(bool concurrent, const std::function<void(ProofFileSystem&)>& fault = {}) {
+  ReadAheadOutcome run(bool concurrent, const std::function<void(ProofFileSystem&)>& fault = {}) {
     ProofFileSystem fileSystem(concurrent, {disk1, disk2});
     if (fault) fault(fileSystem);
     return runOn(fileSystem);
   }
 
-  Outcome runOn(ProofFileSystem& fileSystem) {
+  ReadAheadOutcome runOn(ProofFileSystem& fileSystem) {
     fs::remove_all(disk1);
     fs::remove_all(disk2);
     fs::create_directories(disk1);
     fs::create_directories(disk2);
-    Outcome outcome;
+    ReadAheadOutcome outcome;
     {
       engine::ScopedFileSystem installed(fileSystem);
       try {
@@ -209,7 +209,7 @@ class PipelineReadAhead : public PipelineFixture {
 
   // The same job with a pause at every file phase 2 proves, each resumed from another thread
   // as soon as it was made: the reading ahead is held back and picked up again many times.
-  Outcome runPausing(bool concurrent) {
+  ReadAheadOutcome runPausing(bool concurrent) {
     fs::remove_all(disk1);
     fs::remove_all(disk2);
     fs::create_directories(disk1);
@@ -233,7 +233,7 @@ class PipelineReadAhead : public PipelineFixture {
         }
       }
     });
-    Outcome outcome;
+    ReadAheadOutcome outcome;
     outcome.log.onProgress = [&](const CopyProgress& progress) {
       if (progress.phase != StorrowCore::engine::texts::phaseVerifyReadingSource) return;
       control.pause();
@@ -296,8 +296,8 @@ TEST_F(PipelineReadAhead, FailedProofsEndTheRunAsASerialRunEndsIt) {
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
-    const Outcome serial = run(false, test.fault);
-    const Outcome threaded = run(true, test.fault);
+    const ReadAheadOutcome serial = run(false, test.fault);
+    const ReadAheadOutcome threaded = run(true, test.fault);
     ASSERT_TRUE(serial.error);
     ASSERT_TRUE(threaded.error);
     EXPECT_EQ(serial.error->kind(), test.kind) << serial.error->errorDescription();
@@ -320,7 +320,7 @@ TEST_F(PipelineReadAhead, FailedProofsEndTheRunAsASerialRunEndsIt) {
 TEST_F(PipelineReadAhead, EveryPublishedNameIsFlushedBeforeTheRunReturns) {
   for (const bool concurrent : {false, true}) {
     SCOPED_TRACE(concurrent ? "threaded" : "serial");
-    const Outcome outcome = run(concurrent);
+    const ReadAheadOutcome outcome = run(concurrent);
     ASSERT_FALSE(outcome.error) << outcome.error->errorDescription();
     EXPECT_EQ(outcome.log.records.size(), 30u);
     EXPECT_EQ(outcome.flushesRunningAtReturn, 0);
@@ -337,8 +337,8 @@ TEST_F(PipelineReadAhead, EveryPublishedNameIsFlushedBeforeTheRunReturns) {
 }
 
 TEST_F(PipelineReadAhead, PausesInPhaseTwoChangeNothingThatARunDelivers) {
-  const Outcome serial = runPausing(false);
-  const Outcome threaded = runPausing(true);
+  const ReadAheadOutcome serial = runPausing(false);
+  const ReadAheadOutcome threaded = runPausing(true);
   ASSERT_FALSE(serial.error) << serial.error->errorDescription();
   ASSERT_FALSE(threaded.error) << threaded.error->errorDescription();
   EXPECT_EQ(threaded.log.steps(), serial.log.steps());
@@ -352,9 +352,9 @@ TEST_F(PipelineReadAhead, PausesInPhaseTwoChangeNothingThatARunDelivers) {
 // A file system that takes the flag to read past the cache and then refuses those reads: the
 // threads read on through the cache, from the same offset, and the run is the serial one.
 TEST_F(PipelineReadAhead, ReadsRefusedPastTheCacheGoOnThroughIt) {
-  const Outcome serial = run(false);
+  const ReadAheadOutcome serial = run(false);
   DirectRefusingFileSystem fileSystem({disk1, disk2}, card);
-  const Outcome threaded = runOn(fileSystem);
+  const ReadAheadOutcome threaded = runOn(fileSystem);
   ASSERT_FALSE(serial.error) << serial.error->errorDescription();
   ASSERT_FALSE(threaded.error) << threaded.error->errorDescription();
   EXPECT_EQ(threaded.log.steps(), serial.log.steps());
