@@ -336,9 +336,9 @@ TEST_F(PipelineReadAhead, EveryPublishedNameIsFlushedBeforeTheRunReturns) {
   }
 }
 
-TEST_F(PipelineReadAhead, PausesInPhaseTwoChangeNothingThatARunDelivers) {
-  const ReadAheadOutcome serial = runPausing(false);
-  const ReadAheadOutcome threaded = runPausing(true);
+// Both runs succeeded, and the threaded one took the serial one's steps and delivered its
+// records in their order, with the same destinations and checksums.
+void expectSameSuccessfulRun(const ReadAheadOutcome& serial, const ReadAheadOutcome& threaded) {
   ASSERT_FALSE(serial.error) << serial.error->errorDescription();
   ASSERT_FALSE(threaded.error) << threaded.error->errorDescription();
   EXPECT_EQ(threaded.log.steps(), serial.log.steps());
@@ -349,20 +349,19 @@ TEST_F(PipelineReadAhead, PausesInPhaseTwoChangeNothingThatARunDelivers) {
   }
 }
 
+TEST_F(PipelineReadAhead, PausesInPhaseTwoChangeNothingThatARunDelivers) {
+  const ReadAheadOutcome serial = runPausing(false);
+  const ReadAheadOutcome threaded = runPausing(true);
+  expectSameSuccessfulRun(serial, threaded);
+}
+
 // A file system that takes the flag to read past the cache and then refuses those reads: the
 // threads read on through the cache, from the same offset, and the run is the serial one.
 TEST_F(PipelineReadAhead, ReadsRefusedPastTheCacheGoOnThroughIt) {
   const ReadAheadOutcome serial = run(false);
   DirectRefusingFileSystem fileSystem({disk1, disk2}, card);
   const ReadAheadOutcome threaded = runOn(fileSystem);
-  ASSERT_FALSE(serial.error) << serial.error->errorDescription();
-  ASSERT_FALSE(threaded.error) << threaded.error->errorDescription();
-  EXPECT_EQ(threaded.log.steps(), serial.log.steps());
-  ASSERT_EQ(threaded.log.records.size(), serial.log.records.size());
-  for (std::size_t i = 0; i < serial.log.records.size(); ++i) {
-    EXPECT_EQ(threaded.log.records[i].destination, serial.log.records[i].destination);
-    EXPECT_EQ(threaded.log.records[i].checksum, serial.log.records[i].checksum);
-  }
+  expectSameSuccessfulRun(serial, threaded);
   std::lock_guard lock(fileSystem.mutex);
   EXPECT_GT(fileSystem.refused, 0);
   // The card's proofs were read by the threads ahead, not all left to the job's thread.
