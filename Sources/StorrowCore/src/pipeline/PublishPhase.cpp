@@ -26,9 +26,11 @@ void requireUnchanged(const std::filesystem::path& input, const Snapshot& expect
   if (!sameState(regularFileSnapshot(input), expected, inodes)) throw StorrowError::changed(pathText(input));
 }
 
-bool proofInMode(const DirectRun& run, const PendingCopy& copy) {
+// The relay's checksum of the copy's source when it is in the job's mode, else none.
+const std::string* proofInMode(const DirectRun& run, const PendingCopy& copy) {
   const auto proof = run.proofs.find(copy.file.relativePath);
-  return proof != run.proofs.end() && proof->second.mode == run.configuration.verify;
+  if (proof == run.proofs.end() || proof->second.mode != run.configuration.verify) return nullptr;
+  return &proof->second.checksum;
 }
 
 // Asks for the checksums the next proofs will read (each source file once, and the temporaries
@@ -62,9 +64,9 @@ void readAhead(DirectRun& run, std::size_t& next) {
 std::optional<std::string> expectedChecksum(DirectRun& run, const PendingCopy& copy) {
   const VerificationMode verify = run.configuration.verify;
   if (verify == VerificationMode::quick) return std::nullopt;
-  const bool fromProof = proofInMode(run, copy);
-  run.progress.emit(fromProof ? texts::phaseVerifyFromProof : texts::phaseVerifyReadingSource, copy.file.relativePath);
-  if (fromProof) return run.proofs.at(copy.file.relativePath).checksum;
+  const std::string* proven = proofInMode(run, copy);
+  run.progress.emit(proven ? texts::phaseVerifyFromProof : texts::phaseVerifyReadingSource, copy.file.relativePath);
+  if (proven) return *proven;
   const std::string input = pathText(copy.input);
   if (auto cached = run.checksumCache.find(input); cached != run.checksumCache.end()) return cached->second;
   const InodeNumbers inodes = run.roots.sourceInodes();
