@@ -8,8 +8,8 @@
 // always did and so meets whatever a serial run meets, in the same place. The threads emit no
 // progress, make no records and change no file. At the first sign of a pause or cancel they
 // put their item back and wait for the job's thread (which then waits or throws at its own
-// checkpoint), and they stop when the run ends. On a file system installed by a test that is not shared across threads
-// (FileSystem::sharedAcrossThreads), nothing is read ahead.
+// checkpoint), and they stop when the run ends. On a file system installed by a test that is
+// not shared across threads (FileSystem::sharedAcrossThreads), nothing is read ahead.
 #pragma once
 
 #include <condition_variable>
