@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
@@ -126,6 +127,40 @@ TEST_F(Scan, FoldersAboveTheSourceCountForClassification) {
   writeFile(source / "DCIM/100/C0001.MP4", "x");
   EXPECT_EQ(scanOf(source).files, (std::vector<MediaFile>{{"DCIM/100/C0001.MP4", 1, MediaCategory::video},
                                                           {"DCIM/100/IMG_0001.ARW", 1, MediaCategory::timelapse}}));
+}
+
+// The walk settles each folder's marks once for the files in it: every file must still get
+// the category its whole path gives, however deep its marking folder is and whichever folder
+// the walk left just before.
+TEST_F(Scan, EachFolderClassifiesItsFilesAsTheirWholePathsDo) {
+  const std::vector<std::string> files{
+      "A001.MOV",
+      "Proxy/A001.MOV",
+      "Proxy/deeper/A002.MOV",
+      "Proxy/deeper/A002.XML",
+      "CLIPS/A001.MOV",
+      "DCIM/PANORAMA/001/P1.JPG",
+      "DCIM/PANORAMA/P2.JPG",
+      "DCIM/100/P3.JPG",
+      "DCIM/INTVL_2/IMG_1.ARW",
+      "DCIM/INTVL_2/sub/IMG_2.JPG",
+      "DCIM/延时摄影/IMG_3.HEIC",
+      "DCIM/IMG_4.JPG",
+      "PRIVATE/M4ROOT/THMBNL/sub/C0001T01.JPG",
+      "PRIVATE/M4ROOT/THMBNL/C0001T01.PNG",
+      "PRIVATE/M4ROOT/CLIP/C0001T01.JPG",
+      "MISC/TIMELAPSE.jpg",
+  };
+  for (const std::string& path : files) file(path);
+  std::vector<std::string> listed;
+  for (const MediaFile& scanned : scan().files) {
+    listed.push_back(scanned.relativePath);
+    EXPECT_EQ(scanned.category, StorrowEngine::category(card() / scanned.relativePath)) << scanned.relativePath;
+  }
+  // Only the JPG below PRIVATE/M4ROOT/THMBNL (one folder further down) is left out, as a
+  // camera thumbnail; the PNG there and the JPG of another folder stay.
+  EXPECT_EQ(listed.size(), files.size() - 1);
+  EXPECT_EQ(std::count(listed.begin(), listed.end(), "PRIVATE/M4ROOT/THMBNL/sub/C0001T01.JPG"), 0);
 }
 
 TEST_F(Scan, LeavesOutHiddenNeverScannedLinkedAndSpecialEntries) {

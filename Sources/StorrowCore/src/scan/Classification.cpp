@@ -68,20 +68,42 @@ std::optional<MediaCategory> stillFormatOf(const std::string& extension) {
   return std::nullopt;
 }
 
-bool proxyMarked(std::string_view path) {
-  for (std::string_view folder : folders(path)) {
-    if (listed(kProxyFolders, lowercased(folder))) return true;
-  }
-  std::string lowerStem = lowercased(stem(lastComponent(path)));
+// Proxy folders and stems, time-lapse markers and the Sony thumbnail folders, by folder list
+// and by file name, so that a walk can settle the folders once for all the files in them.
+bool proxyFolderAmong(const std::vector<std::string_view>& parts) {
+  return std::any_of(parts.begin(), parts.end(),
+                     [](std::string_view folder) { return listed(kProxyFolders, lowercased(folder)); });
+}
+
+bool proxyStem(std::string_view name) {
+  std::string lowerStem = lowercased(stem(name));
   return std::any_of(kProxyStemSuffixes.begin(), kProxyStemSuffixes.end(),
                      [&](std::string_view suffix) { return lowerStem.ends_with(suffix); });
 }
 
-bool timelapseMarked(std::string_view path) {
-  for (std::string_view folder : folders(path)) {
-    if (marked(std::string(folder))) return true;
+bool timelapseFolderAmong(const std::vector<std::string_view>& parts) {
+  return std::any_of(parts.begin(), parts.end(), [](std::string_view folder) { return marked(std::string(folder)); });
+}
+
+bool timelapseStem(std::string_view name) { return marked(std::string(stem(name))); }
+
+bool sonyThumbnailFolders(const std::vector<std::string_view>& parts) {
+  for (std::size_t i = 0; i + 2 < parts.size(); ++i) {
+    if (uppercased(parts[i]) == "PRIVATE" && uppercased(parts[i + 1]) == "M4ROOT" &&
+        uppercased(parts[i + 2]) == "THMBNL")
+      return true;
   }
-  return marked(std::string(stem(lastComponent(path))));
+  return false;
+}
+
+bool jpgExtension(const std::string& extension) { return listed(kJpgExtensions, extension); }
+
+// The position of the nearest PANORAMA folder in `parts`, or npos.
+std::size_t nearestPanorama(const std::vector<std::string_view>& parts) {
+  for (std::size_t i = parts.size(); i-- > 0;) {
+    if (uppercased(parts[i]) == "PANORAMA") return i;
+  }
+  return std::string_view::npos;
 }
 
 bool isAsciiWhitespace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -147,40 +169,60 @@ std::optional<MediaCategory> stillFormat(const std::filesystem::path& file) {
   return stillFormatOf(extensionOf(file.native()));
 }
 
-bool hasProxyMarker(const std::filesystem::path& file) { return proxyMarked(file.native()); }
+bool hasProxyMarker(const std::filesystem::path& file) {
+  return proxyFolderAmong(folders(file.native())) || proxyStem(lastComponent(file.native()));
+}
 
-bool hasTimelapseMarker(const std::filesystem::path& file) { return timelapseMarked(file.native()); }
+bool hasTimelapseMarker(const std::filesystem::path& file) {
+  return timelapseFolderAmong(folders(file.native())) || timelapseStem(lastComponent(file.native()));
+}
 
 bool marked(const std::string& name) { return isAscii(name) ? markedAscii(name) : markedUnicode(name); }
 
 bool isSonyVideoThumbnail(const std::filesystem::path& file) {
-  std::string extension = extensionOf(file.native());
-  if (extension != "jpg" && extension != "jpeg") return false;
-  std::vector<std::string_view> parts = folders(file.native());
-  for (std::size_t i = 0; i + 2 < parts.size(); ++i) {
-    if (uppercased(parts[i]) == "PRIVATE" && uppercased(parts[i + 1]) == "M4ROOT" &&
-        uppercased(parts[i + 2]) == "THMBNL")
-      return true;
-  }
-  return false;
+  return jpgExtension(extensionOf(file.native())) && sonyThumbnailFolders(folders(file.native()));
 }
 
 std::optional<std::string> panoramaRelativePath(const std::filesystem::path& file) {
   const std::string& path = file.native();
   std::vector<std::string_view> parts = folders(path);
-  for (std::size_t i = parts.size(); i-- > 0;) {
-    if (uppercased(parts[i]) != "PANORAMA") continue;
-    // Everything after this folder: its sub-folders and the file name, as written in the path.
-    std::string result(rawValue(MediaCategory::panorama));
-    for (std::size_t j = i + 1; j < parts.size(); ++j) {
-      result += '/';
-      result += parts[j];
-    }
+  const std::size_t panorama = nearestPanorama(parts);
+  if (panorama == std::string_view::npos) return std::nullopt;
+  // Everything after this folder: its sub-folders and the file name, as written in the path.
+  std::string result(rawValue(MediaCategory::panorama));
+  for (std::size_t j = panorama + 1; j < parts.size(); ++j) {
     result += '/';
-    result += lastComponent(path);
-    return result;
+    result += parts[j];
   }
-  return std::nullopt;
+  result += '/';
+  result += lastComponent(path);
+  return result;
+}
+
+FolderMarks folderMarks(std::string_view path) {
+  const std::vector<std::string_view> parts = folders(path);
+  return FolderMarks{nearestPanorama(parts) != std::string_view::npos, proxyFolderAmong(parts),
+                     timelapseFolderAmong(parts), sonyThumbnailFolders(parts)};
+}
+
+MediaCategory categoryIn(const FolderMarks& marks, std::string_view name) {
+  if (marks.panorama) return MediaCategory::panorama;
+  const std::string extension = extensionOf(name);
+  if (listed(kAlwaysProxyExtensions, extension)) return MediaCategory::proxy;
+  const bool video = isVideoExtension(extension);
+  if (video && (marks.proxy || proxyStem(name))) return MediaCategory::proxy;
+  if (auto format = stillFormatOf(extension))
+    return marks.timelapse || timelapseStem(name) ? MediaCategory::timelapse : *format;
+  if (video) return MediaCategory::video;
+  if (listed(kAudioExtensions, extension)) return MediaCategory::audio;
+  if (listed(kSidecarExtensions, extension)) return MediaCategory::sidecar;
+  return MediaCategory::other;
+}
+
+bool hasProxyMarkerIn(const FolderMarks& marks, std::string_view name) { return marks.proxy || proxyStem(name); }
+
+bool isSonyVideoThumbnailIn(const FolderMarks& marks, std::string_view name) {
+  return marks.sonyThumbnails && jpgExtension(extensionOf(name));
 }
 
 bool isVideoExtension(const std::string& lowercasedExtension) { return listed(kVideoExtensions, lowercasedExtension); }
@@ -192,17 +234,7 @@ bool isInRedClipFolder(const std::filesystem::path& file) { return redClip(file.
 namespace StorrowCore {
 
 MediaCategory StorrowEngine::category(const std::filesystem::path& file) {
-  using namespace engine;
-  if (panoramaRelativePath(file)) return MediaCategory::panorama;
-  const std::string extension = lowercasedExtension(file);
-  if (listed(kAlwaysProxyExtensions, extension)) return MediaCategory::proxy;
-  const bool video = isVideoExtension(extension);
-  if (video && hasProxyMarker(file)) return MediaCategory::proxy;
-  if (auto format = stillFormatOf(extension)) return hasTimelapseMarker(file) ? MediaCategory::timelapse : *format;
-  if (video) return MediaCategory::video;
-  if (listed(kAudioExtensions, extension)) return MediaCategory::audio;
-  if (listed(kSidecarExtensions, extension)) return MediaCategory::sidecar;
-  return MediaCategory::other;
+  return engine::categoryIn(engine::folderMarks(file.native()), engine::lastComponent(file.native()));
 }
 
 }  // namespace StorrowCore

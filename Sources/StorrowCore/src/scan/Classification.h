@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "StorrowCore/Enumerations.h"
 
@@ -27,5 +28,20 @@ std::optional<std::string> panoramaRelativePath(const std::filesystem::path& fil
 bool isVideoExtension(const std::string& lowercasedExtension);
 // A folder of the file, lower-cased, ends with ".rdc" (the file belongs to a RED clip).
 bool isInRedClipFolder(const std::filesystem::path& file);
+
+// What the folders of a file say about it, settled once for all the files of one folder: a
+// walk asks folderMarks(folder + "/") once and then classifies each name in it by itself.
+struct FolderMarks {
+  bool panorama = false;        // a PANORAMA folder among them
+  bool proxy = false;           // a proxy folder among them
+  bool timelapse = false;       // a time-lapse marker on one of them
+  bool sonyThumbnails = false;  // PRIVATE/M4ROOT/THMBNL in a row among them
+};
+// The marks of the folders of `path` (its components without the last).
+FolderMarks folderMarks(std::string_view path);
+// StorrowEngine::category of the file `name` in folders with these marks.
+MediaCategory categoryIn(const FolderMarks& marks, std::string_view name);
+bool hasProxyMarkerIn(const FolderMarks& marks, std::string_view name);
+bool isSonyVideoThumbnailIn(const FolderMarks& marks, std::string_view name);
 
 }  // namespace StorrowCore::engine

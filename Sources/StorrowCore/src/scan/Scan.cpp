@@ -42,36 +42,44 @@ StorrowError walkError(const std::string& path, int errorNumber) {
   return engine::ioError(engine::replacingInvalidUtf8(path), errorNumber);
 }
 
-// Classification, scope and filter for one regular file; none when it is not listed.
-std::optional<MediaFile> admitted(const std::string& path, std::string relativePath, const struct stat& status,
-                                  bool mediaOnly, const std::optional<ScanOptions>& options) {
-  const std::filesystem::path file(path);
-  if (engine::isSonyVideoThumbnail(file)) return std::nullopt;
-  const MediaCategory category = StorrowEngine::category(file);
+// Classification, scope and filter for one regular file `name` in folders with `marks`; none
+// when it is not listed.
+std::optional<MediaFile> admitted(const engine::FolderMarks& marks, std::string_view name, std::string relativePath,
+                                  const struct stat& status, bool mediaOnly,
+                                  const std::optional<ScanOptions>& options) {
+  if (engine::isSonyVideoThumbnailIn(marks, name)) return std::nullopt;
+  const MediaCategory category = engine::categoryIn(marks, name);
   if (mediaOnly && (category == MediaCategory::sidecar || category == MediaCategory::other)) return std::nullopt;
   if (options) {
     // Clip descriptions inside proxy folders go with the proxies they describe.
     if (options->excludeVideoProxies.value_or(false) && category == MediaCategory::sidecar &&
-        engine::hasProxyMarker(file))
+        engine::hasProxyMarkerIn(marks, name))
       return std::nullopt;
     const Date modified = dateFromTimespec(status.st_mtim.tv_sec, status.st_mtim.tv_nsec);
-    if (!options->includes(file, category, modified)) return std::nullopt;
+    // The filters read only the name's extension.
+    if (!options->includes(std::filesystem::path(name), category, modified)) return std::nullopt;
   }
   return MediaFile{std::move(relativePath), static_cast<std::int64_t>(status.st_size), category};
 }
 
-// One open folder of the walk and the entries of it still to visit.
+// One open folder of the walk and the entries of it still to visit. What its path says about
+// its files is worked out once, as they all share it.
 struct Folder {
   FileDescriptor descriptor;
   std::string relativePrefix;  // "" for the source, else "a/b/"
+  std::string pathPrefix;      // the folder's path with a "/" after it
+  engine::FolderMarks marks;
   std::vector<engine::DirectoryEntry> entries;
   std::size_t next = 0;
 };
 
 // `fd` is the result of the open call just made (errno still untouched on failure).
-Folder openedFolder(FileSystem& fs, int fd, const std::string& path, std::string relativePrefix) {
+Folder openedFolder(FileSystem& fs, int fd, const std::string& source, const std::string& path,
+                    std::string relativePrefix) {
   if (fd < 0) throw walkError(path, errno);
-  Folder folder{FileDescriptor(fd), std::move(relativePrefix), {}, 0};
+  std::string pathPrefix = engine::sourceFilePath(source, relativePrefix);
+  engine::FolderMarks marks = engine::folderMarks(pathPrefix);
+  Folder folder{FileDescriptor(fd), std::move(relativePrefix), std::move(pathPrefix), marks, {}, 0};
   if (fs.listDirectory(folder.descriptor.get(), folder.entries) != 0) throw walkError(path, errno);
   return folder;
 }
@@ -83,7 +91,7 @@ std::vector<MediaFile> walk(const std::string& source, bool mediaOnly, const std
   FileSystem& fs = FileSystem::current();
   std::vector<MediaFile> files;
   std::vector<Folder> stack;
-  stack.push_back(openedFolder(fs, fs.open(source, engine::OpenFor::directory), source, ""));
+  stack.push_back(openedFolder(fs, fs.open(source, engine::OpenFor::directory), source, source, ""));
   while (!stack.empty()) {
     Folder& folder = stack.back();
     if (folder.next == folder.entries.size()) {
@@ -94,25 +102,30 @@ std::vector<MediaFile> walk(const std::string& source, bool mediaOnly, const std
     if (hidden(name)) continue;  // neither listed nor entered, as if it were not there
 
     control.checkpoint();
-    std::string relativePath = folder.relativePrefix + name;
-    const std::string path = engine::sourceFilePath(source, relativePath);
+    // The full path is needed only for the errors below and a sub-folder.
+    auto path = [&] { return folder.pathPrefix + name; };
     struct stat status {};
-    if (fs.fstatAt(folder.descriptor.get(), name, &status) != 0) throw walkError(path, errno);
+    if (fs.fstatAt(folder.descriptor.get(), name, &status) != 0) {
+      const int error = errno;
+      throw walkError(path(), error);
+    }
 
     if (neverScanned(name)) continue;
     if (S_ISLNK(status.st_mode)) continue;  // never followed
     const bool directory = S_ISDIR(status.st_mode);
     if (!directory && !S_ISREG(status.st_mode)) continue;  // devices, pipes, sockets
-    if (!engine::isValidUtf8(name)) throw notUtf8(path);
+    if (!engine::isValidUtf8(name)) throw notUtf8(path());
 
+    std::string relativePath = folder.relativePrefix + name;
     if (directory) {
       relativePath += '/';
+      const std::string folderPath = path();
       const int fd = fs.openAt(folder.descriptor.get(), name, engine::OpenFor::directory);
       // `folder` is not used past this point: the push may move it.
-      stack.push_back(openedFolder(fs, fd, path, std::move(relativePath)));
+      stack.push_back(openedFolder(fs, fd, source, folderPath, std::move(relativePath)));
       continue;
     }
-    if (auto file = admitted(path, std::move(relativePath), status, mediaOnly, options))
+    if (auto file = admitted(folder.marks, name, std::move(relativePath), status, mediaOnly, options))
       files.push_back(std::move(*file));
   }
   return files;
@@ -129,8 +142,8 @@ ScanResult StorrowEngine::scan(const std::filesystem::path& source, bool mediaOn
 
   ScanResult result;
   if (S_ISREG(status.st_mode)) {
-    std::string name(engine::lastComponent(sourcePath));
-    if (auto file = admitted(sourcePath, std::move(name), status, mediaOnly, options))
+    const std::string_view name = engine::lastComponent(sourcePath);
+    if (auto file = admitted(engine::folderMarks(sourcePath), name, std::string(name), status, mediaOnly, options))
       result.files.push_back(std::move(*file));
     return result;
   }
