@@ -73,12 +73,12 @@ struct Folder {
   std::size_t next = 0;
 };
 
-// `fd` is the result of the open call just made (errno still untouched on failure).
-Folder openedFolder(FileSystem& fs, int fd, const std::string& source, const std::string& path,
+// `fd` is the result of the open call just made (errno still untouched on failure); `path` names
+// the folder in errors, `pathPrefix` is its path with a "/" after it.
+Folder openedFolder(FileSystem& fs, int fd, const std::string& path, std::string pathPrefix,
                     std::string relativePrefix) {
   if (fd < 0) throw walkError(path, errno);
-  std::string pathPrefix = engine::sourceFilePath(source, relativePrefix);
-  engine::FolderMarks marks = engine::folderMarks(pathPrefix);
+  const engine::FolderMarks marks = engine::folderMarks(pathPrefix);
   Folder folder{FileDescriptor(fd), std::move(relativePrefix), std::move(pathPrefix), marks, {}, 0};
   if (fs.listDirectory(folder.descriptor.get(), folder.entries) != 0) throw walkError(path, errno);
   return folder;
@@ -91,7 +91,10 @@ std::vector<MediaFile> walk(const std::string& source, bool mediaOnly, const std
   FileSystem& fs = FileSystem::current();
   std::vector<MediaFile> files;
   std::vector<Folder> stack;
-  stack.push_back(openedFolder(fs, fs.open(source, engine::OpenFor::directory), source, source, ""));
+  // Each prefix is made before its open call, which leaves errno for openedFolder to read.
+  std::string sourcePrefix = engine::sourceFilePath(source, "");
+  const int sourceFd = fs.open(source, engine::OpenFor::directory);
+  stack.push_back(openedFolder(fs, sourceFd, source, std::move(sourcePrefix), ""));
   while (!stack.empty()) {
     Folder& folder = stack.back();
     if (folder.next == folder.entries.size()) {
@@ -120,9 +123,10 @@ std::vector<MediaFile> walk(const std::string& source, bool mediaOnly, const std
     if (directory) {
       relativePath += '/';
       const std::string folderPath = path();
+      std::string folderPrefix = folderPath + '/';
       const int fd = fs.openAt(folder.descriptor.get(), name, engine::OpenFor::directory);
       // `folder` is not used past this point: the push may move it.
-      stack.push_back(openedFolder(fs, fd, source, folderPath, std::move(relativePath)));
+      stack.push_back(openedFolder(fs, fd, folderPath, std::move(folderPrefix), std::move(relativePath)));
       continue;
     }
     if (auto file = admitted(folder.marks, name, std::move(relativePath), status, mediaOnly, options))
