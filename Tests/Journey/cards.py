@@ -135,10 +135,12 @@ class CardImage:
         return point
 
     def eject(self):
-        """Unmounts cleanly (every write reaches the image) and frees the loop device."""
+        """Unmounts cleanly (every write reaches the image) and frees the loop device. Called
+        again after a failure, it goes on from where the failed call stopped."""
         if self.mount_point is None:
             return
-        unmount_when_free(self.mount_point)
+        if self.mount_point in mount_points():
+            unmount_when_free(self.mount_point)
         self.fuse.wait(timeout=MOUNT_TIMEOUT)
         self._release()
         log(f"card {self.label} unmounted")
@@ -149,7 +151,8 @@ class CardImage:
             return
         self.fuse.kill()
         self.fuse.wait()
-        run("umount", "--lazy", self.mount_point)
+        if self.mount_point in mount_points():
+            run("umount", "--lazy", self.mount_point)
         self._release()
         log(f"card {self.label} pulled")
 
@@ -197,8 +200,11 @@ class CardImage:
         if self.throttle:
             self.throttle.remove()
             self.throttle = None
+        # The application and the watcher read these attributes whenever the mount table
+        # changes, as it just did: a read in progress holds the face's mount for a moment.
         while self.reader_faces:
-            run("umount", self.reader_faces.pop())
+            unmount_when_free(self.reader_faces[-1])
+            self.reader_faces.pop()
         run("losetup", "--detach", self.loop_device)
 
 

@@ -215,7 +215,13 @@ def run_journey(body):
         print(f"SKIPPED: {reason}", flush=True)
         return SKIPPED
     except JourneyFailure as failure:
-        log(f"FAILED: {failure}")
+        # A failure while the cards and disks are put away must not hide the one before it.
+        chain = [failure]
+        while chain[-1].__context__ is not None:
+            chain.append(chain[-1].__context__)
+        log(f"FAILED: {chain[-1]}")
+        for later in reversed(chain[:-1]):
+            log(f"then: {later}")
         return 1
     return 0
 
