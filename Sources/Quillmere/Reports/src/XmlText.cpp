@@ -1,5 +1,6 @@
 #include "XmlText.h"
 
+#include "LayoutControls.h"
 #include "StorrowCore/Utf8Validation.h"
 
 namespace Quillmere {
@@ -16,7 +17,15 @@ bool xmlCanCarry(std::string_view text) {
 std::string xmlEscaped(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (char c : text) {
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const char c = text[at];
+    // A reference reads back as the same character, so the list still names the file; a text
+    // viewer shows it written out instead of breaking or reordering the line.
+    if (auto control = layoutControlAt(text, at); control && control->codePoint >= 0x7F) {
+      out += "&#x" + fourHexDigits(control->codePoint) + ";";
+      at += control->length - 1;
+      continue;
+    }
     switch (c) {
       case '&': out += "&amp;"; break;
       case '<': out += "&lt;"; break;

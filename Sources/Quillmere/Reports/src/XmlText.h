@@ -13,7 +13,9 @@ namespace Quillmere {
 // different.
 bool xmlCanCarry(std::string_view text);
 
-// "&", "<", ">", the double quote and the apostrophe as the five XML entities, in that order.
+// "&", "<", ">", the double quote and the apostrophe as the five XML entities, in that order;
+// the layout controls from DEL up (LayoutControls.h) as hexadecimal character references
+// ("&#x2028;").
 std::string xmlEscaped(std::string_view text);
 
 }  // namespace Quillmere
