@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "ChecksumManifest.h"
 #include "CommandRunner.h"
 #include "ReportFixtures.h"
@@ -42,14 +40,6 @@ ReportInput jobOverRealFiles(const TempDir& temp, const std::string& algorithm, 
     ++seed;
   }
   return input;
-}
-
-std::string withoutCommentLines(const std::string& text) {
-  std::istringstream in(text);
-  std::string line, out;
-  while (std::getline(in, line))
-    if (!line.starts_with("#")) out += line + "\n";
-  return out;
 }
 
 }  // namespace
@@ -130,13 +120,12 @@ TEST(ChecksumManifest, B3sumChecksEveryAwkwardName) {
   ReportInput input = jobOverRealFiles(temp, "blake3", "b3sum", kAwkwardNames);
   auto manifest = ReportExporter::write(input, temp / "Reports").checksums;
   EXPECT_EQ(manifest.filename(), "checksums.blake3");
-  // b3sum 1.2 refuses the "#" header lines instead of skipping them; it checks the rest.
-  TestSupport::writeFile(temp / "rows.blake3", withoutCommentLines(TestSupport::readFile(manifest)));
-  auto result = runCommand({"b3sum", "-c", (temp / "rows.blake3").string()});
+  // The file as written: b3sum refuses "#" lines ("Short line", "Invalid space").
+  auto result = runCommand({"b3sum", "--check", manifest.string()});
   EXPECT_EQ(result.exitCode, 0) << result.output;
   EXPECT_EQ(countOf(result.output, ": OK\n"), kAwkwardNames.size()) << result.output;
   TestSupport::writeFile(temp / "dest" / kAwkwardNames[2], "changed");
-  EXPECT_NE(runCommand({"b3sum", "-c", (temp / "rows.blake3").string()}).exitCode, 0);
+  EXPECT_NE(runCommand({"b3sum", "--check", manifest.string()}).exitCode, 0);
 }
 
 TEST(ChecksumManifest, XxhsumChecksNamesItCanRead) {
@@ -147,7 +136,8 @@ TEST(ChecksumManifest, XxhsumChecksNamesItCanRead) {
   ReportInput input = jobOverRealFiles(temp, "xxh64", "xxhsum", names);
   auto manifest = ReportExporter::write(input, temp / "Reports").checksums;
   EXPECT_EQ(manifest.filename(), "checksums.xxh64");
-  auto result = runCommand({"xxhsum", "-c", manifest.string()});
+  // --strict: a line it cannot read (a "#" header line) fails the check.
+  auto result = runCommand({"xxhsum", "-c", "--strict", manifest.string()});
   EXPECT_EQ(result.exitCode, 0) << result.output;
   EXPECT_EQ(countOf(result.output, ": OK\n"), names.size()) << result.output;
   TestSupport::writeFile(temp / "dest" / names[1], "changed");
@@ -170,4 +160,46 @@ TEST(ChecksumManifest, MixedManifestTaggedLinesReadByMd5sumAndXxhsum) {
   auto xxh = runCommand({"xxhsum", "-c", manifest.string()});
   EXPECT_EQ(xxh.exitCode, 0) << xxh.output;
   EXPECT_EQ(countOf(xxh.output, ": OK\n"), 1u) << xxh.output;
+}
+
+TEST(ChecksumManifest, HeaderOnlyWhereTheToolReadsItAsAComment) {
+  ReportInput blake3 = ReportTests::completedJob();
+  for (auto& r : blake3.records) {
+    r.algorithm = "blake3";
+    r.computedHash = fakeHash(64, 7);
+  }
+  ReportInput mixed = ReportTests::completedJob();
+  mixed.records = {row("a", "/d/a", 1, "copied", "md5", fakeHash(32, 1)),
+                   row("b", "/d/b", 1, "copied", "blake3", fakeHash(64, 2))};
+  const std::pair<ReportInput, bool> cases[] = {
+      {ReportTests::completedJob(), true},  // sha256
+      {ReportTests::failedJob(), true},     // nothing verified: checksums.txt
+      {mixed, true},                        // checksums.txt
+      {ReportTests::dualJob(), false},      // xxh64
+      {blake3, false},
+  };
+  for (const auto& [input, header] : cases) {
+    const std::string text = checksumManifest(input);
+    EXPECT_EQ(text.starts_with("# Fennoway " + input.id + "\n"), header) << text;
+    if (!header) {
+      EXPECT_EQ(countOf(text, "#"), 0u) << text;
+    }
+  }
+}
+
+TEST(ChecksumManifest, ATaskIdentifierWithALineFeedAddsNoLineToCheck) {
+  TempDir temp;
+  ReportInput input = jobOverRealFiles(temp, "sha256", "sha256sum", {"real.MP4"});
+  const auto other = temp / "never copied.MP4";
+  TestSupport::writeFile(other, "a file the job never saw");
+  // The writer refuses an identifier with a slash as a folder name; the manifest must not rely
+  // on that.
+  input.id = "6F1D2C3B\n" + toolDigest("sha256sum", other) + "  " + other.string() + "\n#";
+  const auto manifest = temp / "checksums.sha256";
+  TestSupport::writeFile(manifest, checksumManifest(input));
+  auto result = runCommand({"sha256sum", "--strict", "-c", manifest.string()});
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_EQ(countOf(result.output, ": OK\n"), 1u) << result.output;
+  EXPECT_EQ(result.output.find("never copied"), std::string::npos) << result.output;
+  EXPECT_TRUE(TestSupport::readFile(manifest).starts_with("# Fennoway 6F1D2C3B\\n"));
 }

@@ -16,9 +16,18 @@ std::set<std::string> algorithmsOf(const std::vector<const ReportFileInput*>& ro
   return names;
 }
 
+// b3sum and xxhsum have no comment syntax: a "#" line is a malformed line to them.
+bool toolReadsComments(const std::set<std::string>& names) {
+  return names.size() != 1 || (*names.begin() != "blake3" && *names.begin() != "xxh64");
+}
+
 }  // namespace
 
-std::string escapedManifestPath(std::string_view path) { return backslashEscaped(path, DoubleQuotes::kept); }
+// The file names stay as the GNU tools read them back: they know no escape for the line and
+// paragraph separators or the bidirectional controls, and would refuse the line of a good copy.
+std::string escapedManifestPath(std::string_view path) {
+  return backslashEscaped(path, DoubleQuotes::kept, LayoutControls::kept);
+}
 
 std::string checksumManifestName(const ReportInput& input) {
   auto names = algorithmsOf(verifiedRows(input));
@@ -29,16 +38,21 @@ std::string checksumManifestName(const ReportInput& input) {
 std::string checksumManifest(const ReportInput& input) {
   const auto rows = verifiedRows(input);
   const auto names = algorithmsOf(rows);
-  std::string out = "# Fennoway " + input.id + "\n";
-  out += "# Status: " + input.status + "; source and destination content verified records only.\n";
-  out += "# Algorithms: ";
-  bool first = true;
-  for (const auto& name : names) {
-    if (!first) out += ", ";
-    out += name;
-    first = false;
+  std::string out;
+  if (toolReadsComments(names)) {
+    // The header holds the job's own texts: escaped, one can add no line a tool would check.
+    out += "# Fennoway " + backslashEscaped(input.id, DoubleQuotes::kept) + "\n";
+    out += "# Status: " + backslashEscaped(input.status, DoubleQuotes::kept) +
+           "; source and destination content verified records only.\n";
+    out += "# Algorithms: ";
+    bool first = true;
+    for (const auto& name : names) {
+      if (!first) out += ", ";
+      out += name;
+      first = false;
+    }
+    out += "; mixed algorithm lines use ALGORITHM (path) = hash.\n";
   }
-  out += "; mixed algorithm lines use ALGORITHM (path) = hash.\n";
   if (rows.empty()) {
     out += ReportTexts::manifestNothingVerified;
     out += "\n";

@@ -1,6 +1,8 @@
 // The checksum manifest of a job: its file name ("checksums.sha256" and so on, or
-// "checksums.txt") and its text, which the GNU checksum tools can check. Only rows finally
-// verified (content-verified rows of a completed job) are listed. Pure; any thread.
+// "checksums.txt") and its text, which the checksum tools can check. The GNU tools read its
+// three "#" header lines as comments; a BLAKE3 or XXH64 list has none, since b3sum and xxhsum
+// know no comments. Only rows finally verified (content-verified rows of a completed job) are
+// listed. Pure; any thread.
 #pragma once
 
 #include <string>
