@@ -1,10 +1,28 @@
 #include "Runner/EngineRun.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "Runner/RunnerTexts.h"
 
 namespace Quillmere {
+namespace {
+
+// How many files of the source an active filter leaves out, counted before the copy while the
+// source is there; the report names them. Not counted when the source cannot be scanned.
+std::optional<std::int64_t> filteredOutFiles(const StorrowCore::CopyConfiguration& configuration,
+                                             StorrowCore::CopyControl& control, const EngineCalls& engine) {
+  if (!configuration.filter || !configuration.filter->isActive() || !engine.scan) return std::nullopt;
+  try {
+    const auto whole = engine.scan(configuration.source, configuration.mediaOnly, std::nullopt, control).count();
+    const auto kept = engine.scan(configuration.source, configuration.mediaOnly, configuration.filter, control).count();
+    return std::max<std::int64_t>(0, whole - kept);
+  } catch (...) {
+    return std::nullopt;  // a cancel ends the engine run at its first check
+  }
+}
+
+}  // namespace
 
 EngineRunOutcome runEngineJob(const EngineRunInput& input, StorrowCore::CopyControl& control, const EngineCalls& engine,
                               const std::function<std::chrono::steady_clock::time_point()>& steadyNow,
@@ -23,6 +41,7 @@ EngineRunOutcome runEngineJob(const EngineRunInput& input, StorrowCore::CopyCont
   if (input.missingPath) {
     outcome.ending = RunFailure{now(), false, *input.missingPath + "：" + RunnerTexts::volumeNotMounted};
   } else {
+    run.filteredOutFiles = filteredOutFiles(job.configuration, control, engine);
     try {
       outcome.ending = engine.run(
           job.configuration, control,

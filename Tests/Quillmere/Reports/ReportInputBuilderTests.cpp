@@ -144,3 +144,32 @@ TEST(ReportInputBuilder, FailureAndCancelTakeTheDeliveredRecords) {
     EXPECT_FALSE(input.expectedFileCopies);
   }
 }
+
+TEST(ReportInputBuilder, OnlyAnActiveFilterNarrowsTheReportedScope) {
+  StorrowCore::ScanOptions inactive;  // what the settings give when no filter is chosen
+  inactive.excludeVideoProxies = false;
+  StorrowCore::ScanOptions categories;
+  categories.categories = std::vector{StorrowCore::MediaCategory::raw};
+  StorrowCore::ScanOptions proxies;
+  proxies.excludeVideoProxies = true;
+  struct Case {
+    const char* name;
+    std::optional<StorrowCore::ScanOptions> filter;
+    std::optional<std::int64_t> leftOut;
+    std::optional<ReportScopeFilter> scope;
+  };
+  const Case cases[] = {
+      {"no filter", std::nullopt, std::nullopt, std::nullopt},
+      {"inactive filter", inactive, std::nullopt, std::nullopt},
+      {"categories", categories, 6, ReportScopeFilter{categories, 6}},
+      {"categories, not counted", categories, std::nullopt, ReportScopeFilter{categories, std::nullopt}},
+      {"video proxies left out", proxies, 1, ReportScopeFilter{proxies, 1}},
+  };
+  for (const auto& c : cases) {
+    ReportRun run = baseRun();
+    run.configuration.filter = c.filter;
+    run.filteredOutFiles = c.leftOut;
+    run.ending = RunFailure{utc("2025-03-05T10:03:30Z"), false, "x"};
+    EXPECT_EQ(makeReportInput(run).scopeFilter, c.scope) << c.name;
+  }
+}

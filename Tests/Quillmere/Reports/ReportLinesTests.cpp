@@ -93,3 +93,55 @@ TEST(ReportText, VerdictsFollowTheJobsStatus) {
   EXPECT_TRUE(hasLine(lines, "内容校验通过副本：2 / 3"));
   EXPECT_TRUE(std::none_of(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("错误："); }));
 }
+
+TEST(ReportText, AFilteredScopeNamesItsFilterAndWhatItLeftOnTheCard) {
+  using StorrowCore::MediaCategory;
+  StorrowCore::ScanOptions categories;
+  categories.categories = std::vector{MediaCategory::raw, MediaCategory::jpg};
+  StorrowCore::ScanOptions everything;
+  everything.categories = std::vector{MediaCategory::video};
+  everything.extensions = std::vector<std::string>{"mp4", "m\nov"};
+  everything.modifiedAfter = ReportTests::utc("2025-03-01T00:00:00Z");
+  everything.modifiedBefore = ReportTests::utc("2025-03-02T23:59:59Z");
+  everything.excludeVideoProxies = true;
+  StorrowCore::ScanOptions nothingAccepted;
+  nothingAccepted.extensions = std::vector<std::string>{};
+  StorrowCore::ScanOptions from;
+  from.modifiedAfter = ReportTests::utc("2025-03-01T00:00:00Z");
+  StorrowCore::ScanOptions until;
+  until.modifiedBefore = ReportTests::utc("2025-03-02T00:00:00Z");
+  struct Case {
+    StorrowCore::ScanOptions filter;
+    std::optional<std::int64_t> leftOut;
+    bool mediaOnly;
+    bool categorize;
+    const char* line;
+  };
+  const Case cases[] = {
+      {categories, 6, false, false,
+       "拷贝范围：按素材筛选（类别：RAW、JPG）；数据源中另有 6 个文件被筛选排除，未拷贝；分类存放：否"},
+      {everything, 0, true, true,
+       "拷贝范围：仅媒体及选定伴随文件，按素材筛选（类别：视频，扩展名：mp4、m\\nov，"
+       "修改日期：2025-03-01T00:00:00Z 至 2025-03-02T23:59:59Z，不含视频代理）"
+       "；数据源中另有 0 个文件被筛选排除，未拷贝；分类存放：是"},
+      {nothingAccepted, std::nullopt, false, false,
+       "拷贝范围：按素材筛选（扩展名：无）；被筛选排除的文件数未知；分类存放：否"},
+      {from, 2, false, false,
+       "拷贝范围：按素材筛选（修改日期：不早于 2025-03-01T00:00:00Z）；数据源中另有 2 "
+       "个文件被筛选排除，未拷贝；分类存放：否"},
+      {until, 3, false, false,
+       "拷贝范围：按素材筛选（修改日期：不晚于 2025-03-02T00:00:00Z）；数据源中另有 3 "
+       "个文件被筛选排除，未拷贝；分类存放：否"},
+  };
+  for (const auto& c : cases) {
+    ReportInput input = ReportTests::completedJob();
+    input.mediaOnly = c.mediaOnly;
+    input.categorize = c.categorize;
+    input.scopeFilter = ReportScopeFilter{c.filter, c.leftOut};
+    const auto lines = linesOf(input);
+    EXPECT_TRUE(hasLine(lines, c.line)) << c.line;
+    EXPECT_TRUE(std::none_of(lines.begin(), lines.end(), [](const std::string& l) {
+      return l.find(ReportTexts::scopeWholeFolder) != std::string::npos;
+    }));
+  }
+}

@@ -32,6 +32,8 @@ ReportInput makeReportInput(const ReportRun& run) {
   input.categorize = run.configuration.categorize;
   input.verification = std::string(StorrowCore::rawValue(run.configuration.verify));
   input.expectedFileCopies = run.expectedFileCopies;
+  if (const auto& filter = run.configuration.filter; filter && filter->isActive())
+    input.scopeFilter = ReportScopeFilter{*filter, run.filteredOutFiles};
 
   const std::vector<StorrowCore::CopyRecord>* records = &run.deliveredRecords;
   if (const auto* report = std::get_if<StorrowCore::CopyReport>(&run.ending)) {

@@ -34,6 +34,52 @@ std::string_view verdict(const ReportInput& input, const ReportFileInput& row) {
   return isCompletedStatus(input.status) ? T::verdictFinallyVerified : T::verdictPriorHashOnly;
 }
 
+std::string filterDescription(const StorrowCore::ScanOptions& filter) {
+  std::vector<std::string> parts;
+  const auto listed = [](std::string label, const std::vector<std::string>& items) {
+    if (items.empty()) return label + str(T::scopeFilterNothingAccepted);  // a present empty list takes nothing
+    for (std::size_t i = 0; i < items.size(); ++i) label += (i ? str(T::scopeFilterListSeparator) : "") + items[i];
+    return label;
+  };
+  if (filter.categories) {
+    std::vector<std::string> names;
+    for (auto category : *filter.categories) names.push_back(str(StorrowCore::rawValue(category)));
+    parts.push_back(listed(str(T::scopeFilterCategories), names));
+  }
+  if (filter.extensions) {
+    std::vector<std::string> names;
+    for (const auto& extension : *filter.extensions) names.push_back(shown(extension));
+    parts.push_back(listed(str(T::scopeFilterExtensions), names));
+  }
+  using StorrowCore::iso8601;
+  if (filter.modifiedAfter && filter.modifiedBefore)
+    parts.push_back(str(T::scopeFilterModified) + iso8601(*filter.modifiedAfter) + str(T::scopeFilterModifiedRange) +
+                    iso8601(*filter.modifiedBefore));
+  else if (filter.modifiedAfter)
+    parts.push_back(str(T::scopeFilterModified) + str(T::scopeFilterModifiedFrom) + iso8601(*filter.modifiedAfter));
+  else if (filter.modifiedBefore)
+    parts.push_back(str(T::scopeFilterModified) + str(T::scopeFilterModifiedUntil) + iso8601(*filter.modifiedBefore));
+  if (filter.excludeVideoProxies.value_or(false)) parts.push_back(str(T::scopeFilterNoProxies));
+  std::string out = str(T::scopeFiltered);
+  for (std::size_t i = 0; i < parts.size(); ++i) out += (i ? str(T::scopeFilterPartSeparator) : "") + parts[i];
+  return out + str(T::scopeFilteredEnd);
+}
+
+// Line 10. A filtered job never reads as the whole folder: the line names the filter and what
+// it left on the card, so that nobody clears a card by a report of part of it.
+std::string scopeLine(const ReportInput& input) {
+  std::string scope = str(T::scope);
+  if (!input.scopeFilter) {
+    scope += str(input.mediaOnly ? T::scopeMediaOnly : T::scopeWholeFolder);
+  } else {
+    if (input.mediaOnly) scope += str(T::scopeMediaOnly) + str(T::scopeFilterPartSeparator);
+    scope += filterDescription(input.scopeFilter->filter);
+    const auto& leftOut = input.scopeFilter->leftOutFiles;
+    scope += leftOut ? str(T::scopeLeftOut) + number(*leftOut) + str(T::scopeLeftOutTail) : str(T::scopeLeftOutUnknown);
+  }
+  return scope + str(T::categorized) + str(input.categorize ? T::yes : T::no);
+}
+
 }  // namespace
 
 std::vector<std::string> reportLines(const ReportInput& input, const ReportLineCounts& counts) {
@@ -51,8 +97,7 @@ std::vector<std::string> reportLines(const ReportInput& input, const ReportLineC
     lines.push_back(str(T::destinationNumber) + std::to_string(n + 1) + str(T::fullWidthColon) +
                     shown(input.destinations[n]));
   lines.push_back(str(T::relativeFolder) + shown(input.relativeFolder));
-  lines.push_back(str(T::scope) + str(input.mediaOnly ? T::scopeMediaOnly : T::scopeWholeFolder) + str(T::categorized) +
-                  str(input.categorize ? T::yes : T::no));
+  lines.push_back(scopeLine(input));
   lines.push_back(str(T::verificationMode) + shown(asciiUppercase(input.verification)));
   lines.push_back(str(T::copiedCopies) + number(counts.copied) + str(T::skippedAfterCheck) + number(counts.skipped) +
                   str(T::skippedAsConflict) + number(counts.conflicts));

@@ -38,6 +38,9 @@ struct ReportRun {
   StorrowCore::Date workerStart;                          // taken before the engine started
   std::vector<StorrowCore::CopyRecord> deliveredRecords;  // every onRecord, in arrival order
   std::optional<std::int64_t> expectedFileCopies;         // totalFiles of the last progress
+  // With an active filter: the files of the source it left out (the source's scan without the
+  // filter minus the one with it); absent when not counted.
+  std::optional<std::int64_t> filteredOutFiles;
   std::variant<StorrowCore::CopyReport, RunFailure> ending;
 };
 
@@ -46,7 +49,8 @@ struct ReportRun {
 ReportFileInput reportFileInput(const StorrowCore::CopyRecord& record);
 
 // Success: the report's dates, records and status. Failure: workerStart, failedAt, the
-// delivered records, "cancelled" or "failed", and the error text.
+// delivered records, "cancelled" or "failed", and the error text. The configuration's filter,
+// when active, with filteredOutFiles.
 ReportInput makeReportInput(const ReportRun& run);
 
 }  // namespace Quillmere

@@ -37,6 +37,23 @@ inline constexpr std::string_view relativeFolder = "归档子目录：";
 inline constexpr std::string_view scope = "拷贝范围：";
 inline constexpr std::string_view scopeMediaOnly = "仅媒体及选定伴随文件";
 inline constexpr std::string_view scopeWholeFolder = "完整目录（按引擎排除规则）";
+// A scope narrowed by the job's filter: "按素材筛选（" + the filter's parts joined by "，" + "）",
+// after scopeMediaOnly + "，" when both apply, then how many files of the source it left out.
+inline constexpr std::string_view scopeFiltered = "按素材筛选（";
+inline constexpr std::string_view scopeFilteredEnd = "）";
+inline constexpr std::string_view scopeFilterPartSeparator = "，";
+inline constexpr std::string_view scopeFilterListSeparator = "、";
+inline constexpr std::string_view scopeFilterCategories = "类别：";
+inline constexpr std::string_view scopeFilterExtensions = "扩展名：";
+inline constexpr std::string_view scopeFilterNothingAccepted = "无";
+inline constexpr std::string_view scopeFilterModified = "修改日期：";
+inline constexpr std::string_view scopeFilterModifiedFrom = "不早于 ";
+inline constexpr std::string_view scopeFilterModifiedUntil = "不晚于 ";
+inline constexpr std::string_view scopeFilterModifiedRange = " 至 ";
+inline constexpr std::string_view scopeFilterNoProxies = "不含视频代理";
+inline constexpr std::string_view scopeLeftOut = "；数据源中另有 ";  // + n
+inline constexpr std::string_view scopeLeftOutTail = " 个文件被筛选排除，未拷贝";
+inline constexpr std::string_view scopeLeftOutUnknown = "；被筛选排除的文件数未知";
 inline constexpr std::string_view categorized = "；分类存放：";
 inline constexpr std::string_view yes = "是";
 inline constexpr std::string_view no = "否";

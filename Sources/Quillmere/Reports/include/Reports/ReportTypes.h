@@ -12,6 +12,7 @@
 
 #include "StorrowCore/Date.h"
 #include "StorrowCore/Enumerations.h"
+#include "StorrowCore/ScanTypes.h"
 
 namespace Quillmere {
 
@@ -34,6 +35,16 @@ struct ReportFileInput {
   friend bool operator==(const ReportFileInput&, const ReportFileInput&) = default;
 };
 
+// The scan filter that narrowed a job's scope (categories, extensions, modification dates,
+// video proxies) and how many files of its source it left out, for the scope line of
+// report.txt and report.pdf.
+struct ReportScopeFilter {
+  StorrowCore::ScanOptions filter;           // an active one (ScanOptions::isActive)
+  std::optional<std::int64_t> leftOutFiles;  // absent when the source could not be counted
+
+  friend bool operator==(const ReportScopeFilter&, const ReportScopeFilter&) = default;
+};
+
 struct ReportInput {
   std::string id;  // the job's history identifier and the name of its report folder
   StorrowCore::Date startedAt;
@@ -50,6 +61,10 @@ struct ReportInput {
   std::string status;
   std::optional<std::string> error;
   std::optional<std::int64_t> expectedFileCopies;
+  // Only when a filter was active. Shown in the text and PDF report; not a member of
+  // report.json, whose form stays as it is (the filter is in the job's configuration in
+  // history.json).
+  std::optional<ReportScopeFilter> scopeFilter;
 
   friend bool operator==(const ReportInput&, const ReportInput&) = default;
 };
