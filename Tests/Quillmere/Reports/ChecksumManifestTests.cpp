@@ -21,8 +21,11 @@ std::size_t countOf(const std::string& text, const std::string& piece) {
   return count;
 }
 
-// Names the checksum tools must find again: a space, Chinese, a backslash, a line feed.
-const std::vector<std::string> kAwkwardNames = {"with space.MP4", "中文 素材.MOV", "back\\slash.CR3", "line\nfeed.JPG"};
+// Names the checksum tools must find again: a space, Chinese, a backslash, a line feed, a line
+// separator and a bidirectional control (the tools know no escape for the last two, so the
+// manifest keeps them as they are).
+const std::vector<std::string> kAwkwardNames = {"with space.MP4", "中文 素材.MOV",           "back\\slash.CR3",
+                                                "line\nfeed.JPG", "line\xE2\x80\xA8sep.JPG", "\xE2\x80\xAEgpj.MOV"};
 
 // A completed job whose rows are real files under `folder`, hashed by the Debian tool.
 ReportInput jobOverRealFiles(const TempDir& temp, const std::string& algorithm, const std::string& tool,
