@@ -146,6 +146,23 @@ TEST(ReportPdf, LongPathsWrapAndContinueOnTheNextPage) {
   EXPECT_NE(second.find("文件夹39"), std::string::npos) << second;
 }
 
+TEST(ReportPdf, AFilteredJobsScopeLineNamesTheFilterAndWhatItLeftOut) {
+  TempDir temp;
+  ReportInput input = ReportTests::completedJob();
+  StorrowCore::ScanOptions filter;
+  filter.categories = std::vector{StorrowCore::MediaCategory::raw, StorrowCore::MediaCategory::jpg};
+  input.scopeFilter = ReportScopeFilter{filter, 6};
+  const auto artifacts = ReportExporter::write(input, temp / "Reports");
+  std::string text = pageText(artifacts.pdf, 1);
+  std::erase(text, '\n');  // the long line wraps
+  EXPECT_NE(
+      text.find(
+          "拷贝范围：仅媒体及选定伴随文件，按素材筛选（类别：RAW、JPG）；数据源中另有 6 个文件被筛选排除，未拷贝"),
+      std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("完整目录"), std::string::npos) << text;
+}
+
 TEST(ReportPdf, FailuresToCreateOrFinishAreCodeTwo) {
   TempDir temp;
   try {
