@@ -1,5 +1,6 @@
 // The watcher program itself, copied into fake install trees: started where its application
-// cannot be confirmed, it ends at once with status 0 and starts nothing.
+// cannot be confirmed (also where a FIFO or a link stands for its desktop file), it ends at
+// once with status 0 and starts nothing.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -27,6 +28,28 @@ TEST(WatcherProgram, EndsQuietlyWhereItsApplicationCannotBeConfirmed) {
          t.addDesktopFile("/usr/bin/true");
        }},
       {"a desktop file but no application", [](const FakeInstall& t) { t.addDesktopFile(t.application().string()); }},
+      // Something other than a regular file where the desktop file belongs: no open may wait
+      // on it (a watcher held in open() is killed at the bound and reads as -1).
+      {"a FIFO as the desktop file",
+       [](const FakeInstall& t) {
+         t.addApplication();
+         std::filesystem::create_directories(t.desktopFile().parent_path());
+         ASSERT_EQ(::mkfifo(t.desktopFile().c_str(), 0644), 0);
+       }},
+      {"a link to a FIFO as the desktop file",
+       [](const FakeInstall& t) {
+         t.addApplication();
+         std::filesystem::create_directories(t.desktopFile().parent_path());
+         ASSERT_EQ(::mkfifo((t.root / "fifo").c_str(), 0644), 0);
+         std::filesystem::create_symlink(t.root / "fifo", t.desktopFile());
+       }},
+      {"a link to a desktop file naming the application",
+       [](const FakeInstall& t) {
+         t.addApplication();
+         t.addDesktopFile(t.application().string());
+         std::filesystem::rename(t.desktopFile(), t.root / "real.desktop");
+         std::filesystem::create_symlink(t.root / "real.desktop", t.desktopFile());
+       }},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -35,43 +58,6 @@ TEST(WatcherProgram, EndsQuietlyWhereItsApplicationCannotBeConfirmed) {
     c.setUp(tree);
     std::string output;
     EXPECT_EQ(TestSupport::finish(TestSupport::start({tree.watcher().string()}, {}, true), 60, &output), 0) << c.what;
-    EXPECT_EQ(output, "") << c.what;
-    EXPECT_TRUE(stubLaunches(tree.application()).empty()) << c.what;
-  }
-}
-
-// Something other than a regular file where the desktop file belongs: no open may wait on it,
-// so a writer that never comes cannot hold the watcher, and nothing is started.
-TEST(WatcherProgram, EndsQuietlyWhenItsDesktopFileIsAFifoOrALink) {
-  TestSupport::TempDir dir;
-  struct Case {
-    const char* what;
-    std::function<void(const FakeInstall&)> setUp;
-  };
-  const std::vector<Case> cases{
-      {"a FIFO", [](const FakeInstall& t) { ASSERT_EQ(::mkfifo(t.desktopFile().c_str(), 0644), 0); }},
-      {"a link to a FIFO",
-       [](const FakeInstall& t) {
-         ASSERT_EQ(::mkfifo((t.root / "fifo").c_str(), 0644), 0);
-         std::filesystem::create_symlink(t.root / "fifo", t.desktopFile());
-       }},
-      {"a link to a desktop file naming the application",
-       [](const FakeInstall& t) {
-         t.addDesktopFile(t.application().string());
-         std::filesystem::rename(t.desktopFile(), t.root / "real.desktop");
-         std::filesystem::create_symlink(t.root / "real.desktop", t.desktopFile());
-       }},
-  };
-  int n = 0;
-  for (const auto& c : cases) {
-    FakeInstall tree(dir / ("special" + std::to_string(n++)));
-    tree.addWatcherProgram();
-    tree.addApplication();
-    std::filesystem::create_directories(tree.desktopFile().parent_path());
-    c.setUp(tree);
-    std::string output;
-    // A watcher held in open() is killed at the bound and reads as -1.
-    EXPECT_EQ(TestSupport::finish(TestSupport::start({tree.watcher().string()}, {}, true), 30, &output), 0) << c.what;
     EXPECT_EQ(output, "") << c.what;
     EXPECT_TRUE(stubLaunches(tree.application()).empty()) << c.what;
   }
