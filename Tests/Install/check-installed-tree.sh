@@ -83,12 +83,14 @@ if [ ${#namespace[@]} -gt 0 ]; then
     "${namespace[@]}" sh -c 'mount --bind "$1" "$2" && exec "$2/$3/dovecrest"' sh "$root" "$prefix" "$libexecdir" &
     watcher_pid=$!
     watch_from="$prefix/$libexecdir/dovecrest (the DESTDIR tree bound over $prefix)"
+    application="$prefix/bin/tarnwick"
 else
     cmake --install "$build" --prefix "$scratch/prefix" >"$scratch/install-prefix.log" ||
         { cat "$scratch/install-prefix.log"; fail "cmake --install --prefix"; }
     "$scratch/prefix/$libexecdir/dovecrest" &
     watcher_pid=$!
     watch_from="$scratch/prefix/$libexecdir/dovecrest"
+    application="$scratch/prefix/bin/tarnwick"
 fi
 flock --unlock "$lock"
 
@@ -107,4 +109,4 @@ while [ -z "$confirmed" ] && [ $SECONDS -lt $deadline ] && kill -0 "$watcher_pid
     if holds_mount_table; then confirmed=1; fi
 done
 [ -n "$confirmed" ] || fail "the watcher $watch_from did not confirm the installed application (it ended or never watched)"
-echo "installed tree under $prefix checked; $watch_from confirms $prefix/bin/tarnwick"
+echo "installed tree under $prefix checked; $watch_from confirms $application"
