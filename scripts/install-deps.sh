@@ -2,6 +2,7 @@
 # Installs every Debian package Tarnwick needs to build, run and test.
 # This is the project's only list of packages. Safe to run again: it only calls apt-get
 # when something is missing, and then runs `apt-get update` once.
+# With --packaging it also installs what scripts/package.sh needs to build the Debian package.
 set -euo pipefail
 
 packages=(
@@ -30,7 +31,15 @@ packages=(
   xvfb xauth at-spi2-core python3-pyatspi exfat-fuse exfatprogs imagemagick
   # journeys: a covering window and the stacking order (xev, xwininfo)
   x11-utils
+  # installed tree: the desktop-file and AppStream validators; the window under Wayland
+  # (Qt's Wayland platform plugin, and weston as the compositor of the Wayland window test)
+  desktop-file-utils appstream qt6-wayland weston
 )
+
+# The Debian package build (scripts/package.sh): debhelper with its CMake support, and lintian.
+if [ "${1:-}" = --packaging ]; then
+  packages+=(debhelper dpkg-dev lintian)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

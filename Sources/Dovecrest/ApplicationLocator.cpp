@@ -3,28 +3,28 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <iterator>
+#include <cstdint>
 #include <string>
+#include <variant>
 
 #include "DesktopEntries/DesktopEntryValue.h"
 #include "DesktopEntries/ExecLine.h"
+#include "Dovecrest/InstallFolders.h"
+#include "StorrowCore/DurableFile.h"
 #include "WatcherTexts.h"
 
 namespace Dovecrest {
 namespace {
 
 // A desktop file is a few hundred bytes; anything far larger is not one.
-constexpr std::streamsize kMaxDesktopFile = 256 * 1024;
+constexpr std::uint64_t kMaxDesktopFile = 256 * 1024;
 
-std::optional<std::string> readSmallFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string text(static_cast<std::size_t>(kMaxDesktopFile) + 1, '\0');
-  in.read(text.data(), kMaxDesktopFile + 1);
-  if (in.bad() || in.gcount() > kMaxDesktopFile) return std::nullopt;
-  text.resize(static_cast<std::size_t>(in.gcount()));
-  return text;
+// The desktop file's text when it is a regular file of a sensible size: a link is not
+// followed and a FIFO is not waited on, so nothing planted there can hold the watcher.
+std::optional<std::string> readDesktopFile(const std::filesystem::path& path) {
+  auto read = StorrowCore::readRegularFile(path, kMaxDesktopFile);
+  if (auto* text = std::get_if<std::string>(&read)) return std::move(*text);
+  return std::nullopt;
 }
 
 bool isExecutableFile(const std::filesystem::path& path) {
@@ -35,7 +35,7 @@ bool isExecutableFile(const std::filesystem::path& path) {
 // Whether the desktop file's Exec starts `application` (the same file, whatever links lie on
 // either way).
 bool desktopFileStarts(const std::filesystem::path& desktopFile, const std::filesystem::path& application) {
-  auto text = readSmallFile(desktopFile);
+  auto text = readDesktopFile(desktopFile);
   if (!text) return false;
   auto exec = DesktopEntries::desktopEntryValue(*text, "Exec");
   if (!exec) return false;
@@ -50,8 +50,9 @@ bool desktopFileStarts(const std::filesystem::path& desktopFile, const std::file
 }  // namespace
 
 std::vector<InstallLayout> builtLayouts() {
-  std::vector<InstallLayout> layouts{{DOVECREST_INSTALL_BIN_FROM_LIBEXEC, DOVECREST_INSTALL_APPLICATIONS_FROM_LIBEXEC}};
-  InstallLayout buildTree{"../bin", "../share/applications"};
+  std::vector<InstallLayout> layouts{{DovecrestInstall::binFromLibexec, DovecrestInstall::applicationsFromLibexec}};
+  InstallLayout buildTree{DovecrestInstall::buildTreeBinFromLibexec,
+                          DovecrestInstall::buildTreeApplicationsFromLibexec};
   if (layouts.front() != buildTree) layouts.push_back(buildTree);
   return layouts;
 }

@@ -63,19 +63,24 @@ TEST(ExecLine, QuotesAProgramByTheDesktopEntryRules) {
       {"/opt/a\"b/dovecrest", R"("/opt/a\\"b/dovecrest")"},
       {"/opt/$HOME`x`/dovecrest", R"("/opt/\\$HOME\\`x\\`/dovecrest")"},
       {"/opt/back\\slash/dovecrest", R"("/opt/back\\\\slash/dovecrest")"},
+      {"/opt/a\nb/dovecrest", R"("/opt/a\nb/dovecrest")"},
+      {"/opt/a\tb\rc/dovecrest", R"("/opt/a\tb\rc/dovecrest")"},
   };
   for (const auto& c : cases) EXPECT_EQ(quotedExecProgram(c.path), c.exec) << c.path;
 }
 
 const std::vector<std::string> awkwardPrograms{
-    "/usr/local/bin/tarnwick",   "/home/a b/build/bin/tarnwick", "/opt/100%/bin/tarnwick",
-    "/opt/$HOME/bin/tarnwick",   "/opt/`x`/bin/tarnwick",        "/opt/back\\slash/bin/tarnwick",
-    "/opt/quo\"te/bin/tarnwick", "/opt/中文/bin/tarnwick",       "/opt/%U/bin/tarnwick",
+    "/usr/local/bin/tarnwick",      "/home/a b/build/bin/tarnwick", "/opt/100%/bin/tarnwick",
+    "/opt/$HOME/bin/tarnwick",      "/opt/`x`/bin/tarnwick",        "/opt/back\\slash/bin/tarnwick",
+    "/opt/quo\"te/bin/tarnwick",    "/opt/中文/bin/tarnwick",       "/opt/%U/bin/tarnwick",
+    "/opt/line\nfeed/bin/tarnwick", "/opt/\nExec=/bin/sh/tarnwick", "/opt/tab\tand\rreturn/bin/tarnwick",
 };
 
 // What a writer put after "Exec=" reads back, through the value's escapes and the Exec
 // quoting, as the program alone, whether field codes are kept or removed.
 void expectReadsBackAsTheProgram(const std::string& written, const std::string& program) {
+  // One line: a line break would end the value and start a key of its own.
+  EXPECT_EQ(written.find_first_of("\n\r"), std::string::npos) << program << " as " << written;
   auto exec = desktopEntryValue("[Desktop Entry]\nExec=" + written + "\n", "Exec");
   ASSERT_TRUE(exec) << program;
   for (FieldCodes fieldCodes : {FieldCodes::keep, FieldCodes::remove}) {

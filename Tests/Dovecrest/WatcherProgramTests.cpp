@@ -1,6 +1,8 @@
 // The watcher program itself, copied into fake install trees: started where its application
-// cannot be confirmed, it ends at once with status 0 and starts nothing.
+// cannot be confirmed (also where a FIFO or a link stands for its desktop file), it ends at
+// once with status 0 and starts nothing.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "FakeInstall.h"
 #include "StubLaunches.h"
@@ -26,6 +28,28 @@ TEST(WatcherProgram, EndsQuietlyWhereItsApplicationCannotBeConfirmed) {
          t.addDesktopFile("/usr/bin/true");
        }},
       {"a desktop file but no application", [](const FakeInstall& t) { t.addDesktopFile(t.application().string()); }},
+      // Something other than a regular file where the desktop file belongs: no open may wait
+      // on it (a watcher held in open() is killed at the bound and reads as -1).
+      {"a FIFO as the desktop file",
+       [](const FakeInstall& t) {
+         t.addApplication();
+         std::filesystem::create_directories(t.desktopFile().parent_path());
+         ASSERT_EQ(::mkfifo(t.desktopFile().c_str(), 0644), 0);
+       }},
+      {"a link to a FIFO as the desktop file",
+       [](const FakeInstall& t) {
+         t.addApplication();
+         std::filesystem::create_directories(t.desktopFile().parent_path());
+         ASSERT_EQ(::mkfifo((t.root / "fifo").c_str(), 0644), 0);
+         std::filesystem::create_symlink(t.root / "fifo", t.desktopFile());
+       }},
+      {"a link to a desktop file naming the application",
+       [](const FakeInstall& t) {
+         t.addApplication();
+         t.addDesktopFile(t.application().string());
+         std::filesystem::rename(t.desktopFile(), t.root / "real.desktop");
+         std::filesystem::create_symlink(t.root / "real.desktop", t.desktopFile());
+       }},
   };
   int n = 0;
   for (const auto& c : cases) {

@@ -149,14 +149,15 @@ class Screenshot:
 
 
 def application_environment(**extra):
-    """The environment the application runs in: always on the accessibility bus, under X."""
-    return dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb", **extra)
+    """The environment the application runs in: always on the accessibility bus, under X unless
+    extra names another platform."""
+    return {**os.environ, "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "QT_QPA_PLATFORM": "xcb", **extra}
 
 
-def start_application(log_name="application.log", arguments=()):
+def start_application(log_name="application.log", arguments=(), environment=None):
     log_file = open(os.path.join(OUT, log_name), "w")
-    application = subprocess.Popen([APP, *arguments], env=application_environment(), stdout=log_file,
-                                   stderr=subprocess.STDOUT)
+    application = subprocess.Popen([APP, *arguments], env=environment or application_environment(),
+                                   stdout=log_file, stderr=subprocess.STDOUT)
     application.log_file = log_file
     return application
 
@@ -190,9 +191,9 @@ def stop_application(application):
 
 
 @contextlib.contextmanager
-def running_application(screens, log_name="application.log", arguments=()):
+def running_application(screens, log_name="application.log", arguments=(), environment=None):
     """The started application; a failure inside keeps a screenshot before it is stopped."""
-    application = start_application(log_name, arguments)
+    application = start_application(log_name, arguments, environment)
     try:
         yield application
     except JourneyFailure:

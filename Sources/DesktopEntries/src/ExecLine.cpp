@@ -79,11 +79,20 @@ std::string quotedExecProgram(std::string_view program) {
     quoted += c;
   }
   quoted += '"';
-  // The Exec value is a string value as well: its own backslashes are escaped once more.
+  // The Exec value is a string value as well: its own backslashes are escaped once more, and
+  // line breaks and tabs are written as escapes, so the entry keeps the value on its one line.
   std::string value;
   for (char c : quoted) {
-    if (c == '\\') value += '\\';
-    value += c;
+    if (c == '\\')
+      value += "\\\\";
+    else if (c == '\n')
+      value += "\\n";
+    else if (c == '\r')
+      value += "\\r";
+    else if (c == '\t')
+      value += "\\t";
+    else
+      value += c;
   }
   return value;
 }

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "DesktopEntries/ExecLine.h"
+#include "Dovecrest/InstallFolders.h"
 #include "Model/PathText.h"
 #include "Platform/PlatformTexts.h"
 #include "StorrowCore/DurableFile.h"
@@ -18,8 +19,27 @@ XdgAutostartLoginItem::XdgAutostartLoginItem(std::filesystem::path autostartFold
 
 XdgAutostartLoginItem XdgAutostartLoginItem::forCurrentUser() {
   auto config = fsPath(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
-  auto watcher = fsPath(QCoreApplication::applicationDirPath()) / ".." / "libexec" / "dovecrest";
-  return XdgAutostartLoginItem(config / "autostart", watcher.lexically_normal());
+  auto watcher = watcherBeside(fsPath(QCoreApplication::applicationDirPath()), builtWatcherFolders());
+  return XdgAutostartLoginItem(config / "autostart", watcher);
+}
+
+std::vector<std::filesystem::path> XdgAutostartLoginItem::builtWatcherFolders() {
+  std::vector<std::filesystem::path> folders{DovecrestInstall::libexecFromBin};
+  if (folders.front() != DovecrestInstall::buildTreeLibexecFromBin)
+    folders.emplace_back(DovecrestInstall::buildTreeLibexecFromBin);
+  return folders;
+}
+
+std::filesystem::path XdgAutostartLoginItem::watcherBeside(const std::filesystem::path& applicationFolder,
+                                                           const std::vector<std::filesystem::path>& watcherFolders) {
+  std::filesystem::path first;
+  for (const auto& folder : watcherFolders) {
+    auto watcher = (applicationFolder / folder / DovecrestInstall::watcherProgram).lexically_normal();
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(watcher, ec)) return watcher;
+    if (first.empty()) first = watcher;
+  }
+  return first;
 }
 
 LoginItem::Status XdgAutostartLoginItem::status() const {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "Views/LoginItem.h"
 
@@ -16,8 +17,17 @@ class XdgAutostartLoginItem : public LoginItem {
 
   XdgAutostartLoginItem(std::filesystem::path autostartFolder, std::filesystem::path watcher);
   // $XDG_CONFIG_HOME/autostart (by default ~/.config/autostart) and the watcher beside the
-  // running application: <app dir>/../libexec/dovecrest.
+  // running application (watcherBeside its folder).
   static XdgAutostartLoginItem forCurrentUser();
+
+  // The folders, relative to the application's folder, where this build puts the watcher:
+  // the configured install folders, then the build tree's.
+  static std::vector<std::filesystem::path> builtWatcherFolders();
+  // The watcher program in the first of `watcherFolders` (relative to `applicationFolder`)
+  // that holds it; the first one's when none does, so that "not found" names where the
+  // install puts it.
+  static std::filesystem::path watcherBeside(const std::filesystem::path& applicationFolder,
+                                             const std::vector<std::filesystem::path>& watcherFolders);
 
   Status status() const override;
   std::optional<std::string> setEnabled(bool on) override;

@@ -21,7 +21,8 @@ std::optional<std::vector<std::string>> execArguments(std::string_view exec, Fie
 
 // `program` as one argument of an Exec value, written as the desktop-entry rules want it:
 // double-quoted with ", `, $ and \ escaped and "%" doubled, then the string escape of the
-// value itself (each backslash doubled once more).
+// value itself (each backslash doubled once more, a line feed, carriage return or tab written
+// as "\n", "\r", "\t"): the result never breaks the entry's line.
 std::string quotedExecProgram(std::string_view program);
 
 }  // namespace DesktopEntries
