@@ -48,7 +48,7 @@ Json toJson(const SavedSettings& s) {
   return out;
 }
 
-SavedSettings savedSettingsFromJson(const Json& value) {
+SavedSettings editedSettingsFromJson(const Json& value) {
   json::requireObject(value, "SavedSettings");
   SavedSettings s;
   auto present = [&](const char* key) { return json::has(value, key); };
@@ -78,6 +78,11 @@ SavedSettings savedSettingsFromJson(const Json& value) {
   if (present("extensionFilter")) s.extensionFilter = json::requireString(value, "extensionFilter");
   if (present("modifiedAfter")) s.modifiedAfter = readStoredDate(value.at("modifiedAfter"), "modifiedAfter");
   if (present("modifiedBefore")) s.modifiedBefore = readStoredDate(value.at("modifiedBefore"), "modifiedBefore");
+  return s;
+}
+
+SavedSettings savedSettingsFromJson(const Json& value) {
+  SavedSettings s = editedSettingsFromJson(value);
   if (s.directoryTemplate == kOldOneLevelTemplate) s.directoryTemplate = kNewOneLevelTemplate;
   return s;
 }

@@ -49,7 +49,11 @@ struct SavedSettings {
 };
 
 StorrowCore::Json toJson(const SavedSettings& settings);
-// Throws StorrowCore::JsonDecodeError. Migrates the old one-level folder template.
+// The reader of a stored file ("settings.json", a preset of "presets.json"). Throws
+// StorrowCore::JsonDecodeError. Migrates the old one-level folder template.
 SavedSettings savedSettingsFromJson(const StorrowCore::Json& value);
+// The same decoder for settings a page edits: nothing is migrated, so what the user typed
+// stays as typed. Throws StorrowCore::JsonDecodeError.
+SavedSettings editedSettingsFromJson(const StorrowCore::Json& value);
 
 }  // namespace Quillmere
