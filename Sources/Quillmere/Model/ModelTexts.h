@@ -26,6 +26,11 @@ inline constexpr const char* keptAsideSuffix = "，新内容已写入原文件�
 // ...and when it cannot be kept, nothing is written over it: keepAsideFailed + file name + "：" + error.
 inline constexpr const char* keepAsideFailed = "无法保留无法读取的文件，未写入 ";
 
+// A destination or a source that is not an absolute path: no job can use it and no state file
+// can keep it. Followed by the path.
+inline constexpr const char* targetNotAbsolute = "目标目录必须是以 / 开头的完整路径：";
+inline constexpr const char* sourceNotAbsolute = "数据源必须是以 / 开头的完整路径：";
+
 // History.
 inline constexpr const char* statusRunning = "进行中";
 inline constexpr const char* statusWaitingForDevice = "等待设备重连";

@@ -24,6 +24,14 @@ TargetItem targetFromJson(const Json& value) {
 
 }  // namespace
 
+bool hasAbsolutePath(const TargetItem& target) { return !target.path.empty() && target.path.front() == '/'; }
+
+std::optional<std::string> firstRelativeTarget(const SavedSettings& settings) {
+  for (const auto& target : settings.targets)
+    if (!hasAbsolutePath(target)) return target.path;
+  return std::nullopt;
+}
+
 Json toJson(const SavedSettings& s) {
   Json targets = Json::array();
   for (const auto& target : s.targets) targets.push_back(toJson(target));

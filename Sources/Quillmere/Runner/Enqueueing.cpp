@@ -25,6 +25,10 @@ void JobRunner::enqueueSelectedSources(const std::optional<std::vector<std::stri
     model_.setMessage(QString::fromUtf8(RunnerTexts::dualNeedsTwo));
     return;
   }
+  if (auto relative = firstRelativeTarget(snapshot)) {
+    model_.setMessage(QString::fromUtf8(RunnerTexts::targetNotAbsolute) + QString::fromStdString(*relative));
+    return;
+  }
   std::vector<std::string> sources;
   if (paths)
     sources = *paths;
@@ -92,6 +96,10 @@ void JobRunner::enqueueResolvedSources(const std::vector<std::string>& paths, co
   auto jobs = model_.queue();
   for (const auto& path : paths) {
     std::filesystem::path url(path);
+    if (!url.is_absolute()) {
+      model_.setMessage(QString::fromUtf8(RunnerTexts::sourceNotAbsolute) + QString::fromStdString(path));
+      continue;
+    }
     std::error_code ec;
     if (!std::filesystem::exists(url, ec)) {
       model_.setMessage(QString::fromUtf8(RunnerTexts::sourceUnavailable) + QString::fromStdString(path));
