@@ -58,6 +58,8 @@ inline constexpr const char* subtitleFolder = "文件夹 / 存储卷";
 inline constexpr const char* allCategories = "全部";
 inline constexpr const char* emptyScope = "当前目录没有符合范围的文件。可关闭“仅拷贝媒体”后重新扫描。";
 inline constexpr const char* invalidTemplate = "模板无效";
+// In place of a folder name of the preview that no file system can hold.
+inline constexpr const char* folderNameTooLong = "目录名称超过 255 字节，请缩短项目名称或标签";
 
 // Ejecting.
 inline constexpr const char* volumeUnknown = "无法确认存储卷。";

@@ -6,6 +6,7 @@
 #include "Model/StorrowModel.h"
 #include "Runner/JobRunner.h"
 #include "Runner/RunnerTexts.h"
+#include "StorrowCore/NameLimit.h"
 
 namespace Quillmere {
 
@@ -118,6 +119,10 @@ void JobRunner::enqueueResolvedSources(const std::vector<std::string>& paths, co
         model_.setMessage(QString::fromUtf8(RunnerTexts::templateInvalid) + QString::fromUtf8(error.what()));
         continue;
       }
+    }
+    if (auto name = StorrowCore::overlongName(folder)) {
+      model_.setMessage(QString::fromUtf8(RunnerTexts::folderNameTooLong) + QString::fromStdString(*name));
+      continue;
     }
     QueueJob job;
     job.id = newIdentifier();

@@ -18,6 +18,12 @@ SavedSettings toOneDestination(RunnerHarness& r) {
   return settings;
 }
 
+std::string chineseText(int characters) {
+  std::string text;
+  for (int i = 0; i < characters; ++i) text += "婚";
+  return text;
+}
+
 // The process's working folder for one scope, so that a relative path names something real.
 struct WorkingFolder {
   explicit WorkingFolder(const std::filesystem::path& path) : previous(std::filesystem::current_path()) {
@@ -52,6 +58,7 @@ TEST(Enqueueing, AJobIsQueuedUnderTheFolderThePreviewShows) {
          s.cameraLabel = "..";
          s.cardLabel = std::string(150, 'k');
        }},
+      {"a project of 110 Chinese characters, cut to one name", [](SavedSettings& s) { s.project = chineseText(110); }},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -93,6 +100,12 @@ TEST(Enqueueing, RefusesWhatCannotBecomeAJob) {
        "双盘备份至少需要两个目标目录。"},
       {"a source that is gone", [](SavedSettings&) {}, "/nowhere/DCIM", "数据源不可用：/nowhere/DCIM"},
       {"an unknown placeholder", [](SavedSettings& s) { s.directoryTemplate = "{date}/{lens}"; }, "", "目录模板无效："},
+      {"a folder name longer than a file system holds",
+       [](SavedSettings& s) {
+         s.directoryTemplate = "{date}{project}机位{camera}卡号{card}";
+         s.project = chineseText(110);
+       },
+       "", "目录名称超过 255 字节，请缩短项目名称或标签："},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
