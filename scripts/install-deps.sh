@@ -27,6 +27,8 @@ packages=(
   # tests
   libgtest-dev libgmock-dev b3sum xxhash poppler-utils libxml2-utils
   libfuse3-dev fuse3 util-linux coreutils e2fsprogs dbus-daemon
+  # number texts under a user's locale: locale sources that localedef compiles for a test
+  locales
   # window and journey tests: X server, accessibility bus, exFAT card images, screenshots
   xvfb xauth at-spi2-core python3-pyatspi exfat-fuse exfatprogs imagemagick
   # journeys: a covering window and the stacking order (xev, xwininfo)

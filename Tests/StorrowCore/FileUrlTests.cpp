@@ -4,6 +4,7 @@
 #include <string>
 
 #include "StorrowCore/FileUrl.h"
+#include "StorrowCore/StorrowError.h"
 
 using StorrowCore::fileUrlText;
 using StorrowCore::pathFromFileUrl;
@@ -30,6 +31,23 @@ TEST(FileUrl, EncodesEveryByteOutsideThePathSet) {
       {"/", "file:///"},
   };
   for (const auto& c : cases) EXPECT_EQ(fileUrlText(c.path), c.url) << c.path;
+}
+
+// "reldest" would be written "file://reldest/", which every reader takes for a host and refuses,
+// and with it the whole queue or history file that holds it.
+TEST(FileUrl, APathTheReaderCannotReadBackIsNeverWritten) {
+  const std::string paths[] = {"reldest", "reldest/", "", "./DCIM", "~/Backup", std::string("/a\0b", 4)};
+  for (const auto& path : paths) {
+    for (bool isDirectory : {false, true}) {
+      try {
+        auto written = fileUrlText(path, isDirectory);
+        ADD_FAILURE() << path << " was written as " << written;
+      } catch (const StorrowCore::StorrowError& error) {
+        EXPECT_EQ(error.kind(), StorrowCore::StorrowError::Kind::unsafePath) << path;
+        EXPECT_EQ(error.payload(), path);
+      }
+    }
+  }
 }
 
 TEST(FileUrl, DirectoriesEndInOneSlash) {

@@ -48,6 +48,36 @@ TEST_F(PipelineEntry, UnsafeJobFoldersAreRefused) {
   EXPECT_TRUE(fs::is_empty(disk1));
 }
 
+// A name longer than a Linux file system stores (255 bytes; 86 Chinese characters are 258)
+// used to fail the job at its first file with "File name too long".
+TEST_F(PipelineEntry, AJobFolderNameLongerThanAFileSystemHoldsIsRefusedBeforeAnythingIsWritten) {
+  std::string longName;
+  for (int i = 0; i < 86; ++i) longName += "婚";
+  for (bool templated : {false, true}) {
+    SCOPED_TRACE(templated ? "rendered from the folder template" : "the queued folder");
+    CopyConfiguration job = configuration({disk1});
+    if (templated) {
+      job.directoryTemplate = "{date}/{project}";
+      job.templateValues = std::map<std::string, std::string>{{"project", longName}};
+    } else {
+      job.relativeFolder = "2024.05.01/" + longName + "/A";
+    }
+    EXPECT_EQ(errorOf([&] {
+                RunLog log;
+                runJob(job, log);
+              }),
+              StorrowError::invalidConfiguration(std::string(texts::folderNameTooLong) + longName));
+    EXPECT_TRUE(fs::is_empty(disk1));
+  }
+  // 255 bytes fit.
+  CopyConfiguration job = configuration({disk1});
+  job.relativeFolder = longName.substr(0, 255 - 3) + "abc";
+  RunLog log;
+  runJob(job, log);
+  ASSERT_EQ(log.records.size(), 1u);
+  EXPECT_EQ(log.records[0].destination, (disk1 / job.relativeFolder / "视频/A001.MOV").string());
+}
+
 TEST_F(PipelineEntry, EmptyPiecesOfTheJobFolderAreDropped) {
   CopyConfiguration job = configuration({disk1});
   job.relativeFolder = "2024//Wedding/";

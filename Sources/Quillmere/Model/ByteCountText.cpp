@@ -2,9 +2,9 @@
 
 #include <array>
 #include <cmath>
-#include <cstdio>
 
 #include "Model/ModelTexts.h"
+#include "StorrowCore/DecimalText.h"
 
 namespace Quillmere {
 
@@ -30,10 +30,8 @@ std::string byteCountText(std::int64_t bytes) {
     value /= 1000;
     ++unit;
   }
-  char number[64];
-  std::snprintf(number, sizeof number, "%.*f", decimals[unit], value);
   // Fraction digits are not padded: "64 GB", "1.5 GB".
-  std::string digits = number;
+  std::string digits = StorrowCore::fixedDecimalText(value, decimals[unit]);
   if (digits.find('.') != std::string::npos) {
     while (digits.back() == '0') digits.pop_back();
     if (digits.back() == '.') digits.pop_back();

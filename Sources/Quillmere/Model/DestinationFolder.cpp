@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "StorrowCore/NameLimit.h"
+
 namespace Quillmere {
 namespace {
 
@@ -25,6 +27,20 @@ std::vector<QString> characters(const QString& text) {
   return out;
 }
 
+// The leading code points of a text whose UTF-8 form takes at most `limit` bytes.
+QString wholeCodePointsWithin(const QString& text, std::size_t limit) {
+  QString out;
+  std::size_t bytes = 0;
+  for (char32_t c : text.toUcs4()) {
+    QString point = QString::fromUcs4(&c, 1);
+    const auto size = static_cast<std::size_t>(point.toUtf8().size());
+    if (bytes + size > limit) break;
+    out += point;
+    bytes += size;
+  }
+  return out;
+}
+
 }  // namespace
 
 QString cleanTemplateValue(const QString& value) {
@@ -36,10 +52,21 @@ QString cleanTemplateValue(const QString& value) {
   }
   QString trimmed = replaced.trimmed();
   if (trimmed == QStringLiteral(".") || trimmed == QStringLiteral("..")) return QStringLiteral("_");
-  auto kept = characters(trimmed);
-  if (kept.size() <= 100) return trimmed;
   QString cut;
-  for (std::size_t i = 0; i < 100; ++i) cut += kept[i];
+  std::size_t bytes = 0;
+  std::size_t count = 0;
+  for (const auto& character : characters(trimmed)) {
+    const auto size = static_cast<std::size_t>(character.toUtf8().size());
+    if (count == 100 || bytes + size > StorrowCore::kNameByteLimit) {
+      // A first character longer than a whole name (a pile of combining marks) keeps the code
+      // points that fit, so that the value is not lost altogether.
+      if (count == 0) cut = wholeCodePointsWithin(character, StorrowCore::kNameByteLimit);
+      break;
+    }
+    cut += character;
+    bytes += size;
+    ++count;
+  }
   return cut;
 }
 

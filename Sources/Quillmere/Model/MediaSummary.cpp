@@ -1,10 +1,10 @@
 #include "Model/MediaSummary.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "Model/ByteCountText.h"
 #include "Model/ModelTexts.h"
+#include "StorrowCore/DecimalText.h"
 #include "StorrowCore/Enumerations.h"
 
 namespace Quillmere {
@@ -21,17 +21,13 @@ bool readsAsMediaAsset(const PreviewFile& file) {
 }
 
 std::string mediaSummary(const PreviewFile& file, const MediaFacts& facts) {
+  using StorrowCore::fixedDecimalText;
   std::string text = head(file);
-  char piece[160];
-  if (facts.durationSeconds && std::isfinite(*facts.durationSeconds)) {
-    std::snprintf(piece, sizeof piece, " · %.1f %s", *facts.durationSeconds, ModelTexts::seconds);
-    text += piece;
-  }
-  if (facts.firstVideoTrack) {
-    std::snprintf(piece, sizeof piece, " · %.0f × %.0f · %.2f fps", std::fabs(facts.firstVideoTrack->width),
-                  std::fabs(facts.firstVideoTrack->height), facts.firstVideoTrack->frameRate);
-    text += piece;
-  }
+  if (facts.durationSeconds && std::isfinite(*facts.durationSeconds))
+    text += " · " + fixedDecimalText(*facts.durationSeconds, 1) + " " + ModelTexts::seconds;
+  if (const auto& track = facts.firstVideoTrack)
+    text += " · " + fixedDecimalText(std::fabs(track->width), 0) + " × " +
+            fixedDecimalText(std::fabs(track->height), 0) + " · " + fixedDecimalText(track->frameRate, 2) + " fps";
   return text;
 }
 

@@ -6,13 +6,19 @@
 #include "Model/Identifiers.h"
 #include "Model/ModelTexts.h"
 #include "Model/PathText.h"
+#include "StorrowCore/StorrowError.h"
 
 namespace Quillmere {
 
-void StorrowModel::setSettings(SavedSettings value) {
+bool StorrowModel::setSettings(SavedSettings value) {
+  if (auto relative = firstRelativeTarget(value)) {
+    setMessage(QString::fromUtf8(ModelTexts::targetNotAbsolute) + QString::fromStdString(*relative));
+    return false;
+  }
   assign(settings_, std::move(value), &StorrowModel::settingsChanged);
   setResumeFolder({});
   saveSettings();
+  return true;
 }
 
 bool StorrowModel::reportWrite(const StateFile::WriteOutcome& outcome, const StateFile& file,
@@ -35,21 +41,25 @@ bool StorrowModel::reportWrite(const StateFile::WriteOutcome& outcome, const Sta
 
 namespace {
 
-// The compact default form; a text that is not UTF-8 cannot be stored and fails the save.
-std::optional<std::string> encode(const StorrowCore::Json& value, std::string& error) {
+// The compact default form; a text that is not UTF-8, or a path that no file URL can hold,
+// cannot be stored and fails the save: the file keeps what it held.
+template <typename Make>
+std::optional<std::string> encode(const Make& make, std::string& error) {
   try {
-    return value.dump();
+    return make().dump();
   } catch (const StorrowCore::Json::exception& e) {
     error = e.what();
-    return std::nullopt;
+  } catch (const StorrowCore::StorrowError& e) {
+    error = e.what();
   }
+  return std::nullopt;
 }
 
 }  // namespace
 
 void StorrowModel::saveSettings() {
   std::string error;
-  auto bytes = encode(toJson(settings_), error);
+  auto bytes = encode([&] { return toJson(settings_); }, error);
   if (!bytes) {
     setMessage(QString::fromUtf8(ModelTexts::settingsSaveFailed) + QString::fromStdString(error));
     return;
@@ -59,7 +69,7 @@ void StorrowModel::saveSettings() {
 
 void StorrowModel::saveHistory() {
   std::string error;
-  auto bytes = encode(historyToJson(history_), error);
+  auto bytes = encode([&] { return historyToJson(history_); }, error);
   if (!bytes) {
     setMessage(QString::fromUtf8(ModelTexts::historySaveFailed) + QString::fromStdString(error));
     return;
@@ -69,7 +79,7 @@ void StorrowModel::saveHistory() {
 
 bool StorrowModel::writeQueue() {
   std::string error;
-  auto bytes = encode(queueToJson(queue_), error);
+  auto bytes = encode([&] { return queueToJson(queue_); }, error);
   if (!bytes) {
     setMessage(QString::fromUtf8(ModelTexts::queueSaveFailed) + QString::fromStdString(error));
     return false;
@@ -81,7 +91,7 @@ void StorrowModel::saveQueue() { writeQueue(); }
 
 void StorrowModel::savePresets() {
   std::string error;
-  auto bytes = encode(presetsToJson(presets_), error);
+  auto bytes = encode([&] { return presetsToJson(presets_); }, error);
   if (!bytes) {
     setMessage(QString::fromUtf8(ModelTexts::presetsSaveFailed) + QString::fromStdString(error));
     return;
@@ -106,6 +116,17 @@ void StorrowModel::retry(const HistoryEntry& entry) {
     configuration.categorize = false;
     configuration.verify = StorrowCore::VerificationMode::sha256;
     configuration.compactTimelapseFolders = true;
+  }
+  // An entry whose paths are not absolute (a hand-edited history) would make queue.json
+  // unreadable at the next start.
+  if (!configuration.source.is_absolute()) {
+    setMessage(QString::fromUtf8(ModelTexts::sourceNotAbsolute) + qtPath(configuration.source));
+    return;
+  }
+  for (const auto& destination : configuration.destinations) {
+    if (destination.is_absolute()) continue;
+    setMessage(QString::fromUtf8(ModelTexts::targetNotAbsolute) + qtPath(destination));
+    return;
   }
   QueueJob job;
   job.id = newIdentifier();

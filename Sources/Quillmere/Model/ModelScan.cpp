@@ -12,6 +12,7 @@
 #include "Model/PathText.h"
 #include "Model/StoredDates.h"
 #include "StorrowCore/Enumerations.h"
+#include "StorrowCore/NameLimit.h"
 
 namespace Quillmere {
 namespace {
@@ -127,13 +128,17 @@ QString StorrowModel::jobNamespace() const {
   if (selectedSource_.isEmpty()) return {};
   if (!services_.engine.renderFolder) return QString::fromUtf8(ModelTexts::invalidTemplate);
   const auto source = fsPath(selectedSource_);
+  std::string folder;
   try {
-    return QString::fromStdString(services_.engine.renderFolder(
-        folderTemplate(settings_), templateValues(settings_, recognizedFolderDevice(source.string())), source,
-        std::chrono::system_clock::now()));
+    folder = services_.engine.renderFolder(folderTemplate(settings_),
+                                           templateValues(settings_, recognizedFolderDevice(source.string())), source,
+                                           std::chrono::system_clock::now());
   } catch (const std::exception&) {
     return QString::fromUtf8(ModelTexts::invalidTemplate);
   }
+  // Each cleaned value fits one name, but a template may join several into one folder.
+  if (StorrowCore::overlongName(folder)) return QString::fromUtf8(ModelTexts::folderNameTooLong);
+  return QString::fromStdString(folder);
 }
 
 bool StorrowModel::canStart() const {

@@ -33,6 +33,12 @@ void StorrowModel::loadSettings() {
   bool loaded = settingsFile_.load(
       [&](std::string_view bytes) { decoded = savedSettingsFromJson(StorrowCore::json::parse(bytes)); });
   if (!loaded) return;
+  // A destination that is not an absolute path can never be copied to nor kept in a job: it
+  // is left out, and the message names it.
+  if (auto relative = firstRelativeTarget(decoded)) {
+    std::erase_if(decoded.targets, [](const TargetItem& target) { return !hasAbsolutePath(target); });
+    setMessage(QString::fromUtf8(ModelTexts::targetNotAbsolute) + QString::fromStdString(*relative));
+  }
   // Written back at once, so missing keys and the old folder template reach the file.
   assign(settings_, std::move(decoded), &StorrowModel::settingsChanged);
   setResumeFolder({});

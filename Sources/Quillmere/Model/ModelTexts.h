@@ -26,6 +26,11 @@ inline constexpr const char* keptAsideSuffix = "，新内容已写入原文件�
 // ...and when it cannot be kept, nothing is written over it: keepAsideFailed + file name + "：" + error.
 inline constexpr const char* keepAsideFailed = "无法保留无法读取的文件，未写入 ";
 
+// A destination or a source that is not an absolute path: no job can use it and no state file
+// can keep it. Followed by the path.
+inline constexpr const char* targetNotAbsolute = "目标目录必须是以 / 开头的完整路径：";
+inline constexpr const char* sourceNotAbsolute = "数据源必须是以 / 开头的完整路径：";
+
 // History.
 inline constexpr const char* statusRunning = "进行中";
 inline constexpr const char* statusWaitingForDevice = "等待设备重连";
@@ -53,6 +58,8 @@ inline constexpr const char* subtitleFolder = "文件夹 / 存储卷";
 inline constexpr const char* allCategories = "全部";
 inline constexpr const char* emptyScope = "当前目录没有符合范围的文件。可关闭“仅拷贝媒体”后重新扫描。";
 inline constexpr const char* invalidTemplate = "模板无效";
+// In place of a folder name of the preview that no file system can hold.
+inline constexpr const char* folderNameTooLong = "目录名称超过 255 字节，请缩短项目名称或标签";
 
 // Ejecting.
 inline constexpr const char* volumeUnknown = "无法确认存储卷。";

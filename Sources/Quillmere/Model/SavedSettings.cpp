@@ -24,6 +24,14 @@ TargetItem targetFromJson(const Json& value) {
 
 }  // namespace
 
+bool hasAbsolutePath(const TargetItem& target) { return !target.path.empty() && target.path.front() == '/'; }
+
+std::optional<std::string> firstRelativeTarget(const SavedSettings& settings) {
+  for (const auto& target : settings.targets)
+    if (!hasAbsolutePath(target)) return target.path;
+  return std::nullopt;
+}
+
 Json toJson(const SavedSettings& s) {
   Json targets = Json::array();
   for (const auto& target : s.targets) targets.push_back(toJson(target));
@@ -48,7 +56,7 @@ Json toJson(const SavedSettings& s) {
   return out;
 }
 
-SavedSettings savedSettingsFromJson(const Json& value) {
+SavedSettings editedSettingsFromJson(const Json& value) {
   json::requireObject(value, "SavedSettings");
   SavedSettings s;
   auto present = [&](const char* key) { return json::has(value, key); };
@@ -78,6 +86,11 @@ SavedSettings savedSettingsFromJson(const Json& value) {
   if (present("extensionFilter")) s.extensionFilter = json::requireString(value, "extensionFilter");
   if (present("modifiedAfter")) s.modifiedAfter = readStoredDate(value.at("modifiedAfter"), "modifiedAfter");
   if (present("modifiedBefore")) s.modifiedBefore = readStoredDate(value.at("modifiedBefore"), "modifiedBefore");
+  return s;
+}
+
+SavedSettings savedSettingsFromJson(const Json& value) {
+  SavedSettings s = editedSettingsFromJson(value);
   if (s.directoryTemplate == kOldOneLevelTemplate) s.directoryTemplate = kNewOneLevelTemplate;
   return s;
 }

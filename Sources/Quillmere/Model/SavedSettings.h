@@ -48,8 +48,18 @@ struct SavedSettings {
   friend bool operator==(const SavedSettings&, const SavedSettings&) = default;
 };
 
+// Whether the destination is an absolute path. "reldest" is not: no job can copy there, and no
+// stored file URL can hold it.
+bool hasAbsolutePath(const TargetItem& target);
+// The path of the first destination that is not absolute; nothing when every one is.
+std::optional<std::string> firstRelativeTarget(const SavedSettings& settings);
+
 StorrowCore::Json toJson(const SavedSettings& settings);
-// Throws StorrowCore::JsonDecodeError. Migrates the old one-level folder template.
+// The reader of a stored file ("settings.json", a preset of "presets.json"). Throws
+// StorrowCore::JsonDecodeError. Migrates the old one-level folder template.
 SavedSettings savedSettingsFromJson(const StorrowCore::Json& value);
+// The same decoder for settings a page edits: nothing is migrated, so what the user typed
+// stays as typed. Throws StorrowCore::JsonDecodeError.
+SavedSettings editedSettingsFromJson(const StorrowCore::Json& value);
 
 }  // namespace Quillmere

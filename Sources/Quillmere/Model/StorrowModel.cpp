@@ -158,7 +158,7 @@ QVariantMap StorrowModel::settingsVariant() const { return variantFromJson(toJso
 void StorrowModel::setSettingsVariant(const QVariantMap& value) {
   SavedSettings decoded;
   try {
-    decoded = savedSettingsFromJson(jsonFromVariant(value));
+    decoded = editedSettingsFromJson(jsonFromVariant(value));
   } catch (const std::exception&) {
     return;
   }

@@ -126,9 +126,10 @@ class StorrowModel : public QObject {
   QString search() const { return search_; }
   void setSearch(const QString& value);
 
-  // Every assignment stores the value, clears resumeFolder and saves "settings.json".
+  // Every assignment stores the value, clears resumeFolder and saves "settings.json"; settings
+  // with a destination that is not an absolute path are refused with a message (false).
   const SavedSettings& settings() const { return settings_; }
-  void setSettings(SavedSettings value);
+  bool setSettings(SavedSettings value);
   QVariantMap settingsVariant() const;
   // Takes the settings in their JSON form; a map that does not decode changes nothing.
   void setSettingsVariant(const QVariantMap& value);

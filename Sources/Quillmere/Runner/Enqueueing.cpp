@@ -6,6 +6,7 @@
 #include "Model/StorrowModel.h"
 #include "Runner/JobRunner.h"
 #include "Runner/RunnerTexts.h"
+#include "StorrowCore/NameLimit.h"
 
 namespace Quillmere {
 
@@ -23,6 +24,10 @@ void JobRunner::enqueueSelectedSources(const std::optional<std::vector<std::stri
   }
   if (snapshot.mode == WorkflowMode::dual && snapshot.targets.size() < 2) {
     model_.setMessage(QString::fromUtf8(RunnerTexts::dualNeedsTwo));
+    return;
+  }
+  if (auto relative = firstRelativeTarget(snapshot)) {
+    model_.setMessage(QString::fromUtf8(RunnerTexts::targetNotAbsolute) + QString::fromStdString(*relative));
     return;
   }
   std::vector<std::string> sources;
@@ -92,6 +97,10 @@ void JobRunner::enqueueResolvedSources(const std::vector<std::string>& paths, co
   auto jobs = model_.queue();
   for (const auto& path : paths) {
     std::filesystem::path url(path);
+    if (!url.is_absolute()) {
+      model_.setMessage(QString::fromUtf8(RunnerTexts::sourceNotAbsolute) + QString::fromStdString(path));
+      continue;
+    }
     std::error_code ec;
     if (!std::filesystem::exists(url, ec)) {
       model_.setMessage(QString::fromUtf8(RunnerTexts::sourceUnavailable) + QString::fromStdString(path));
@@ -110,6 +119,10 @@ void JobRunner::enqueueResolvedSources(const std::vector<std::string>& paths, co
         model_.setMessage(QString::fromUtf8(RunnerTexts::templateInvalid) + QString::fromUtf8(error.what()));
         continue;
       }
+    }
+    if (auto name = StorrowCore::overlongName(folder)) {
+      model_.setMessage(QString::fromUtf8(RunnerTexts::folderNameTooLong) + QString::fromStdString(*name));
+      continue;
     }
     QueueJob job;
     job.id = newIdentifier();

@@ -22,8 +22,9 @@ void JobRunner::loadPreset(const QString& id) {
   for (const auto& preset : model_.presets()) {
     if (preset.id != wanted) continue;
     auto settings = preset.settings;
-    // setSettings stores the value, clears the resume folder and writes "settings.json".
-    model_.setSettings(std::move(settings));
+    // setSettings stores the value, clears the resume folder and writes "settings.json"; it
+    // refuses a destination that is not an absolute path with its message, which stays.
+    if (!model_.setSettings(std::move(settings))) return;
     model_.setResumeFolder({});
     model_.scan();
     return;

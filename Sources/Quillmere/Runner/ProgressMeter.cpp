@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "Runner/RunnerTexts.h"
+#include "StorrowCore/DecimalText.h"
 
 namespace Quillmere {
 
@@ -64,9 +64,7 @@ std::optional<ProgressReading> ProgressMeter::accept(const StorrowCore::CopyProg
   std::string speed;
   if (p.stage == StorrowCore::CopyStage::copy || p.phase.find(RunnerTexts::compatibleVolume) != std::string::npos) {
     if (copyRate > 0) {
-      char text[64];
-      std::snprintf(text, sizeof text, "%.1f MB/s", copyRate / 1'000'000.0);
-      speed = text;
+      speed = StorrowCore::fixedDecimalText(copyRate / 1'000'000.0, 1) + " MB/s";
     } else {
       speed = RunnerTexts::speedCalculating;
     }

@@ -32,6 +32,8 @@ inline constexpr std::string_view phaseFinished = "已完成";
 
 // Copy pipeline: job rules that are not met.
 inline constexpr std::string_view noDestination = "请至少选择一个目标目录";
+// A name of the job's folder longer than a file system stores; followed by that name.
+inline constexpr std::string_view folderNameTooLong = "目录名称超过 255 字节，文件系统无法保存：";
 inline constexpr std::string_view duplicatePlanPath = "任务清单存在重复路径，请调整归档命名后重试。";
 inline constexpr std::string_view nothingToCopy = "源目录中没有符合当前筛选的文件";
 // Followed by the target path, then sequenceConflictSuffix.

@@ -35,14 +35,44 @@ TEST(CleanName, MakesOneTemplateValueSafe) {
   for (const auto& c : cases) EXPECT_EQ(StorrowModel::cleanName(c.value), c.expected) << c.value.toStdString();
 }
 
+QString repeated(const char* utf8, int times) {
+  QString out;
+  for (int i = 0; i < times; ++i) out += QString::fromUtf8(utf8);
+  return out;
+}
+
 TEST(CleanName, KeepsAtMostAHundredCharactersAsTheUserSeesThem) {
   EXPECT_EQ(StorrowModel::cleanName(QString(150, u'a')), QString(100, u'a'));
-  QString wide;
-  for (int i = 0; i < 150; ++i) wide += QString::fromUtf8("字");
-  EXPECT_EQ(StorrowModel::cleanName(wide).size(), 100);
-  QString accented;  // "é" written as e and a combining accent: one character, two code units
-  for (int i = 0; i < 101; ++i) accented += QString::fromUtf8("e\u0301");
-  EXPECT_EQ(StorrowModel::cleanName(accented).size(), 200);
+  EXPECT_EQ(StorrowModel::cleanName(repeated("é", 150)), repeated("é", 100));  // 200 bytes fit
+}
+
+// One folder or file name holds 255 bytes on Linux file systems: 100 Chinese characters (300
+// bytes) do not fit. The cut never splits a character as the user sees it.
+TEST(CleanName, KeepsNoMoreThanOneNameHolds) {
+  struct Case {
+    const char* name;
+    QString value;
+    QString expected;
+  };
+  const std::vector<Case> cases{
+      {"110 Chinese characters", repeated("字", 110), repeated("字", 85)},
+      {"85 of them and one more letter", repeated("字", 85) + "x", repeated("字", 85)},
+      {"a cut between letters", repeated("字", 84) + "abcd", repeated("字", 84) + "abc"},
+      // "é" as e and a combining accent: one character, three bytes; never cut in two.
+      {"combining accents", repeated("e\u0301", 101), repeated("e\u0301", 85)},
+      {"emoji sequences of 18 bytes", repeated("👨‍👩‍👧", 15), repeated("👨‍👩‍👧", 14)},
+      {"mixed at the edge", repeated("字", 84) + "a👨‍👩‍👧", repeated("字", 84) + "a"},
+      // A single character longer than a whole name keeps the code points that fit.
+      {"one character of 401 bytes", QString::fromUtf8("e") + repeated("\u0301", 200),
+       QString::fromUtf8("e") + repeated("\u0301", 127)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString cleaned = StorrowModel::cleanName(c.value);
+    EXPECT_EQ(cleaned, c.expected);
+    EXPECT_LE(cleaned.toUtf8().size(), 255);
+    EXPECT_EQ(QString::fromUtf8(cleaned.toUtf8()), cleaned);  // whole UTF-8 sequences
+  }
 }
 
 TEST(UndatedTemplate, RemovesEveryDateWithTheSeparatorAfterIt) {
@@ -92,6 +122,26 @@ TEST_F(NamespaceFixture, WithoutTheDateTheTemplateLosesItsDatePart) {
   EXPECT_EQ(model->jobNamespace(), QString::fromUtf8("机位A卡号01"));
   use([](SavedSettings& s) { s.dated = true; });
   EXPECT_EQ(model->jobNamespace(), today() + QString::fromUtf8("机位A卡号01"));
+}
+
+// 110 Chinese characters are 330 bytes: cut to 85 (255 bytes) they fit one folder of the
+// default template, but a one-level template joins them with the date and the labels.
+TEST_F(NamespaceFixture, ALongChineseProjectIsCutToOneNameAndAJoinedNameTooLongIsRefused) {
+  auto chinese = [](int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "婚";
+    return text;
+  };
+  use([&](SavedSettings& s) { s.project = chinese(110); });
+  EXPECT_EQ(model->jobNamespace(), today() + "/" + QString::fromStdString(chinese(85)) + "/EOS_DIGITAL");
+  use([](SavedSettings& s) {
+    s.directoryTemplate = "{date}{project}{device}机位{camera}卡号{card}";
+    s.cameraLabel = "A";
+  });
+  EXPECT_EQ(model->jobNamespace(), "目录名称超过 255 字节，请缩短项目名称或标签");
+  // The date (10 bytes), 78 characters (234) and "机位A" (7) make 251 bytes.
+  use([&](SavedSettings& s) { s.project = chinese(78); });
+  EXPECT_EQ(model->jobNamespace(), today() + QString::fromStdString(chinese(78) + "机位A"));
 }
 
 TEST_F(NamespaceFixture, AnInvalidTemplateShowsTemplateInvalidUnlessAResumeFolderIsSet) {

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "GeneratedLocale.h"
+#include "Model/ByteCountText.h"
 #include "Model/MediaSummary.h"
 #include "ModelHarness.h"
 
@@ -26,6 +28,20 @@ TEST(MediaSummary, VideoAndAudioShowDurationSizeAndRate) {
             "视频代理 · 10 字节 · 1280 × 720 · 25.00 fps");
   for (double odd : {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()})
     EXPECT_EQ(mediaSummary(row("视频", 0), MediaFacts{odd, std::nullopt}), "视频 · 0 B");
+}
+
+// The application runs in the user's locale; a German one writes "12,3" with printf.
+TEST(MediaSummary, NumbersAreWrittenWithAPointUnderAGermanLocale) {
+  USE_GENERATED_LOCALE(german, "de_DE", "UTF-8");
+  char probe[16];
+  std::snprintf(probe, sizeof probe, "%.1f", 40.0);
+  ASSERT_STREQ(probe, "40,0");  // the locale is in effect
+  MediaFacts video{12.34, MediaFacts::VideoTrack{3840, -2160, 29.97002997}};
+  EXPECT_EQ(mediaSummary(row("视频", 1'500'000), video), "视频 · 1.5 MB · 12.3 秒 · 3840 × 2160 · 29.97 fps");
+  EXPECT_EQ(imageSummary(row("RAW", 31'914'000'000), ImageFacts{6000, 4000, "ILCE-7M4"}),
+            "RAW · 31.91 GB · 6000 × 4000 · ILCE-7M4");
+  EXPECT_EQ(byteCountText(1'500'000'000), "1.5 GB");
+  EXPECT_EQ(byteCountText(64'000'000'000), "64 GB");
 }
 
 TEST(MediaSummary, PhotosShowPixelSizeAndCameraModel) {

@@ -211,6 +211,46 @@ TEST(HistoryRetry, AFailedQueueSaveKeepsItsMessage) {
   EXPECT_EQ(model->page(), StorrowModel::WorkspacePage::Queue);
 }
 
+// A path that is not absolute is written "file://reldest/", which the reader takes for a host:
+// the whole queue read as empty at the next start and was set aside at the next save.
+TEST(RelativePaths, AreRefusedWithTheirMessageAndNeverReachAStateFile) {
+  ModelHarness h;
+  writeFile(h.state() / "settings.json", R"({"project":"P","targets":[{"path":"reldest"},{"path":"/mnt/backup"}]})");
+  auto model = h.make();
+  EXPECT_EQ(model->message(), "目标目录必须是以 / 开头的完整路径：reldest");
+  EXPECT_EQ(model->settings().project, "P");
+  ASSERT_EQ(model->settings().targets.size(), 1u);
+  EXPECT_EQ(model->settings().targets[0].path, "/mnt/backup");
+  EXPECT_EQ(readJson(h.state() / "settings.json")["targets"], Json::parse(R"([{"path":"/mnt/backup"}])"));
+
+  const auto settings = model->settings();
+  model->setMessage({});
+  model->setSetting("targets", QVariantList{QVariantMap{{"path", "/mnt/backup"}}, QVariantMap{{"path", "disk2"}}});
+  EXPECT_EQ(model->message(), "目标目录必须是以 / 开头的完整路径：disk2");
+  EXPECT_EQ(model->settings(), settings);
+  EXPECT_EQ(readJson(h.state() / "settings.json"), toJson(settings));
+
+  // A hand-edited history entry, retried.
+  struct Case {
+    std::string source;
+    std::vector<std::string> targets;
+    const char* message;
+  };
+  const std::vector<Case> cases{
+      {"CARD", {"/mnt/primary"}, "数据源必须是以 / 开头的完整路径：CARD"},
+      {"/media/alice/CARD", {"/mnt/primary", "reldest/"}, "目标目录必须是以 / 开头的完整路径：reldest/"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    auto entry = ModelTesting::sampleEntry("H1", "失败");
+    entry.source = c.source;
+    entry.targets = c.targets;
+    model->retry(entry);
+    EXPECT_EQ(model->message(), c.message);
+    EXPECT_TRUE(model->queue().empty());
+    EXPECT_FALSE(std::filesystem::exists(h.state() / "queue.json"));
+  }
+}
+
 TEST(HistoryExport, CopiesTheReportWhereTheUserChoosesAndReportsFailures) {
   ModelHarness h;
   auto model = h.make();

@@ -38,4 +38,30 @@ TEST(SettingsBridge, DatesFromQmlAreStoredAndReadBackAfterARestart) {
   EXPECT_TRUE(model->settings().modifiedBefore.has_value());
 }
 
+// The old one-level template is migrated when settings.json is read, never when a page sets
+// a field: what the user types stays, also when it is the old template itself (a user who
+// deletes "{device}" from the field must be able to).
+TEST(SettingsBridge, ATypedTemplateIsKeptAsTypedAndOnlyAReadFileIsMigrated) {
+  const std::string oldTemplate = "{date}{project}机位{camera}卡号{card}";
+  const std::string migrated = "{date}{project}{device}机位{camera}卡号{card}";
+  ModelTesting::ModelHarness h;
+  auto model = h.make();
+  model->setSetting("directoryTemplate", QString::fromStdString(oldTemplate));
+  EXPECT_EQ(model->settings().directoryTemplate, oldTemplate);
+  // A later keystroke in another field does not rewrite it either.
+  model->setSetting("project", QStringLiteral("婚礼"));
+  EXPECT_EQ(model->settings().directoryTemplate, oldTemplate);
+  auto whole = model->settingsVariant();
+  whole.insert(QStringLiteral("cardLabel"), QStringLiteral("A"));
+  model->setSettingsVariant(whole);
+  EXPECT_EQ(model->settings().directoryTemplate, oldTemplate);
+  EXPECT_EQ(ModelTesting::readJson(h.state() / "settings.json")["directoryTemplate"], oldTemplate);
+
+  // The file holds the old template: the next start reads and migrates it.
+  auto restarted = h.make();
+  EXPECT_EQ(restarted->settings().directoryTemplate, migrated);
+  EXPECT_EQ(restarted->settings().project, "婚礼");
+  EXPECT_EQ(ModelTesting::readJson(h.state() / "settings.json")["directoryTemplate"], migrated);
+}
+
 }  // namespace

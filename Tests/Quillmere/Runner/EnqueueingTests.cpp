@@ -2,6 +2,8 @@
 // the preview shows (same cleaned values, same undated template), and what refuses a job.
 #include <gtest/gtest.h>
 
+#include "Model/WorkflowPreset.h"
+#include "RecordSamples.h"
 #include "RunnerHarness.h"
 
 using namespace Quillmere;
@@ -14,6 +16,27 @@ SavedSettings toOneDestination(RunnerHarness& r) {
   SavedSettings settings;
   settings.targets = {TargetItem{r.folder("dst").string()}};
   return settings;
+}
+
+std::string chineseText(int characters) {
+  std::string text;
+  for (int i = 0; i < characters; ++i) text += "婚";
+  return text;
+}
+
+// The process's working folder for one scope, so that a relative path names something real.
+struct WorkingFolder {
+  explicit WorkingFolder(const std::filesystem::path& path) : previous(std::filesystem::current_path()) {
+    std::filesystem::current_path(path);
+  }
+  ~WorkingFolder() { std::filesystem::current_path(previous); }
+  std::filesystem::path previous;
+};
+
+std::set<std::string> stateFileNames(const RunnerHarness& r) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(r.h.state())) names.insert(entry.path().filename());
+  return names;
 }
 
 TEST(Enqueueing, AJobIsQueuedUnderTheFolderThePreviewShows) {
@@ -35,6 +58,7 @@ TEST(Enqueueing, AJobIsQueuedUnderTheFolderThePreviewShows) {
          s.cameraLabel = "..";
          s.cardLabel = std::string(150, 'k');
        }},
+      {"a project of 110 Chinese characters, cut to one name", [](SavedSettings& s) { s.project = chineseText(110); }},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -76,6 +100,12 @@ TEST(Enqueueing, RefusesWhatCannotBecomeAJob) {
        "双盘备份至少需要两个目标目录。"},
       {"a source that is gone", [](SavedSettings&) {}, "/nowhere/DCIM", "数据源不可用：/nowhere/DCIM"},
       {"an unknown placeholder", [](SavedSettings& s) { s.directoryTemplate = "{date}/{lens}"; }, "", "目录模板无效："},
+      {"a folder name longer than a file system holds",
+       [](SavedSettings& s) {
+         s.directoryTemplate = "{date}{project}机位{camera}卡号{card}";
+         s.project = chineseText(110);
+       },
+       "", "目录名称超过 255 字节，请缩短项目名称或标签："},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -89,6 +119,47 @@ TEST(Enqueueing, RefusesWhatCannotBecomeAJob) {
     EXPECT_TRUE(r.model->queue().empty());
     EXPECT_TRUE(r.model->message().toStdString().starts_with(row.message)) << r.model->message().toStdString();
   }
+}
+
+// A path that is not absolute was stored as "file://reldest/", which the reader takes for a
+// host: at the next start the queue and the history read as empty, and the next save set them
+// aside, so every earlier job vanished from view.
+TEST(Enqueueing, RelativePathsAreRefusedAndTheStoredQueueAndHistoryStay) {
+  RunnerHarness r;
+  r.make();
+  r.model->setSettings(toOneDestination(r));
+  r.runner->enqueueSources({QString::fromStdString(r.folder("CARD").string())});
+  ASSERT_EQ(r.model->queue().size(), 1u) << r.model->message().toStdString();
+  r.model->setHistory({ModelTesting::sampleEntry("E1", "已完成")});
+  r.model->saveHistory();
+  const auto settings = r.model->settings();
+
+  // A preset with a relative destination, as a hand-written presets.json holds it.
+  auto relative = settings;
+  relative.targets.push_back(TargetItem{"reldest"});
+  r.model->setPresets({WorkflowPreset{"P1", "手写", relative}});
+  r.runner->loadPreset(QStringLiteral("P1"));
+  EXPECT_EQ(r.model->message(), "目标目录必须是以 / 开头的完整路径：reldest");
+  EXPECT_EQ(r.model->settings(), settings);
+
+  // A relative source, although it names a real folder below the working folder.
+  {
+    WorkingFolder inside(r.h.temp.path());
+    r.runner->enqueueSources({QStringLiteral("CARD")});
+  }
+  EXPECT_EQ(r.model->message(), "数据源必须是以 / 开头的完整路径：CARD");
+  ASSERT_EQ(r.model->queue().size(), 1u);
+  for (const auto& target : r.model->queue()[0].targets) EXPECT_EQ(target.front(), '/');
+
+  // The next start reads both files whole, and its saves set nothing aside.
+  const auto names = stateFileNames(r);
+  auto restarted = r.h.make();
+  EXPECT_EQ(restarted->queue().size(), 1u);
+  EXPECT_EQ(restarted->history(), r.model->history());
+  restarted->saveQueue();
+  restarted->saveHistory();
+  EXPECT_TRUE(restarted->message().isEmpty()) << restarted->message().toStdString();
+  EXPECT_EQ(stateFileNames(r), names);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "GeneratedLocale.h"
 #include "Runner/ProgressMeter.h"
 
 using namespace Quillmere;
@@ -74,6 +75,18 @@ TEST(ProgressMeter, SpeedAndRemainingTimeComeFromTheWindow) {
   auto done = meter.accept(snapshot(5, 220'000'000, 80'000'000, CopyStage::verify, "已完成"), t0 + 5s);
   ASSERT_TRUE(done);
   EXPECT_DOUBLE_EQ(done->overall, 1.0);
+}
+
+// The application runs in the user's locale; a German one writes "40,0" with printf.
+TEST(ProgressMeter, TheSpeedIsWrittenWithAPointUnderAGermanLocale) {
+  USE_GENERATED_LOCALE(german, "de_DE", "UTF-8");
+  char probe[16];
+  std::snprintf(probe, sizeof probe, "%.1f", 40.0);
+  ASSERT_STREQ(probe, "40,0");  // the locale is in effect
+  ProgressMeter meter;
+  meter.accept(snapshot(0, 0, 0), t0);
+  EXPECT_EQ(meter.accept(snapshot(1, 160'000'000, 80'000'000), t0 + 2s)->speed, "40.0 MB/s");
+  EXPECT_EQ(meter.accept(snapshot(2, 170'000'000, 81'000'000), t0 + 4s)->speed, "20.2 MB/s");
 }
 
 TEST(ProgressMeter, OldSamplesLeaveTheWindowAndStillBytesGiveNoTime) {

@@ -1,11 +1,11 @@
 #include "ReportLines.h"
 
-#include <charconv>
 #include <chrono>
 
 #include "BackslashEscape.h"
 #include "HashAlgorithmText.h"
 #include "Reports/ReportTexts.h"
+#include "StorrowCore/DecimalText.h"
 
 namespace Quillmere {
 namespace {
@@ -20,13 +20,10 @@ std::string number(std::int64_t value) { return std::to_string(value); }
 // verdict line of the report; transfer.log and the manifest escape the same way.
 std::string shown(std::string_view text) { return backslashEscaped(text, DoubleQuotes::kept); }
 
-// "%.1f" with "." whatever the process locale (the application sets the user's locale).
 std::string durationSeconds(StorrowCore::Date from, StorrowCore::Date to) {
   double seconds = std::chrono::duration<double>(to - from).count();
   if (seconds < 0) seconds = 0;
-  char buffer[64];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, seconds, std::chars_format::fixed, 1);
-  return std::string(buffer, result.ptr);
+  return StorrowCore::fixedDecimalText(seconds, 1);
 }
 
 std::string_view verdict(const ReportInput& input, const ReportFileInput& row) {

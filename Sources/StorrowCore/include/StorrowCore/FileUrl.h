@@ -11,7 +11,9 @@
 
 namespace StorrowCore {
 
-// "file:///Volumes/A%20B/"; a trailing "/" is added when isDirectory is true.
+// "file:///Volumes/A%20B/"; a trailing "/" is added when isDirectory is true. Only what
+// pathFromFileUrl reads back is written: a path that is not absolute or holds a NUL throws
+// StorrowError::unsafePath of the path.
 std::string fileUrlText(const std::filesystem::path& path, bool isDirectory = false);
 
 // The path of a "file://" URL text (an empty host or "localhost"), percent escapes

@@ -1,5 +1,7 @@
 #include "StorrowCore/FileUrl.h"
 
+#include "StorrowCore/StorrowError.h"
+
 namespace StorrowCore {
 namespace {
 
@@ -32,6 +34,11 @@ std::filesystem::path withoutTrailingSlash(const std::filesystem::path& path) {
 
 std::string fileUrlText(const std::filesystem::path& path, bool isDirectory) {
   static const char* hex = "0123456789ABCDEF";
+  // What pathFromFileUrl refuses is never written: a relative "reldest" would become the host
+  // of "file://reldest/" and make the whole file that holds it unreadable.
+  const std::string& given = path.native();
+  if (given.empty() || given.front() != '/' || given.find('\0') != std::string::npos)
+    throw StorrowError::unsafePath(given);
   std::string text = withoutTrailingSlash(path).string();
   std::string out = "file://";
   out.reserve(out.size() + text.size() + 8);

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "EngineTexts.h"
+#include "StorrowCore/NameLimit.h"
 #include "StorrowCore/StorrowEngine.h"
 #include "StorrowCore/StorrowError.h"
 #include "StorrowCore/StorrowTemplate.h"
@@ -32,6 +33,9 @@ std::vector<std::string> pieces(const std::string& folder) {
 std::string checkedRelativeFolder(const std::string& folder) {
   if (!folder.empty() && folder.front() == '/') throw StorrowError::unsafePath(folder);
   if (folder.find('\\') != std::string::npos) throw StorrowError::unsafePath(folder);
+  // Refused before anything is created, rather than failing at the first file.
+  if (auto name = overlongName(folder))
+    throw StorrowError::invalidConfiguration(std::string(texts::folderNameTooLong) + *name);
   std::string joined;
   for (const std::string& piece : pieces(folder)) {
     if (piece == "." || piece == "..") throw StorrowError::unsafePath(folder);

@@ -35,7 +35,7 @@ RunEntry checkEntry(const CopyConfiguration& configuration, CopyControl& control
 
 // The job folder as used below each destination: "/"-separated pieces without empty ones
 // ("a//b" is a/b). Throws StorrowError::unsafePath(folder) when it begins with "/", holds "\\"
-// or a "." or ".." piece.
+// or a "." or ".." piece, and invalidConfiguration when a piece is longer than a name may be.
 std::string checkedRelativeFolder(const std::string& folder);
 
 // The effective scope: the whole-folder scope keeps the source tree and makes no category
