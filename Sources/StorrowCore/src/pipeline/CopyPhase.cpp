@@ -46,6 +46,9 @@ void copyFile(DirectRun& run, const MediaFile& file) {
          }))
       run.madeFolders.push_back(std::move(made));
     rejectLinks(target);
+    // Held before the first temporary goes there; a run that finds the folder free removes what
+    // runs that ended without their clean-up left in it.
+    run.temporaryFolders.hold(std::filesystem::path(target).parent_path());
     if (auto final = resolveTarget(run, turn, destination, target)) copyIntoTemporary(run, turn, destination, *final);
   }
 }
