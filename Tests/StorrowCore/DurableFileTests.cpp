@@ -150,7 +150,7 @@ TEST(DurableFile, AFolderThatCannotBeSyncedAfterTheRenameIsReported) {
   using Step = FailingStep::Step;
   for (auto [step, error, reported] :
        {std::tuple{Step::folderSync, EIO, true}, std::tuple{Step::folderOpen, EMFILE, true},
-        std::tuple{Step::folderSync, EINVAL, false}}) {
+        std::tuple{Step::folderSync, EINVAL, false}, std::tuple{Step::folderSync, ENOTSUP, false}}) {
     TempDir dir;
     TestSupport::writeFile(dir / "queue.json", "old");
     std::optional<FileFailure> failure;

@@ -182,8 +182,8 @@ class PipelineFixture : public ::testing::Test {
 };
 
 // The real file system, remembering which path each descriptor was opened on, counting the
-// bytes read from each path, logging the calls the cache promises rest on, and failing or
-// renumbering on command.
+// bytes read from each path, logging the calls the cache and durability promises rest on
+// (fsync, drop, mkdir, date), and failing or renumbering on command.
 class TracingFileSystem : public engine::FileSystem {
  public:
   int open(const std::string& path, engine::OpenFor how) override {
@@ -204,7 +204,21 @@ class TracingFileSystem : public engine::FileSystem {
   }
   int fsync(int fd) override {
     events.push_back("fsync " + pathOf(fd));
+    if (fsyncFailure) {
+      if (int error = fsyncFailure(pathOf(fd)); error != 0) {
+        errno = error;
+        return -1;
+      }
+    }
     return FileSystem::fsync(fd);
+  }
+  int mkdir(const std::string& path, mode_t mode) override {
+    events.push_back("mkdir " + path);
+    return FileSystem::mkdir(path, mode);
+  }
+  int setModificationTime(int fd, std::int64_t seconds, std::int64_t nanoseconds) override {
+    events.push_back("date " + pathOf(fd));
+    return FileSystem::setModificationTime(fd, seconds, nanoseconds);
   }
   int dropCachedPages(int fd) override {
     events.push_back("drop " + pathOf(fd));
@@ -265,6 +279,7 @@ class TracingFileSystem : public engine::FileSystem {
   std::optional<std::int64_t> reportedFileSystemType;
   std::function<void(const std::string&, engine::OpenFor)> onOpen;
   std::function<int(const std::string&)> unlinkFailure;  // an errno fails that unlink
+  std::function<int(const std::string&)> fsyncFailure;   // an errno fails the fsync of that path
 
   std::map<int, std::string> paths;
   std::map<std::string, std::int64_t> bytesRead;

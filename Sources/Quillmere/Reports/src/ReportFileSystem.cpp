@@ -34,6 +34,9 @@ void createDirectories(const std::filesystem::path& folder) {
     if (error == EEXIST && ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) return;
     throw FileSystemError(path, error);
   }
+  // The new folder's name is durable only once the folder above it is synchronised.
+  const std::filesystem::path parent = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+  if (auto failure = StorrowCore::flushFolder(parent)) throw FileSystemError(failure->path, failure->errorNumber);
 }
 
 std::vector<std::string> listDirectory(const std::filesystem::path& folder) {

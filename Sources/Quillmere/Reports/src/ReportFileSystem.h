@@ -15,8 +15,9 @@
 
 namespace Quillmere::ReportFileSystem {
 
-// Creates `folder` and its missing parents (mode 0777 before the umask); an existing folder
-// is fine. Throws FileSystemError; folders made before the failure stay.
+// Creates `folder` and its missing parents (mode 0777 before the umask), each made durable in
+// the folder above it (StorrowCore::flushFolder); an existing folder is fine. Throws
+// FileSystemError; folders made before the failure stay.
 void createDirectories(const std::filesystem::path& folder);
 
 // The names in `folder` in the order the system gives them ("." and ".." left out).

@@ -113,7 +113,7 @@ class DurableFileWriter {
   // Puts the written content in place. Nothing when it succeeded. On a failure before the
   // rename `target` is untouched and the temporary gone; a failure of the folder's fsync
   // (after the rename) leaves the new content in place, possibly not yet on the disk. A folder
-  // that cannot be synced at all (EINVAL: some file systems) is not a failure. Once only.
+  // that cannot be synced at all (EINVAL, ENOTSUP: some file systems) is not a failure. Once only.
   std::optional<FileFailure> commit() noexcept;
 
  private:
@@ -124,6 +124,11 @@ class DurableFileWriter {
   FileDescriptor fd_;
   std::optional<FileFailure> failure_;
 };
+
+// Makes the names made, renamed or removed in `folder` survive a power cut (fsync of the folder
+// itself, a link at `folder` followed). Nothing when done, also when the file system cannot
+// synchronise folders at all (EINVAL, ENOTSUP); otherwise `folder` and why. Never throws.
+std::optional<FileFailure> flushFolder(const std::filesystem::path& folder) noexcept;
 
 // Replaces `target` with `bytes` through a DurableFileWriter. Nothing when it succeeded; on a
 // failure as DurableFileWriter::commit(). Never throws.

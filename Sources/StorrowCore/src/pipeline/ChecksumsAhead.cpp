@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
 
 #include "checksums/Checksums.h"
 #include "pipeline/IoBuffer.h"
@@ -9,81 +13,179 @@
 #include "system/Guards.h"
 
 namespace StorrowCore::engine {
+namespace {
+
+// Every read-ahead thread of the process, those left behind by runs that ended included. Never
+// destroyed: a thread left behind may end while the process exits.
+struct AllThreads {
+  std::mutex mutex;
+  std::condition_variable ended;
+  std::size_t alive = 0;
+};
+
+AllThreads& allThreads() {
+  static AllThreads* all = new AllThreads;
+  return *all;
+}
+
+// While the job's thread waits for a thread's reading, how often it looks whether it was
+// cancelled (CopyControl signals only its own waiters).
+constexpr std::chrono::milliseconds cancelLook{50};
+
+}  // namespace
+
+// What the threads share with the run; each thread keeps it alive, so a thread left behind by
+// the run still has it.
+struct ChecksumsAhead::Shared {
+  enum class State { queued, reading, done };
+  struct Item {
+    State state = State::queued;
+    std::int64_t bytes = 0;
+    std::optional<Reading> reading;
+  };
+
+  Shared(VerificationMode hashMode, CopyControl& jobControl) : mode(hashMode), control(&jobControl) {}
+
+  void serve();
+  // The reading of one file; nullopt when it failed, with `heldBack` set when it was given up
+  // for a pause or cancel.
+  std::optional<Reading> read(const std::string& file, unsigned char* buffer, bool& heldBack);
+
+  const VerificationMode mode;
+  // The run's control: the threads look at it only with `mutex` held and before `stopping`,
+  // since the run (and its control) may be gone after that.
+  CopyControl* const control;
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::map<std::string, Item> items;
+  std::deque<std::string> queue;
+  std::int64_t bytes = 0;
+  std::uint64_t generation = 0;  // moves whenever the job's thread asks for or takes a file
+  bool stopping = false;
+  std::size_t running = 0;  // threads not yet out of serve()
+};
 
 ChecksumsAhead::ChecksumsAhead(VerificationMode mode, CopyControl& control)
-    : mode_(mode),
-      control_(control),
+    : shared_(std::make_shared<Shared>(mode, control)),
       enabled_(mode != VerificationMode::quick && FileSystem::current().sharedAcrossThreads()) {}
 
 ChecksumsAhead::~ChecksumsAhead() {
+  Shared& shared = *shared_;
+  bool ended = false;
   {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
+    std::unique_lock lock(shared.mutex);
+    shared.stopping = true;
+    shared.changed.notify_all();
+    // A thread between two reads sees the stop at once; only one the kernel holds in a read
+    // keeps the wait going.
+    ended = shared.changed.wait_for(lock, straggleWait, [&] { return shared.running == 0; });
   }
-  changed_.notify_all();
-  for (std::thread& worker : workers_) worker.join();
+  for (std::thread& worker : workers_) {
+    if (ended) {
+      worker.join();
+    } else {
+      worker.detach();
+    }
+  }
+}
+
+void ChecksumsAhead::awaitAllThreads() {
+  AllThreads& all = allThreads();
+  std::unique_lock lock(all.mutex);
+  all.ended.wait(lock, [&] { return all.alive == 0; });
 }
 
 void ChecksumsAhead::request(const std::filesystem::path& file, std::int64_t bytes) {
   if (!enabled_) return;
+  Shared& shared = *shared_;
   const std::string text = pathText(file);
-  std::lock_guard lock(mutex_);
-  const auto [item, added] = items_.try_emplace(text);
+  std::lock_guard lock(shared.mutex);
+  const auto [item, added] = shared.items.try_emplace(text);
   if (!added) return;
   item->second.bytes = bytes;
-  bytes_ += bytes;
-  queue_.push_back(text);
-  ++generation_;
+  shared.bytes += bytes;
+  shared.queue.push_back(text);
+  ++shared.generation;
   // Started on the first request, so a run with nothing to read ahead starts no thread.
   if (workers_.size() < threads) {
+    AllThreads& all = allThreads();
+    ++shared.running;
+    {
+      std::lock_guard counting(all.mutex);
+      ++all.alive;
+    }
     try {
-      workers_.emplace_back([this] { serve(); });
+      workers_.emplace_back([state = shared_] {
+        state->serve();
+        {
+          std::lock_guard leaving(state->mutex);
+          --state->running;
+        }
+        state->changed.notify_all();
+        AllThreads& threadsOfProcess = allThreads();
+        std::lock_guard counting(threadsOfProcess.mutex);
+        --threadsOfProcess.alive;
+        threadsOfProcess.ended.notify_all();
+      });
     } catch (...) {
       // Without a thread the item waits to be taken back and read by the job's thread.
+      --shared.running;
+      std::lock_guard counting(all.mutex);
+      --all.alive;
     }
   }
-  changed_.notify_all();
+  shared.changed.notify_all();
 }
 
 std::size_t ChecksumsAhead::outstanding() const {
-  std::lock_guard lock(mutex_);
-  return items_.size();
+  std::lock_guard lock(shared_->mutex);
+  return shared_->items.size();
 }
 
 std::int64_t ChecksumsAhead::outstandingBytes() const {
-  std::lock_guard lock(mutex_);
-  return bytes_;
+  std::lock_guard lock(shared_->mutex);
+  return shared_->bytes;
 }
 
 std::optional<ChecksumsAhead::Reading> ChecksumsAhead::take(const std::filesystem::path& file) {
   if (!enabled_) return std::nullopt;
+  Shared& shared = *shared_;
   const std::string text = pathText(file);
-  std::unique_lock lock(mutex_);
-  auto found = items_.find(text);
-  if (found == items_.end()) return std::nullopt;
-  changed_.wait(lock, [&] { return found->second.state != State::reading; });
-  bytes_ -= found->second.bytes;
+  std::unique_lock lock(shared.mutex);
+  auto found = shared.items.find(text);
+  if (found == shared.items.end()) return std::nullopt;
+  // Only this thread erases items, so `found` stays valid while the lock is let go.
+  while (found->second.state == Shared::State::reading) {
+    if (shared.control->holding()) {
+      lock.unlock();
+      shared.control->checkpoint();  // waits while paused, throws once cancelled
+      lock.lock();
+      continue;
+    }
+    shared.changed.wait_for(lock, cancelLook);
+  }
+  shared.bytes -= found->second.bytes;
   std::optional<Reading> reading;
-  if (found->second.state == State::queued) {
-    queue_.erase(std::find(queue_.begin(), queue_.end(), text));
+  if (found->second.state == Shared::State::queued) {
+    shared.queue.erase(std::find(shared.queue.begin(), shared.queue.end(), text));
   } else {
     reading = std::move(found->second.reading);
   }
-  items_.erase(found);
-  ++generation_;
-  changed_.notify_all();
+  shared.items.erase(found);
+  ++shared.generation;
+  shared.changed.notify_all();
   return reading;
 }
 
-void ChecksumsAhead::serve() {
+void ChecksumsAhead::Shared::serve() {
   std::optional<IoBuffer> buffer;
-  std::unique_lock lock(mutex_);
+  std::unique_lock lock(mutex);
   for (;;) {
-    changed_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
-    if (stopping_) return;
-    const std::string file = queue_.front();
-    queue_.pop_front();
-    items_.at(file).state = State::reading;
+    changed.wait(lock, [&] { return stopping || !queue.empty(); });
+    if (stopping) return;
+    const std::string file = queue.front();
+    queue.pop_front();
+    items.at(file).state = State::reading;
     lock.unlock();
     std::optional<Reading> reading;
     bool heldBack = false;
@@ -94,29 +196,31 @@ void ChecksumsAhead::serve() {
       // Whatever went wrong here, the job's thread reads the file itself and meets it there.
     }
     lock.lock();
+    // The run ended while this thread read: nothing it read is used.
+    if (stopping) return;
     // `take` erases an item only once no thread reads it, so the item is still there.
-    Item& item = items_.at(file);
-    if (heldBack && !stopping_) {
+    Item& item = items.at(file);
+    if (heldBack) {
       // Paused (or cancelled): the item goes back to the head of the queue, and this thread
       // waits until the job's thread moves again (it takes or asks for a file) before it
       // looks at the queue again.
       item.state = State::queued;
-      queue_.push_front(file);
-      const std::uint64_t seen = generation_;
-      changed_.notify_all();
-      changed_.wait(lock, [&] { return stopping_ || generation_ != seen; });
+      queue.push_front(file);
+      const std::uint64_t seen = generation;
+      changed.notify_all();
+      changed.wait(lock, [&] { return stopping || generation != seen; });
       continue;
     }
     item.reading = std::move(reading);
     item.state = State::done;
-    changed_.notify_all();
+    changed.notify_all();
   }
 }
 
-std::optional<ChecksumsAhead::Reading> ChecksumsAhead::read(const std::string& file, unsigned char* buffer,
-                                                            bool& heldBack) {
+std::optional<ChecksumsAhead::Reading> ChecksumsAhead::Shared::read(const std::string& file, unsigned char* buffer,
+                                                                    bool& heldBack) {
   FileSystem& fs = FileSystem::current();
-  std::unique_ptr<Hasher> hasher = makeHasher(mode_);
+  std::unique_ptr<Hasher> hasher = makeHasher(mode);
   FileDescriptor input = openRead(file);
   struct stat status {};
   if (fs.fstat(input.get(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
@@ -131,12 +235,12 @@ std::optional<ChecksumsAhead::Reading> ChecksumsAhead::read(const std::string& f
   std::int64_t offset = 0;
   for (;;) {
     {
-      std::lock_guard lock(mutex_);
-      if (stopping_) return std::nullopt;
-    }
-    if (control_.holding()) {
-      heldBack = true;
-      return std::nullopt;
+      std::lock_guard lock(mutex);
+      if (stopping) return std::nullopt;
+      if (control->holding()) {
+        heldBack = true;
+        return std::nullopt;
+      }
     }
     // Past the cache one read per piece: a second one at the end of the file would be at an
     // offset that is not a multiple of a page, which some file systems refuse.

@@ -8,17 +8,21 @@
 // always did and so meets whatever a serial run meets, in the same place. The threads emit no
 // progress, make no records and change no file. At the first sign of a pause or cancel they
 // put their item back and wait for the job's thread (which then waits or throws at its own
-// checkpoint), and they stop when the run ends. On a file system installed by a test that is
-// not shared across threads (FileSystem::sharedAcrossThreads), nothing is read ahead.
+// checkpoint), and they stop when the run ends.
+// A thread held in a read by the kernel (a stalled card reader) does not hold the run: the job's
+// thread waiting for its reading still answers a cancel, and a run that ends leaves such a
+// thread behind, detached, to close its file and end on its own once the read returns, using
+// nothing it read. Each thread owns its buffer and shares the list with the run, so both last
+// as long as the thread needs them.
+// On a file system installed by a test that is not shared across threads
+// (FileSystem::sharedAcrossThreads), nothing is read ahead.
 #pragma once
 
-#include <condition_variable>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <filesystem>
-#include <map>
-#include <mutex>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -33,6 +37,8 @@ namespace StorrowCore::engine {
 class ChecksumsAhead {
  public:
   static constexpr std::size_t threads = 3;  // a source and two destinations at once
+  // How long the end of a run waits for a thread still in a read before leaving it behind.
+  static constexpr std::chrono::milliseconds straggleWait{500};
 
   // A checksum as checksumFromMedium gives it, with the status of the descriptor it was read
   // through before the first read and after the last one.
@@ -43,7 +49,7 @@ class ChecksumsAhead {
   };
 
   ChecksumsAhead(VerificationMode mode, CopyControl& control);
-  // Gives up what is left and waits for the threads.
+  // Gives up what is left and waits for the threads (see straggleWait).
   ~ChecksumsAhead();
   ChecksumsAhead(const ChecksumsAhead&) = delete;
   ChecksumsAhead& operator=(const ChecksumsAhead&) = delete;
@@ -54,34 +60,19 @@ class ChecksumsAhead {
   // Files asked for and not yet taken, and their bytes.
   std::size_t outstanding() const;
   std::int64_t outstandingBytes() const;
-  // The reading of a file asked for, once its thread is done with it (waits for that); one not
-  // yet started is taken back unread. Nullopt when the file was never asked for, could not be
-  // read to its end, or was given up.
+  // The reading of a file asked for, once its thread is done with it; one not yet started is
+  // taken back unread. While it waits for a thread, a pause holds it and a cancel throws
+  // StorrowError::cancelled, as at a checkpoint. Nullopt when the file was never asked for,
+  // could not be read to its end, or was given up.
   std::optional<Reading> take(const std::filesystem::path& file);
 
+  // Waits until every thread of every run so far has ended, those left behind included.
+  static void awaitAllThreads();
+
  private:
-  enum class State { queued, reading, done };
-  struct Item {
-    State state = State::queued;
-    std::int64_t bytes = 0;
-    std::optional<Reading> reading;
-  };
-
-  void serve();
-  // The reading of one file; nullopt when it failed, with `heldBack` set when it was given up
-  // for a pause or cancel.
-  std::optional<Reading> read(const std::string& file, unsigned char* buffer, bool& heldBack);
-
-  const VerificationMode mode_;
-  CopyControl& control_;
+  struct Shared;
+  std::shared_ptr<Shared> shared_;
   const bool enabled_;
-  mutable std::mutex mutex_;
-  std::condition_variable changed_;
-  std::map<std::string, Item> items_;
-  std::deque<std::string> queue_;
-  std::int64_t bytes_ = 0;
-  std::uint64_t generation_ = 0;  // moves whenever the job's thread asks for or takes a file
-  bool stopping_ = false;
   std::vector<std::thread> workers_;
 };
 

@@ -40,11 +40,15 @@ void copyFile(DirectRun& run, const MediaFile& file) {
     // leaves no folder a serial run would not have made; and only on the volume the job began
     // with: waiting for those flushes can take long enough for the disk to be pulled, and the
     // folder would then be made on whatever disk holds the empty mount folder.
-    createDirectories(std::filesystem::path(target).parent_path(), [&] {
-      run.synchronisation.finish();
-      run.devices();
-    });
+    for (std::string& made : createDirectories(std::filesystem::path(target).parent_path(), [&] {
+           run.synchronisation.finish();
+           run.devices();
+         }))
+      run.madeFolders.push_back(std::move(made));
     rejectLinks(target);
+    // Held before the first temporary goes there; a run that finds the folder free removes what
+    // runs that ended without their clean-up left in it.
+    run.temporaryFolders.hold(std::filesystem::path(target).parent_path());
     if (auto final = resolveTarget(run, turn, destination, target)) copyIntoTemporary(run, turn, destination, *final);
   }
 }

@@ -52,6 +52,9 @@ void copyIntoTemporary(DirectRun& run, const SourceTurn& turn, std::size_t desti
     run.progress.countCopied(got);
     run.progress.emit(texts::phaseCopying, relativePath, count);
   }
+  // The source's date goes with the content to the medium, and the rename keeps it. A failure
+  // is no failure of the copy.
+  fs.setModificationTime(output.get(), turn.current.seconds, turn.current.nanos);
   // Flushed to the medium, dropped from the cache and closed beside the next file's copy;
   // phase 1 ends only when that is done.
   run.synchronisation.hand(std::move(output), temporaryText);

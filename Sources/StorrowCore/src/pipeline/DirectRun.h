@@ -23,6 +23,7 @@
 #include "pipeline/SourceProof.h"
 #include "pipeline/SynchronisationStage.h"
 #include "pipeline/TemporaryFiles.h"
+#include "pipeline/TemporaryFolders.h"
 #include "system/Snapshot.h"
 
 namespace StorrowCore::engine {
@@ -74,6 +75,11 @@ struct DirectRun {
   std::map<std::string, VerifiedTarget> verifiedTargets;
   std::vector<CopyRecord> records;
   std::vector<PendingCopy> pending;
+  // Folders phase 1 made on the way to its targets whose names are not yet durable: the folder
+  // above each is synchronised before the first copy under it is recorded, once per run.
+  std::vector<std::string> madeFolders;
+  // Declared before the temporaries, so the folders stay held until they are removed.
+  TemporaryFolders temporaryFolders;
   TemporaryFiles temporaries;
   std::map<std::string, std::string> checksumCache;  // source path -> checksum in the job's mode
   // Phase 1's flushes; declared after the temporaries, so it is done with them before they

@@ -4,18 +4,21 @@
 #include <string>
 
 #include "system/FileSystem.h"
+#include "system/FolderSync.h"
 #include "system/Guards.h"
 #include "system/SystemError.h"
 
 namespace StorrowCore::engine {
 
-void createDirectories(const std::filesystem::path& folder, const std::function<void()>& beforeMaking) {
+std::vector<std::string> createDirectories(const std::filesystem::path& folder,
+                                           const std::function<void()>& beforeMaking) {
   FileSystem& fs = FileSystem::current();
   const std::string text = pathText(folder);
+  std::vector<std::string> made;
   // The folder is there, reached through folders only: nothing to make, nothing to refuse.
   if (int fd = fs.openWithoutLinks(text, true); fd >= 0) {
     fs.close(fd);
-    return;
+    return made;
   }
   // Walk down from the root so each level is made inside an existing one.
   bool madeOne = false;
@@ -34,20 +37,20 @@ void createDirectories(const std::filesystem::path& folder, const std::function<
     if (errno != ENOENT) throw ioError(prefix, errno);
     if (beforeMaking && !madeOne) beforeMaking();
     madeOne = true;
-    if (fs.mkdir(prefix, 0777) == 0) continue;
+    if (fs.mkdir(prefix, 0777) == 0) {
+      made.push_back(prefix);
+      continue;
+    }
     int error = errno;
     // Someone else made it in between: fine as long as it is a folder.
     if (error == EEXIST && fs.lstat(prefix, &status) == 0 && S_ISDIR(status.st_mode)) continue;
     throw ioError(prefix, error);
   }
+  return made;
 }
 
-void synchroniseFolder(const std::filesystem::path& folder) {
-  FileSystem& fs = FileSystem::current();
-  int fd = fs.open(pathText(folder), OpenFor::directory);
-  if (fd < 0) return;
-  FileDescriptor descriptor(fd);
-  fs.fsync(descriptor.get());
+int synchroniseFolder(const std::filesystem::path& folder) {
+  return syncFolder(FileSystem::current(), pathText(folder));
 }
 
 }  // namespace StorrowCore::engine

@@ -3,37 +3,53 @@
 #include "pipeline/Directories.h"
 #include "system/FileSystem.h"
 #include "system/Guards.h"
+#include "system/SystemError.h"
 
 namespace StorrowCore::engine {
+namespace {
 
-void FolderSynchronisation::hand(const std::filesystem::path& folder, InodeNumbers inodes) {
-  if (inodes != InodeNumbers::stable || !FileSystem::current().sharedAcrossThreads()) {
-    synchroniseFolder(folder);
-    return;
-  }
+std::shared_ptr<FolderSynchronisation::Flush> flushedAtOnce(std::string folder) {
+  auto flush = std::make_shared<FolderSynchronisation::Flush>();
+  flush->error = synchroniseFolder(folder);
+  flush->folder = std::move(folder);
+  flush->done = true;
+  return flush;
+}
+
+}  // namespace
+
+std::shared_ptr<FolderSynchronisation::Flush> FolderSynchronisation::hand(const std::filesystem::path& folder,
+                                                                          InodeNumbers inodes) {
   std::string text = pathText(folder);
+  if (inodes != InodeNumbers::stable || !FileSystem::current().sharedAcrossThreads())
+    return flushedAtOnce(std::move(text));
   std::unique_lock lock(mutex_);
   // A flush that has not begun yet covers this name too.
-  if (queued_.contains(text)) return;
+  if (auto queued = queued_.find(text); queued != queued_.end()) return queued->second;
   // Only threads take folders off the list, so there is one whenever it is full.
   changed_.wait(lock, [&] { return queue_.size() < waitingFolders; });
-  queued_.insert(text);
-  queue_.push_back(std::move(text));
   if (workers_.size() < threads) {
     try {
       workers_.emplace_back([this] { serve(); });
     } catch (...) {
-      if (workers_.empty()) {
-        // No thread at all: flush here, as a serial run does.
-        const std::string folderText = std::move(queue_.back());
-        queue_.pop_back();
-        queued_.erase(folderText);
-        synchroniseFolder(folderText);
-        return;
-      }
+      // No thread at all: flush here, as a serial run does.
+      if (workers_.empty()) return flushedAtOnce(std::move(text));
     }
   }
+  auto flush = std::make_shared<Flush>();
+  flush->folder = text;
+  queued_.emplace(std::move(text), flush);
+  queue_.push_back(flush);
   changed_.notify_all();
+  return flush;
+}
+
+void FolderSynchronisation::wait(const std::shared_ptr<Flush>& flush) {
+  {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return flush->done; });
+  }
+  if (flush->error != 0) throw ioError(flush->folder, flush->error);
 }
 
 void FolderSynchronisation::finish() {
@@ -46,14 +62,16 @@ void FolderSynchronisation::serve() {
   for (;;) {
     changed_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
     if (queue_.empty()) return;  // stopping, nothing left
-    const std::string folder = std::move(queue_.front());
+    const std::shared_ptr<Flush> flush = std::move(queue_.front());
     queue_.pop_front();
-    queued_.erase(folder);
+    queued_.erase(flush->folder);
     ++busy_;
     changed_.notify_all();  // room on the list
     lock.unlock();
-    synchroniseFolder(folder);
+    const int error = synchroniseFolder(flush->folder);
     lock.lock();
+    flush->error = error;
+    flush->done = true;
     --busy_;
     changed_.notify_all();
   }

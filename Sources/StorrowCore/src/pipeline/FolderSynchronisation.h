@@ -1,10 +1,12 @@
 // Phase 2's folder synchronisation: once a copy has its final name, its folder is flushed to the
-// medium (fsync) by a thread of its own while the job's thread goes on with the next copy, and a
-// folder handed in again before its flush began is flushed once for both names. Its failures
-// are ignored, as they always were (a copy counts as published without it), so nothing a run
-// records, emits or throws depends on when a flush returns. The run waits for every flush at the
-// end of phase 2 and on every way out (`finish`, the destructor), so no report and no later job
-// sees a name that is not yet on the medium.
+// medium (fsync) by a thread of its own while the job's thread goes on proving the copy, and a
+// folder handed in again before its flush began is flushed once for both names. A copy is
+// recorded only once the flush of its folder (and of the folders above the ones the run made on
+// the way to it) returned; a failure that means the names may not survive ends the run there, in
+// the same place whether the flush ran on a thread or at once, so nothing a run records, emits
+// or throws depends on when a flush returns. The run waits for every flush at the end of phase 2
+// and on every way out (`finish`, the destructor), so no report and no later job sees a name
+// that is not yet on the medium.
 // On a file system installed by a test (one thread only, see FileSystem::sharedAcrossThreads),
 // and on volumes whose inode numbers do not last, each folder is flushed at once on the caller's
 // thread: there, lookups racing each other from several threads may give a folder a new number,
@@ -15,8 +17,9 @@
 #include <cstddef>
 #include <deque>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <mutex>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,16 +35,25 @@ class FolderSynchronisation {
   // job's thread back instead of the list growing with the run.
   static constexpr std::size_t waitingFolders = 256;
 
+  // One flush handed in, shared by every name handed in before it began.
+  struct Flush {
+    std::string folder;
+    bool done = false;
+    int error = 0;  // synchroniseFolder's answer
+  };
+
   FolderSynchronisation() = default;
   // Waits for every flush handed in.
   ~FolderSynchronisation();
   FolderSynchronisation(const FolderSynchronisation&) = delete;
   FolderSynchronisation& operator=(const FolderSynchronisation&) = delete;
 
-  // The folder a name was just published in, on a volume numbering inodes as `inodes` says;
-  // flushed as synchroniseFolder does it. Waits while waitingFolders others wait.
-  void hand(const std::filesystem::path& folder, InodeNumbers inodes);
-  // Waits until every folder handed in was flushed.
+  // The folder a name was just published or made in, on a volume numbering inodes as `inodes`
+  // says; flushed as synchroniseFolder does it. Waits while waitingFolders others wait.
+  std::shared_ptr<Flush> hand(const std::filesystem::path& folder, InodeNumbers inodes);
+  // Waits for one flush; throws StorrowError::io "folder：system text" when it failed.
+  void wait(const std::shared_ptr<Flush>& flush);
+  // Waits until every folder handed in was flushed; failures are the business of `wait`.
   void finish();
 
  private:
@@ -49,8 +61,8 @@ class FolderSynchronisation {
 
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::deque<std::string> queue_;
-  std::set<std::string> queued_;  // the folders in queue_, whose flush has not begun
+  std::deque<std::shared_ptr<Flush>> queue_;
+  std::map<std::string, std::shared_ptr<Flush>> queued_;  // the flushes in queue_, not yet begun
   std::size_t busy_ = 0;
   bool stopping_ = false;
   std::vector<std::thread> workers_;

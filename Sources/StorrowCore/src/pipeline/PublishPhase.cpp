@@ -117,16 +117,23 @@ void removeIfStillPublished(const std::filesystem::path& output, const FileDescr
   if (held.st_dev == atPath.st_dev && held.st_ino == atPath.st_ino) fs.unlink(text);
 }
 
-void setModificationTime(const std::filesystem::path& output, const FileDescriptor& published, const Snapshot& source) {
-  FileSystem& fs = FileSystem::current();
-  if (published.valid()) {
-    fs.setModificationTime(published.get(), source.seconds, source.nanos);
-    return;
+// Waits for the flush of the published name's folder and has every folder the run made on the
+// way to it made durable in the folder above it (once per folder and run), before the copy is
+// recorded. A failure that means a name may not survive ends the run with its error and no
+// record of the copy; the copy itself, proven just before, stays for a rerun to find identical.
+void settlePublishedName(DirectRun& run, const PendingCopy& copy,
+                         std::shared_ptr<FolderSynchronisation::Flush> ownFolder, InodeNumbers inodes) {
+  std::vector<std::shared_ptr<FolderSynchronisation::Flush>> flushes{std::move(ownFolder)};
+  const std::string folder = pathText(copy.output.parent_path());
+  for (auto made = run.madeFolders.begin(); made != run.madeFolders.end();) {
+    if (folder == *made || folder.starts_with(*made + "/")) {
+      flushes.push_back(run.folders.hand(std::filesystem::path(*made).parent_path(), inodes));
+      made = run.madeFolders.erase(made);
+    } else {
+      ++made;
+    }
   }
-  int fd = fs.open(pathText(output), OpenFor::read);
-  if (fd < 0) return;
-  FileDescriptor descriptor(fd);
-  fs.setModificationTime(descriptor.get(), source.seconds, source.nanos);
+  for (const auto& flush : flushes) run.folders.wait(flush);
 }
 
 void publishOne(DirectRun& run, const PendingCopy& copy) {
@@ -159,6 +166,8 @@ void publishOne(DirectRun& run, const PendingCopy& copy) {
     publication = publishVerifiedFile(copy.temporary, copy.output, run.control, run.buffer, options);
   }
 
+  // Flushed while the copy is proven below.
+  std::shared_ptr<FolderSynchronisation::Flush> ownFolder = run.folders.hand(copy.output.parent_path(), targetInodes);
   run.progress.emit(texts::phaseFinalTargetCheck, relativePath);
   try {
     verifiedTargetSnapshot(copy.output, copy.file.size, expected, verify, std::nullopt, run.control, run.buffer,
@@ -168,10 +177,9 @@ void publishOne(DirectRun& run, const PendingCopy& copy) {
     throw;
   }
   requireUnchanged(copy.input, copy.initial, sourceInodes);
-  run.folders.hand(copy.output.parent_path(), targetInodes);
-  setModificationTime(copy.output, publication.published, copy.initial);
-  // Taken after the date change, so the change is part of the baseline.
+  // The copy carries the source's date since phase 1, so the baseline holds it.
   run.verifiedTargets[pathText(copy.output)] = VerifiedTarget{regularFileSnapshot(copy.output), targetInodes};
+  settlePublishedName(run, copy, std::move(ownFolder), targetInodes);
 
   const bool temporaryRemains = publication.method == PublishingMethod::exclusiveCreateVerified;
   run.deliver(

@@ -87,6 +87,9 @@ Publication publishByExclusiveCreate(const std::filesystem::path& temporary, con
     total += got;
     if (options.onChunk) options.onChunk(got);
   }
+  // The temporary's date is the copy's, and must reach the medium with it. A failure is no
+  // failure of the publication.
+  fs.setModificationTime(output.get(), temporaryStatus.st_mtim.tv_sec, temporaryStatus.st_mtim.tv_nsec);
   if (fs.fsync(output.get()) != 0) throw ioError(targetText, errno);
   // The checks below must read what reached the medium, not the pages just written.
   fs.dropCachedPages(output.get());

@@ -9,6 +9,7 @@
 #include <new>
 
 #include "system/FileSystem.h"
+#include "system/FolderSync.h"
 #include "system/SystemError.h"
 
 namespace StorrowCore {
@@ -140,13 +141,19 @@ std::optional<FileFailure> DurableFileWriter::commit() noexcept {
   if (fs.close(fd_.release()) != 0) return giveUp(failureNow(target_));
   if (fs.rename(temporary_.string(), target_.string()) != 0) return giveUp(failureNow(target_));
   temporary_.clear();
-  const std::filesystem::path folder = folderOf(target_);
-  // Through "folder/.": the seam never follows a link in the last component, and a state or
-  // reports folder that is itself a link is the user's to have.
-  FileDescriptor directory(fs.open((folder / ".").string(), OpenFor::directory));
-  if (!directory.valid()) return failureNow(folder);
-  if (fs.fsync(directory.get()) != 0 && errno != EINVAL) return failureNow(folder);
-  return std::nullopt;
+  return flushFolder(folderOf(target_));
+}
+
+std::optional<FileFailure> flushFolder(const std::filesystem::path& folder) noexcept {
+  try {
+    // Through "folder/.": the seam never follows a link in the last component, and a state or
+    // reports folder that is itself a link is the user's to have.
+    if (int error = engine::syncFolder(FileSystem::current(), (folder / ".").string()); error != 0)
+      return FileFailure{folder.string(), error};
+    return std::nullopt;
+  } catch (...) {
+    return FileFailure{folder.string(), ENOMEM};
+  }
 }
 
 std::optional<FileFailure> writeFileDurably(const std::filesystem::path& target, std::string_view bytes) noexcept {

@@ -27,6 +27,11 @@ enum class OpenFor {
   pathOnly,         // O_PATH | O_NOFOLLOW: holds an inode without opening its content
 };
 
+enum class LockKind {
+  shared,     // LOCK_SH
+  exclusive,  // LOCK_EX
+};
+
 struct DirectoryEntry {
   std::string name;
 };
@@ -61,6 +66,12 @@ class FileSystem {
   virtual int rename(const std::string& from, const std::string& to);
   virtual int unlink(const std::string& path);
   virtual int mkdir(const std::string& path, mode_t mode);
+
+  // flock(2) on an open descriptor (any kind of file, folders included); the lock belongs to
+  // the open file description, so two opens in one process exclude each other as two
+  // processes do. With `wait` false a lock another holds fails at once with EWOULDBLOCK.
+  // Taking the other kind over a lock held converts it (not atomically). Released on close.
+  virtual int lock(int fd, LockKind kind, bool wait);
 
   // The names in an open directory in the order the system gives them, "." and ".." left
   // out. Takes over nothing: the caller still closes `directoryFd`.

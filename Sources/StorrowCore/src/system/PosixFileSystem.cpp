@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <linux/openat2.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/statfs.h>
 #include <sys/statvfs.h>
 #include <sys/syscall.h>
@@ -112,6 +113,11 @@ int FileSystem::renameNoReplace(const std::string& from, const std::string& to) 
 int FileSystem::rename(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()); }
 int FileSystem::unlink(const std::string& path) { return ::unlink(path.c_str()); }
 int FileSystem::mkdir(const std::string& path, mode_t mode) { return ::mkdir(path.c_str(), mode); }
+
+int FileSystem::lock(int fd, LockKind kind, bool wait) {
+  const int operation = (kind == LockKind::exclusive ? LOCK_EX : LOCK_SH) | (wait ? 0 : LOCK_NB);
+  return retryingEintr([&] { return ::flock(fd, operation); });
+}
 
 int FileSystem::listDirectory(int directoryFd, std::vector<DirectoryEntry>& entries) {
   // fdopendir takes over the descriptor it is given, so hand it a duplicate.

@@ -1,0 +1,121 @@
+// Temporaries left behind by a run that ended without its clean-up (killed, a power cut, a disk
+// pulled mid-copy): the next run into their folder removes them, unless another live run holds
+// the folder; nothing that is not of the exact temporary naming is ever touched.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "EngineTexts.h"
+#include "PipelineTestSupport.h"
+
+namespace {
+
+using namespace PipelineTest;
+namespace texts = StorrowCore::engine::texts;
+
+constexpr const char* kLeftover = ".Fennoway-0F1E2D3C-4B5A-4968-8776-A5B4C3D2E1F0.partial";
+
+class PipelineLeftovers : public PipelineFixture {
+ protected:
+  void SetUp() override { TestSupport::writePatternFile(card / "DCIM/A001.MOV", 3000, 5); }
+  CopyConfiguration job() const {
+    CopyConfiguration c = configuration({disk1});
+    c.verify = VerificationMode::sha256;
+    return c;
+  }
+  const fs::path clips = disk1 / "视频";
+};
+
+TEST_F(PipelineLeftovers, OnlyOurUnheldTemporariesAreRemoved) {
+  struct Planted {
+    std::string name;
+    bool removed;
+  };
+  const std::vector<Planted> planted = {
+      {kLeftover, true},
+      {".Fennoway-00000000-0000-4000-8000-000000000000.partial", true},
+      {".Fennoway-0f1e2d3c-4b5a-4968-8776-a5b4c3d2e1f0.partial", false},  // not our letter case
+      {".Fennoway-0F1E2D3C-4B5A-4968-8776.partial", false},
+      {".Fennoway-0F1E2D3C-4B5A-4968-8776-A5B4C3D2E1F0.partial.keep", false},
+      {"Fennoway-0F1E2D3C-4B5A-4968-8776-A5B4C3D2E1F0.partial", false},
+      {".Fennoway-0F1E2D3C-4B5A-4968-8776-A5B4C3D2E1F0.part", false},
+      {".report.json.0F1E2D3C-4B5A-4968-8776-A5B4C3D2E1F0.tmp", false},
+  };
+  // Once into a folder that holds copies to be written, once into one whose copies are all there
+  // already (the rerun skips them and writes nothing, yet cleans up).
+  for (const bool rerun : {false, true}) {
+    SCOPED_TRACE(rerun ? "rerun" : "first run");
+    fs::create_directories(clips);
+    for (const Planted& p : planted) TestSupport::writeFile(clips / p.name, "left");
+    // Of the naming but no regular file: a folder and a link are not ours either.
+    const std::string folderLike = ".Fennoway-11111111-2222-4333-8444-555555555555.partial";
+    const std::string linkLike = ".Fennoway-66666666-7777-4888-9999-AAAAAAAAAAAA.partial";
+    fs::create_directories(clips / folderLike);
+    ASSERT_EQ(::symlink("A001.MOV", (clips / linkLike).c_str()), 0);
+
+    RunLog log;
+    const CopyReport report = runJob(job(), log);
+    EXPECT_EQ(rerun ? report.skippedCount() : report.copiedCount(), 1);
+    for (const Planted& p : planted) EXPECT_EQ(fs::exists(clips / p.name), !p.removed) << p.name;
+    EXPECT_TRUE(fs::is_directory(clips / folderLike));
+    EXPECT_TRUE(fs::is_symlink(clips / linkLike));
+    for (const Planted& p : planted) fs::remove(clips / p.name);
+    fs::remove(clips / folderLike);
+    fs::remove(clips / linkLike);
+  }
+}
+
+// Two jobs into one folder at once: the second one finds the folder held, so it removes nothing,
+// neither the first one's temporary nor a leftover it cannot tell from one; the next run after
+// both removes the leftover.
+TEST_F(PipelineLeftovers, AFolderAnotherLiveRunHoldsIsLeftAlone) {
+  TestSupport::writePatternFile(card / "DCIM/A002.MOV", 6 * MiB, 6);
+  const fs::path secondCard = dir / "CARD2";
+  TestSupport::writePatternFile(secondCard / "DCIM/B001.MOV", 2000, 7);
+  CopyControl firstControl;
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool firstIsWriting = false;
+  RunLog firstLog;
+  firstLog.onProgress = [&](const CopyProgress& progress) {
+    if (progress.phase != texts::phaseCopying || progress.currentFile != "DCIM/A002.MOV") return;
+    std::lock_guard lock(mutex);
+    if (firstIsWriting) return;
+    firstControl.pause();  // holds before the next piece, its temporary open and held
+    firstIsWriting = true;
+    changed.notify_all();
+  };
+  std::thread first([&] { runJob(job(), firstLog, firstControl); });
+  {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return firstIsWriting; });
+  }
+  std::vector<fs::path> firstTemporaries;
+  for (const fs::path& partial : partialsBelow(clips))
+    if (partial.filename() != kLeftover) firstTemporaries.push_back(partial);
+  ASSERT_EQ(firstTemporaries.size(), 2u);  // A001.MOV's, waiting for phase 2, and A002.MOV's
+  // Left by a run that ended while the first one holds the folder: no run can tell it apart.
+  TestSupport::writeFile(clips / kLeftover, "left");
+
+  CopyConfiguration second = job();
+  second.source = secondCard;
+  RunLog secondLog;
+  EXPECT_EQ(runJob(second, secondLog).copiedCount(), 1);
+  for (const fs::path& temporary : firstTemporaries) EXPECT_TRUE(fs::exists(temporary)) << "the first run's";
+  EXPECT_TRUE(fs::exists(clips / kLeftover)) << "the folder is held by the first run";
+
+  firstControl.resume();
+  first.join();
+  ASSERT_EQ(firstLog.records.size(), 2u);
+  for (const CopyRecord& record : firstLog.records) EXPECT_TRUE(sameBytes(record.destination, record.source));
+  EXPECT_TRUE(fs::exists(clips / kLeftover));
+
+  RunLog thirdLog;
+  runJob(second, thirdLog);
+  EXPECT_TRUE(partialsBelow(disk1).empty());
+}
+
+}  // namespace
