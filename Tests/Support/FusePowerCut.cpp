@@ -240,22 +240,21 @@ void FusePowerCut::start(const std::filesystem::path& backing) {
   ::close(rootFd);
 }
 
-void FusePowerCut::fileSynchronised(int fd) {
-  std::lock_guard lock(mutex_);
-  const int pathFd = reopen(fd, O_PATH);
-  if (pathFd < 0) failPowerCut("opening a synchronised file");
-  bool isFolder = false;
-  const std::uint64_t object = objectFor(pathFd, isFolder);
-  if (!isFolder) captureFile(object, fd);
-}
+void FusePowerCut::fileSynchronised(int fd) { synchronised(fd, false); }
 
-void FusePowerCut::folderSynchronised(int fd) {
+void FusePowerCut::folderSynchronised(int fd) { synchronised(fd, true); }
+
+void FusePowerCut::synchronised(int fd, bool folder) {
   std::lock_guard lock(mutex_);
   const int pathFd = reopen(fd, O_PATH);
-  if (pathFd < 0) failPowerCut("opening a synchronised folder");
+  if (pathFd < 0) failPowerCut("opening a synchronised file or folder");
   bool isFolder = false;
   const std::uint64_t object = objectFor(pathFd, isFolder);
-  if (isFolder) captureFolder(object, fd);
+  if (isFolder != folder) return;
+  if (folder)
+    captureFolder(object, fd);
+  else
+    captureFile(object, fd);
 }
 
 void FusePowerCut::build(std::uint64_t folder, int fd, std::vector<std::uint64_t>& path) const {

@@ -76,7 +76,8 @@ class FusePowerCut {
     mode_t mode = 0700;
     std::map<std::string, std::uint64_t> entries;  // name -> object
   };
-  std::uint64_t objectFor(int fd, bool& isFolder);  // with mutex_ held
+  void synchronised(int fd, bool folder);
+  std::uint64_t objectFor(int pathFd, bool& isFolder);  // with mutex_ held
   void captureFile(std::uint64_t object, int fd);
   void captureFolder(std::uint64_t object, int fd);
   void captureTree(std::uint64_t object, int fd);

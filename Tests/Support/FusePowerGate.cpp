@@ -92,30 +92,32 @@ void gatedSetattr(fuse_req_t req, fuse_ino_t ino, struct stat* attr, int valid, 
   if (powerAdmits(req, Kind::setattr, ino)) ungatedOperations->setattr(req, ino, attr, valid, fi);
 }
 
-// A synchronisation the faults do not fail is recorded as durable and answered at once: what is
-// durable is kept by the power cut, not by the backing disk.
-void gatedFsync(fuse_req_t req, fuse_ino_t ino, int dataOnly, fuse_file_info* fi) {
+// A synchronisation the faults do not fail is recorded as durable and answered here: what is
+// durable is kept by the power cut, not by the backing disk. Returns false when the file system's
+// own operation is to answer it (no power cut attached, or a fault fails it).
+bool synchronisedByPowerCut(fuse_req_t req, fuse_ino_t ino, bool folder) {
   FuseFileSystem& fs = gatedFileSystem(req);
   FusePowerCut* power = fs.powerCut();
-  if (power == nullptr) return ungatedOperations->fsync(req, ino, dataOnly, fi);
-  if (!powerAdmits(req, Kind::fsync, ino)) return;
+  if (power == nullptr) return false;
+  if (!powerAdmits(req, folder ? Kind::fsyncdir : Kind::fsync, ino)) return true;
   FuseFileSystem::Node* node = fs.node(ino);
-  if (node == nullptr || fs.descriptorErrno(node->identity) != 0 || fs.failsFileFsync())
-    return ungatedOperations->fsync(req, ino, dataOnly, fi);
-  power->fileSynchronised(node->fd);
+  if (node == nullptr || fs.descriptorErrno(node->identity) != 0 ||
+      (folder ? fs.failsFolderFsync() : fs.failsFileFsync()))
+    return false;
+  if (folder)
+    power->folderSynchronised(node->fd);
+  else
+    power->fileSynchronised(node->fd);
   fuse_reply_err(req, 0);
+  return true;
+}
+
+void gatedFsync(fuse_req_t req, fuse_ino_t ino, int dataOnly, fuse_file_info* fi) {
+  if (!synchronisedByPowerCut(req, ino, false)) ungatedOperations->fsync(req, ino, dataOnly, fi);
 }
 
 void gatedFsyncdir(fuse_req_t req, fuse_ino_t ino, int dataOnly, fuse_file_info* fi) {
-  FuseFileSystem& fs = gatedFileSystem(req);
-  FusePowerCut* power = fs.powerCut();
-  if (power == nullptr) return ungatedOperations->fsyncdir(req, ino, dataOnly, fi);
-  if (!powerAdmits(req, Kind::fsyncdir, ino)) return;
-  FuseFileSystem::Node* node = fs.node(ino);
-  if (node == nullptr || fs.descriptorErrno(node->identity) != 0 || fs.failsFolderFsync())
-    return ungatedOperations->fsyncdir(req, ino, dataOnly, fi);
-  power->folderSynchronised(node->fd);
-  fuse_reply_err(req, 0);
+  if (!synchronisedByPowerCut(req, ino, true)) ungatedOperations->fsyncdir(req, ino, dataOnly, fi);
 }
 
 }  // namespace

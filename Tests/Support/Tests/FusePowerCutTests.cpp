@@ -67,6 +67,12 @@ TEST_F(FusePowerCutTest, OnlyWhatWasSynchronisedSurvivesACut) {
     }
     return tree;
   };
+  // job/DCIM/a, each synchronised, and each folder in the one above it, but the root not.
+  const auto newTree = [](const std::filesystem::path& m) {
+    std::filesystem::create_directories(m / "job/DCIM");
+    putFile(m / "job/DCIM/a", "a");
+    for (const char* path : {"job/DCIM/a", "job/DCIM", "job"}) syncPath(m / path);
+  };
   const PowerCase cases[] = {
       {"nothing synchronised: new files, folders, removals and renames all go",
        [](const auto& m) {
@@ -116,22 +122,10 @@ TEST_F(FusePowerCutTest, OnlyWhatWasSynchronisedSurvivesACut) {
          syncPath(m / "keep");
        },
        with({{"keep/f", "-"}})},
-      {"a new folder synchronised with its file but not in its parent: all gone",
-       [](const auto& m) {
-         std::filesystem::create_directories(m / "job/DCIM");
-         putFile(m / "job/DCIM/a", "a");
-         syncPath(m / "job/DCIM/a");
-         syncPath(m / "job/DCIM");
-         syncPath(m / "job");
-       },
-       start},
+      {"a new folder synchronised with its file but not in its parent: all gone", newTree, start},
       {"every new folder durable in its parent: all there",
-       [](const auto& m) {
-         std::filesystem::create_directories(m / "job/DCIM");
-         putFile(m / "job/DCIM/a", "a");
-         syncPath(m / "job/DCIM/a");
-         syncPath(m / "job/DCIM");
-         syncPath(m / "job");
+       [&](const auto& m) {
+         newTree(m);
          syncPath(m);
        },
        with({{"job", "/"}, {"job/DCIM", "/"}, {"job/DCIM/a", "a"}})},
