@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "PipelineTestSupport.h"
 #include "system/SystemError.h"
@@ -21,6 +22,19 @@ class PipelineDurability : public PipelineFixture {
       TestSupport::writePatternFile(card / name, 3000, 4);
       touch(card / name, 1600000000, 987654321);
     }
+  }
+
+  // A run to disk1, emptied first, through `tracing`; its error, if it ends with one.
+  std::optional<StorrowError> runToEmptyDisk(TracingFileSystem& tracing, RunLog& log) {
+    fs::remove_all(disk1);
+    fs::create_directories(disk1);
+    engine::ScopedFileSystem scoped(tracing);
+    try {
+      runJob(configuration({disk1}), log);
+    } catch (const StorrowError& error) {
+      return error;
+    }
+    return std::nullopt;
   }
 
   // The index of the first event equal to `event` at or after `from`; events.size() when none.
@@ -70,13 +84,10 @@ TEST_F(PipelineDurability, EveryMadeFolderIsDurableInItsParentBeforeTheFirstCopy
 TEST_F(PipelineDurability, TheDateReachesTheMediumWithTheContent) {
   for (const int renameErrno : {0, EINVAL}) {
     SCOPED_TRACE(renameErrno == 0 ? "renamed" : "created and filled");
-    fs::remove_all(disk1);
-    fs::create_directories(disk1);
     TracingFileSystem tracing;
     tracing.renameNoReplaceErrno = renameErrno;
-    engine::ScopedFileSystem scoped(tracing);
     RunLog log;
-    runJob(configuration({disk1}), log);
+    ASSERT_FALSE(runToEmptyDisk(tracing, log));
     ASSERT_EQ(log.records.size(), 3u);
 
     std::size_t dated = 0;
@@ -114,22 +125,20 @@ TEST_F(PipelineDurability, AFolderThatFailsToSynchroniseFailsTheCopy) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    fs::remove_all(disk1);
-    fs::create_directories(disk1);
     const std::string failing = std::string(c.folder).empty() ? disk1.string() : (disk1 / c.folder).string();
     TracingFileSystem tracing;
     tracing.fsyncFailure = [&](const std::string& path) { return path == failing ? c.error : 0; };
-    engine::ScopedFileSystem scoped(tracing);
     RunLog log;
+    const std::optional<StorrowError> error = runToEmptyDisk(tracing, log);
+    EXPECT_TRUE(partialsBelow(dir.path()).empty());
     if (!c.fails) {
-      runJob(configuration({disk1}), log);
+      EXPECT_FALSE(error) << error->errorDescription();
       EXPECT_EQ(log.records.size(), 3u);
       continue;
     }
-    const StorrowError error = errorOf([&] { runJob(configuration({disk1}), log); });
-    EXPECT_EQ(error, StorrowError::io(failing + "：" + engine::systemErrorText(c.error)));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(*error, StorrowError::io(failing + "：" + engine::systemErrorText(c.error)));
     EXPECT_TRUE(log.records.empty());
-    EXPECT_TRUE(partialsBelow(dir.path()).empty());
   }
 }
 

@@ -75,6 +75,17 @@ class StableNumbersFileSystem : public engine::FileSystem {
   }
 };
 
+// How many of this process's descriptors are open on files below `folder`.
+std::size_t descriptorsBelow(const fs::path& folder) {
+  std::size_t open = 0;
+  for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    const fs::path target = fs::read_symlink(entry.path(), error);
+    if (!error && target.string().starts_with(folder.string() + "/")) ++open;
+  }
+  return open;
+}
+
 // Waits until the reading thread stands in a held read: the job's thread has nothing to do
 // meanwhile but wait for it.
 void awaitHeldRead(const FuseMount& mount) {
@@ -109,6 +120,7 @@ TEST_P(PipelineStalledRead, EndsTheRunWhileTheReadIsStillHeld) {
   };
 
   bool heldAtReturn = false;
+  std::size_t openAtReturn = 0;
   std::optional<StorrowError> error;
   {
     HoldBreaker breaker(*mounted);
@@ -119,6 +131,7 @@ TEST_P(PipelineStalledRead, EndsTheRunWhileTheReadIsStillHeld) {
     } catch (const std::runtime_error&) {
     }
     heldAtReturn = mounted->heldReads() > 0;
+    openAtReturn = descriptorsBelow(mounted->path());
     breaker.returned();
   }
   EXPECT_TRUE(heldAtReturn) << "the run waited for the held read";
@@ -132,6 +145,8 @@ TEST_P(PipelineStalledRead, EndsTheRunWhileTheReadIsStillHeld) {
   // The reader answers at last: the thread left behind closes its file and ends.
   mounted->setFaults({});
   engine::ChecksumsAhead::awaitAllThreads();
+  EXPECT_GE(openAtReturn, 1u) << "the held thread's file";
+  EXPECT_EQ(descriptorsBelow(mounted->path()), 0u);
   EXPECT_TRUE(partialsBelow(disks.path()).empty());
 }
 

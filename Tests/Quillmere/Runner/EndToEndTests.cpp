@@ -346,7 +346,8 @@ TEST(EndToEnd, AVolumePulledMidJobIsWaitedForAndTheJobResumesWhenItIsBack) {
         << e.r.model->queue().at(0).detail;
     EXPECT_EQ(e.r.model->history().at(0).status, "等待设备重连");
     EXPECT_EQ(namesBelow(mountFolder), std::vector<std::string>{});  // the folder on the system disk
-    // A temporary on a disk pulled mid-write stays: no later job can tell it from another's.
+    // A temporary on a disk pulled mid-write stays until the job is back: its clean-up could not
+    // reach the disk.
     std::set<std::string> published, orphans;
     for (const auto& item : std::filesystem::recursive_directory_iterator(diskStore)) {
       const auto name = item.path().filename().string();
@@ -371,7 +372,8 @@ TEST(EndToEnd, AVolumePulledMidJobIsWaitedForAndTheJobResumesWhenItIsBack) {
     for (const auto& item : std::filesystem::recursive_directory_iterator(e.disk1))
       if (item.path().filename().string().rfind(".Fennoway-", 0) == 0)
         temporaries.insert(item.path().filename().string());
-    EXPECT_EQ(temporaries, orphans);
+    // The resumed job found the interrupted run's temporaries held by nobody and removed them.
+    EXPECT_EQ(temporaries, std::set<std::string>{}) << orphans.size() << " left by the interrupted run";
     ASSERT_TRUE(e.r.model->history().at(0).reportPath);
     EXPECT_EQ(skippedNames(*e.r.model->history().at(0).reportPath), published);
     e.r.model->setQueueEnabled(false);

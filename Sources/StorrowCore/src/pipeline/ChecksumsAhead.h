@@ -38,7 +38,7 @@ class ChecksumsAhead {
  public:
   static constexpr std::size_t threads = 3;  // a source and two destinations at once
   // How long the end of a run waits for a thread still in a read before leaving it behind.
-  static constexpr std::chrono::milliseconds straggleWait{500};
+  static constexpr std::chrono::milliseconds straggleWait{900};
 
   // A checksum as checksumFromMedium gives it, with the status of the descriptor it was read
   // through before the first read and after the last one.

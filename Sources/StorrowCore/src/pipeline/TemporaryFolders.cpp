@@ -39,7 +39,7 @@ bool isTemporaryName(std::string_view name) {
 
 void TemporaryFolders::hold(const std::filesystem::path& folder) {
   const std::string text = pathText(folder);
-  if (held_.contains(text)) return;
+  if (held_.contains(text) || held_.size() >= heldAtMost) return;
   FileSystem& fs = FileSystem::current();
   FileDescriptor descriptor(fs.open(text, OpenFor::directory));
   if (!descriptor.valid()) return;

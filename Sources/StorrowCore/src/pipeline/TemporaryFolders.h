@@ -8,6 +8,7 @@
 // removed. The job's thread, through the file-system seam.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -23,6 +24,10 @@ bool isTemporaryName(std::string_view name);
 
 class TemporaryFolders {
  public:
+  // Folders held at most, each by a descriptor; further ones are neither held nor cleaned, so a
+  // run into thousands of folders does not run out of descriptors for its copies.
+  static constexpr std::size_t heldAtMost = 256;
+
   TemporaryFolders() = default;
   TemporaryFolders(const TemporaryFolders&) = delete;
   TemporaryFolders& operator=(const TemporaryFolders&) = delete;
