@@ -1,8 +1,10 @@
 // Power cuts for the FUSE test file system. While a FusePowerCut is attached (FuseMountOptions::power),
 // the file system keeps what a disk has synchronised apart from what it merely holds: a file's data,
-// size, mode and times become durable when that file is synchronised (fsync, fdatasync), a folder's
-// entries (created, renamed, removed names and new folders alike) when that folder is synchronised.
-// Nothing else is durable; a folder's entries say nothing of its files' data. When the power goes,
+// size, mode and times become durable when that file is synchronised (fsync; fdatasync is taken
+// for one too, a little kinder than a disk need be), a folder's entries (created, renamed, removed
+// names and new folders alike) when that folder is synchronised. Nothing else is durable; a
+// folder's entries say nothing of its files' data (a name durable before its file's data comes
+// back as an empty file). When the power goes,
 // after the chosen number of counted operations or at once, the file system answers every request
 // with EIO, like a dead disk, until it is unmounted; restore() then turns the backing folder into
 // exactly what was synchronised, and the next mount starts from there (FusePowerMount does both).
