@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "FusePowerCut.h"
+#include "FusePowerGate.h"
+
 namespace TestSupport {
 
 namespace {
@@ -444,7 +447,10 @@ fuse_lowlevel_ops makeOperations() {
 // --- state ----------------------------------------------------------------------------------
 
 FuseFileSystem::FuseFileSystem(const std::filesystem::path& backing, const FuseMountOptions& options)
-    : inodeNumbers_(options.inodeNumbers), renameFlagsErrno_(options.renameFlagsErrno), backing_(backing) {
+    : inodeNumbers_(options.inodeNumbers),
+      renameFlagsErrno_(options.renameFlagsErrno),
+      backing_(backing),
+      powerCut_(options.power) {
   const int fd = ::open(backing.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   struct stat st;
   if (fd < 0 || statNode(fd, &st) != 0) {
@@ -462,6 +468,7 @@ FuseFileSystem::FuseFileSystem(const std::filesystem::path& backing, const FuseM
   nodes_[FUSE_ROOT_ID] = std::move(root);
   try {
     setFaults(options.faults);
+    if (powerCut_) powerCut_->start(backing);
   } catch (...) {
     close(fd);
     throw;
@@ -508,7 +515,8 @@ void FuseFileSystem::releaseFolder(FolderHandle* folder) {
 
 const fuse_lowlevel_ops& FuseFileSystem::operations() {
   static const fuse_lowlevel_ops ops = makeOperations();
-  return ops;
+  static const fuse_lowlevel_ops gated = gatedByPowerCut(ops);
+  return gated;
 }
 
 // FAT gives a file a new number whenever its inode is read in again, which happens once nothing

@@ -27,6 +27,8 @@ struct fuse_session;
 
 namespace TestSupport {
 
+class FusePowerCut;
+
 class FuseFileSystem {
  public:
   // Throws std::runtime_error when `backing` cannot be opened as a folder.
@@ -121,6 +123,8 @@ class FuseFileSystem {
   bool failsFolderFsync();
   int renameFlagsErrno() const { return renameFlagsErrno_; }
   FuseInodeNumbers inodeNumbers() const { return inodeNumbers_; }
+  // The power cut the options attached, or nullptr.
+  FusePowerCut* powerCut() const { return powerCut_.get(); }
 
  private:
   struct FaultState {
@@ -141,6 +145,7 @@ class FuseFileSystem {
   const FuseInodeNumbers inodeNumbers_;
   const int renameFlagsErrno_;
   const std::filesystem::path backing_;
+  const std::shared_ptr<FusePowerCut> powerCut_;
   fuse_session* session_ = nullptr;
 
   std::mutex nodesMutex_;

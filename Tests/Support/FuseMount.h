@@ -17,6 +17,7 @@
 namespace TestSupport {
 
 class FuseFileSystem;
+class FusePowerCut;
 class FuseServer;
 
 // What st_ino the mount reports (files and folders alike; the root keeps 1 or its own). Each new
@@ -76,6 +77,9 @@ struct FuseMountOptions {
   // place of ENOSYS (and stops asking), and EEXIST itself when it already knows the target.
   int renameFlagsErrno = 0;
   FuseFaults faults{};
+  // Keeps what was synchronised apart from what was not, and cuts the power on request
+  // (FusePowerCut.h); shared, so that it outlives the mount and can restore the backing folder.
+  std::shared_ptr<FusePowerCut> power{};
 };
 
 class FuseMount {
