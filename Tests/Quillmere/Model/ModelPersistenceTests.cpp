@@ -158,6 +158,7 @@ TEST(StateSaving, AnUnreadableFileIsKeptAsideBeforeTheFirstSaveAndTheMessageSays
 
 TEST(HistoryRetry, QueuesARepeatWithItsOwnIdentifiersAndShowsTheQueue) {
   ModelHarness h;
+  h.volumes->volumes.push_back(MountedVolume{"/mnt/primary", "primary", "P-1", std::nullopt});
   auto model = h.make();
   auto entry = ModelTesting::sampleEntry("H1", "失败");
   entry.configuration = ModelTesting::sampleConfiguration();
@@ -177,7 +178,12 @@ TEST(HistoryRetry, QueuesARepeatWithItsOwnIdentifiersAndShowsTheQueue) {
   EXPECT_EQ(first.targets, entry.targets);
   EXPECT_EQ(first.namespace_, entry.namespace_);
   EXPECT_EQ(first.cameraLabel + first.cardLabel + first.project, "");
-  EXPECT_FALSE(first.sourceVolumePath || first.sourceVolumeUUID || first.targetVolumeUUIDs);
+  // The volumes are recorded as enqueueing records them: the disk mounted now, the system's
+  // disk for a plain folder, and nothing for a card whose mount folder is away.
+  EXPECT_FALSE(first.sourceVolumePath || first.sourceVolumeUUID);
+  EXPECT_EQ(first.targetVolumeUUIDs, (std::map<std::string, std::string>{{"/mnt/primary", "P-1"}}));
+  EXPECT_EQ(first.targetVolumePaths,
+            (std::map<std::string, std::string>{{"/mnt/primary", "/mnt/primary"}, {"/mnt/backup 2", "/"}}));
   EXPECT_EQ(model->page(), StorrowModel::WorkspacePage::Queue);
   EXPECT_EQ(model->message(), "已按原任务规则加入队列。开始后会复核完整文件，未完成文件从头拷贝。");
   EXPECT_EQ(readJson(h.state() / "queue.json"), queueToJson(model->queue()));
