@@ -6,10 +6,12 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <fstream>
 #include <functional>
 #include <thread>
 
 #include "RunnerHarness.h"
+#include "StorrowCore/JsonCoding.h"
 
 using namespace Quillmere;
 using namespace RunnerTesting;
@@ -236,6 +238,39 @@ TEST(Completion, TheHistoryCountsComeFromTheWrittenReport) {
   EXPECT_EQ(r.entry("a")->count, 1);
   EXPECT_EQ(r.entry("a")->bytes, 1000);
   EXPECT_EQ(*r.entry("a")->reportPath, (r.h.state() / "Reports" / "H-a" / "report.json").string());
+}
+
+// The queue record's source, destinations and folder are a copy for the pages; the engine
+// copies what the configuration says, and the report of a completed and of a failed run says
+// the same.
+TEST(Completion, TheReportNamesThePathsTheEngineWasGiven) {
+  for (bool fails : {false, true}) {
+    SCOPED_TRACE(fails ? "failed run" : "completed run");
+    RunnerHarness r;
+    r.make();
+    auto job = r.job("a");
+    const auto second = r.folder("dst-a-2");
+    job.configuration.destinations.push_back(second);
+    job.configuration.relativeFolder = "2024.05.01/copied";
+    job.source = "/media/alice/LISTED";
+    job.targets = {"/mnt/listed"};
+    job.namespace_ = "2024.05.01/listed";
+    r.script = fails ? throwing(StorrowCore::StorrowError::io("读取失败"))
+                     : returning({record(job.configuration.source / "a.mov",
+                                         job.configuration.destinations[0] / "a.mov", 1000)});
+    r.startQueue({job});
+    // A failed run looks again three times before it counts as failed.
+    for (int i = 0; i < 4 && r.model->busy(); ++i) r.tick();
+    ASSERT_FALSE(r.model->busy());
+    ASSERT_TRUE(r.entry("a"));
+    ASSERT_TRUE(r.entry("a")->reportPath);
+    std::ifstream in(*r.entry("a")->reportPath, std::ios::binary);
+    const auto report = StorrowCore::json::parse(std::string(std::istreambuf_iterator<char>(in), {})).at("report");
+    EXPECT_EQ(report.at("source"), job.configuration.source.string());
+    EXPECT_EQ(report.at("destinations"),
+              (StorrowCore::Json{job.configuration.destinations[0].string(), second.string()}));
+    EXPECT_EQ(report.at("relativeFolder"), "2024.05.01/copied");
+  }
 }
 
 TEST(Completion, TheWrittenReportIsReadBackOffTheMainThread) {
