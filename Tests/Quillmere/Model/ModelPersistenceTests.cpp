@@ -226,9 +226,10 @@ TEST(HistoryExport, CopiesTheReportWhereTheUserChoosesAndReportsFailures) {
   EXPECT_EQ(model->message(), "该任务没有可导出的校验报告。");
   EXPECT_TRUE(h.panels->shown.empty());
 
-  writeFile(h.temp / "report.json", "{\"report\":1}");
+  const auto report = h.state() / "Reports" / entry.id / "report.json";
+  writeFile(report, "{\"report\":1}");
   writeFile(h.temp / "out" / "copy.json", "old");
-  entry.reportPath = (h.temp / "report.json").string();
+  entry.reportPath = report.string();
   model->setMessage({});
   model->exportHistory(entry);  // cancelled
   EXPECT_TRUE(model->message().isEmpty());
@@ -240,11 +241,11 @@ TEST(HistoryExport, CopiesTheReportWhereTheUserChoosesAndReportsFailures) {
   EXPECT_TRUE(model->message().isEmpty());
   EXPECT_EQ(readFile(h.temp / "out" / "copy.json"), "{\"report\":1}");
 
-  std::filesystem::remove(h.temp / "report.json");
+  std::filesystem::remove(report);
   h.panels->saveAnswers = {h.temp / "out" / "again.json"};
   model->exportHistory(entry);
-  EXPECT_TRUE(model->message().startsWith(QString::fromUtf8("报告导出失败：") +
-                                          QString::fromStdString((h.temp / "report.json").string() + "：")))
+  EXPECT_TRUE(
+      model->message().startsWith(QString::fromUtf8("报告导出失败：") + QString::fromStdString(report.string() + "：")))
       << model->message().toStdString();
   EXPECT_FALSE(std::filesystem::exists(h.temp / "out" / "again.json"));
 }
