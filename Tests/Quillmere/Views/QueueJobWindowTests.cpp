@@ -120,13 +120,17 @@ struct QueueJobWindow : ::testing::Test {
     return harness->model->queue().empty() ? std::string() : harness->model->queue().front().id;
   }
   QQuickItem* row(const std::string& id) { return named(root, QString::fromStdString("queueRow-" + id)); }
+  // A card of four 16 MiB photos on the FUSE test file system, queued once; the job's id.
+  std::string enqueueFuseCard() {
+    ViewsTesting::writeShoot(backing / "A001", 4, 16 * MiB);
+    card = std::make_unique<FuseMount>(backing.path());
+    return enqueue(*card / "A001");
+  }
 };
 
 TEST_F(QueueJobWindow, ARunningJobIsPausedContinuedAndCancelledFromItsRowAndThenDeleted) {
   if (!FuseMount::available()) GTEST_SKIP() << "FUSE not available: " << FuseMount::unavailableReason();
-  ViewsTesting::writeShoot(backing / "A001", 4, 16 * MiB);
-  card = std::make_unique<FuseMount>(backing.path());
-  const std::string id = enqueue(*card / "A001");
+  const std::string id = enqueueFuseCard();
   ASSERT_FALSE(id.empty());
   const std::string historyID = harness->model->queue().front().historyID;
   EXPECT_EQ(storedStatus(state(), id), "queued");
@@ -217,9 +221,7 @@ TEST_F(QueueJobWindow, ARunningJobIsPausedContinuedAndCancelledFromItsRowAndThen
 // stays queued in the queue file, for the queue to start after the next start.
 TEST_F(QueueJobWindow, QuittingDuringAJobCancelsItAndLeavesTheNextJobQueued) {
   if (!FuseMount::available()) GTEST_SKIP() << "FUSE not available: " << FuseMount::unavailableReason();
-  ViewsTesting::writeShoot(backing / "A001", 4, 16 * MiB);
-  card = std::make_unique<FuseMount>(backing.path());
-  const std::string first = enqueue(*card / "A001");
+  const std::string first = enqueueFuseCard();
   ASSERT_FALSE(first.empty());
   harness->runner->enqueueSelectedSources();
   ASSERT_EQ(harness->model->queue().size(), 2u);
