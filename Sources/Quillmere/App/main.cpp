@@ -65,8 +65,10 @@ int main(int argc, char** argv) {
   JobRunner runner(model, linuxRunnerServices(model));
 
   QuitRules quitRules(
-      model, {[] { return QtAlerts::confirmStopAndQuit() ? QuitAnswer::stopAndQuit : QuitAnswer::keepCopying; },
-              [&runner] { runner.stopAll(); }, [] { QCoreApplication::quit(); }});
+      model,
+      QuitRules::forRunner(
+          runner, [] { return QtAlerts::confirmStopAndQuit() ? QuitAnswer::stopAndQuit : QuitAnswer::keepCopying; },
+          [] { QCoreApplication::quit(); }));
 
   WindowPresenters presenters({&model, &runner, services.defaults.get(), services.sounds.get(), &loginItem,
                                revealInFileManager, [&quitRules] { quitRules.requestQuit(); },

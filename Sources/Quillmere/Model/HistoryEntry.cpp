@@ -28,7 +28,10 @@ HistoryEntry historyEntryFromJson(const Json& value) {
   json::requireObject(value, "HistoryEntry");
   auto present = [&](const char* key) { return json::has(value, key); };
   HistoryEntry e;
-  e.id = present("id") ? json::requireString(value, "id") : newIdentifier();
+  // An identifier in any other form could name no report folder and no checksum line safely:
+  // the entry keeps its place under a fresh one, as one without an identifier does.
+  if (present("id")) e.id = json::requireString(value, "id");
+  if (!isCanonicalIdentifier(e.id)) e.id = newIdentifier();
   e.date = present("date") ? readStoredDate(value.at("date"), "date") : distantPast();
   if (present("source")) e.source = json::requireString(value, "source");
   if (present("targets")) e.targets = json::asStringArray(value.at("targets"), "targets");

@@ -1,6 +1,7 @@
 // One job of the history ("history.json", newest first). The reader is tolerant: every key is
-// optional and a missing one gets its fallback, but a present key of the wrong type fails the
-// entry (and with it the whole file). Plain value; any thread.
+// optional and a missing one gets its fallback (an identifier that is not an identifier's
+// canonical text counts as missing), but a present key of the wrong type fails the entry (and
+// with it the whole file). Plain value; any thread.
 #pragma once
 
 #include <cstdint>

@@ -1,11 +1,16 @@
-// New identifiers for queue jobs, history entries and presets: the canonical upper-case text
-// of a random UUID. Never fails; any thread.
+// Identifiers of queue jobs, history entries and presets: the canonical upper-case text of a
+// random UUID ("0F8FAD5B-D9CB-469F-A165-70867728950E"). Never fails; any thread.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace Quillmere {
 
 std::string newIdentifier();
+
+// Whether a text is an identifier in that form (hex digits 0-9 and A-F only). Such a text can
+// name a folder and a line of a file as it is.
+bool isCanonicalIdentifier(std::string_view text);
 
 }  // namespace Quillmere

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "Model/Identifiers.h"
+#include "Model/JobVolumes.h"
 #include "Model/ModelTexts.h"
 #include "Model/PathText.h"
 #include "StorrowCore/StorrowError.h"
@@ -139,6 +140,9 @@ void StorrowModel::retry(const HistoryEntry& entry) {
   job.createdAt = std::chrono::system_clock::now();
   // The repeat gets its own history entry and report folder when it runs.
   job.historyID = newIdentifier();
+  // As enqueueing does: a volume that goes away while the job runs is waited for, a plain folder
+  // of the system's disk never is.
+  if (services_.volumes) recordVolumes(job, *services_.volumes);
   auto jobs = queue_;
   jobs.push_back(std::move(job));
   setQueue(std::move(jobs));

@@ -22,6 +22,15 @@ const HistoryEntry* StorrowModel::historyEntry(const QString& id) const {
   return nullptr;
 }
 
+std::optional<std::filesystem::path> StorrowModel::storedReportPath(const HistoryEntry& entry) const {
+  if (!entry.reportPath) return std::nullopt;
+  const auto path = std::filesystem::path(*entry.reportPath).lexically_normal();
+  const auto folder = path.parent_path();
+  if (path.filename() != "report.json" || folder.filename().empty() || folder.filename() == "..") return std::nullopt;
+  if (folder.parent_path() != (stateURL_ / "Reports").lexically_normal()) return std::nullopt;
+  return path;
+}
+
 void StorrowModel::saveCopy(const std::filesystem::path& file, const std::string& panelTitle,
                             const std::string& proposedName, const QString& failurePrefix) {
   auto target = services_.panels->chooseSaveLocation(panelTitle, proposedName);
@@ -44,12 +53,13 @@ void StorrowModel::exportHistory(const QString& historyID) {
 }
 
 void StorrowModel::exportHistory(const HistoryEntry& entry) {
-  if (!entry.reportPath) {
+  const auto report = storedReportPath(entry);
+  if (!report) {
     setMessage(QString::fromUtf8(ModelTexts::noReportToExport));
     return;
   }
   QString proposed = QStringLiteral("Fennoway-") + QString::fromStdString(entry.id).left(8) + QStringLiteral(".json");
-  saveCopy(*entry.reportPath, ModelTexts::exportPanelTitle, proposed.toStdString(),
+  saveCopy(*report, ModelTexts::exportPanelTitle, proposed.toStdString(),
            QString::fromUtf8(ModelTexts::reportExportFailed));
 }
 
@@ -58,12 +68,13 @@ void StorrowModel::exportReport(const QString& historyID, const QString& format)
 }
 
 void StorrowModel::exportReport(const HistoryEntry& entry, const std::string& format) {
-  if (!entry.reportPath) {
+  const auto report = storedReportPath(entry);
+  if (!report) {
     setMessage(utf8Text(ReportTexts::exportNoReport));
     return;
   }
   // The folder is listed before the panel opens, so the proposed name follows what is there.
-  const auto artifact = ReportExport::selectArtifact(*entry.reportPath, format);
+  const auto artifact = ReportExport::selectArtifact(*report, format);
   saveCopy(artifact, {}, ReportExport::defaultFileName(entry.id, artifact), utf8Text(ReportTexts::exportFailedPrefix));
 }
 

@@ -1,5 +1,8 @@
 #include "Model/QueueJob.h"
 
+#include <set>
+
+#include "Model/Identifiers.h"
 #include "Model/StoredDates.h"
 #include "StorrowCore/CopyJson.h"
 
@@ -71,7 +74,7 @@ QueueJob queueJobFromJson(const Json& value) {
   job.project = json::requireString(value, "project");
   job.createdAt = readStoredDate(json::require(value, "createdAt"), "createdAt");
   job.historyID = json::requireString(value, "historyID");
-  if (!isUsableHistoryID(job.historyID)) throw JsonDecodeError("unusable QueueJob.historyID");
+  if (!isCanonicalIdentifier(job.historyID)) throw JsonDecodeError("QueueJob.historyID is no identifier");
   job.sourceVolumePath = json::optionalString(value, "sourceVolumePath");
   job.sourceVolumeUUID = json::optionalString(value, "sourceVolumeUUID");
   if (json::has(value, "targetVolumeUUIDs"))
@@ -79,11 +82,6 @@ QueueJob queueJobFromJson(const Json& value) {
   if (json::has(value, "targetVolumePaths"))
     job.targetVolumePaths = json::asStringMap(value.at("targetVolumePaths"), "targetVolumePaths");
   return job;
-}
-
-bool isUsableHistoryID(std::string_view text) {
-  if (text.empty() || text == "." || text == "..") return false;
-  return text.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
 
 Json queueToJson(const std::vector<QueueJob>& jobs) {
@@ -96,7 +94,13 @@ std::vector<QueueJob> queueFromJson(const Json& value) {
   if (!value.is_array()) throw JsonDecodeError("expected an array: queue");
   std::vector<QueueJob> out;
   out.reserve(value.size());
-  for (const auto& item : value) out.push_back(queueJobFromJson(item));
+  std::set<std::string> historyIDs;
+  for (const auto& item : value) {
+    out.push_back(queueJobFromJson(item));
+    // Every status change is made to the first job of an identifier: a second one could never
+    // leave "queued" and would run again after every end.
+    if (!historyIDs.insert(out.back().historyID).second) throw JsonDecodeError("QueueJob.historyID used twice");
+  }
   return out;
 }
 

@@ -1,8 +1,9 @@
 // One job of the queue ("queue.json"): a source, its destinations, the frozen engine input and
 // the queue's bookkeeping. The reader is strict: a missing required key, a wrong type or an
 // unknown status fails the job and with it the whole file, and so does a history identifier
-// that cannot name a job (empty, "." or "..", or holding "/", "\" or NUL): such a job could
-// never be told apart from "no job" or get its report folder. Plain value; any thread.
+// that is not an identifier's canonical text (it names the report folder and a line of the
+// checksum files) or that a second job of the file has too (the runner finds a job by it).
+// Plain value; any thread.
 #pragma once
 
 #include <array>
@@ -57,9 +58,6 @@ std::optional<QueueJob::Status> queueJobStatusFromRaw(std::string_view text);
 StorrowCore::Json toJson(const QueueJob& job);
 // Throws StorrowCore::JsonDecodeError.
 QueueJob queueJobFromJson(const StorrowCore::Json& value);
-
-// Whether a text can be a job's history identifier (see above).
-bool isUsableHistoryID(std::string_view text);
 
 StorrowCore::Json queueToJson(const std::vector<QueueJob>& jobs);
 // Throws StorrowCore::JsonDecodeError.

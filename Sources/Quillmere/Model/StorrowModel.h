@@ -239,6 +239,10 @@ class StorrowModel : public QObject {
   // chooses. format: "pdf", "txt", "checksums", "mhl" or "log". The outcome goes to message.
   void exportReport(const HistoryEntry& entry, const std::string& format);
   Q_INVOKABLE void exportReport(const QString& historyID, const QString& format);
+  // The entry's report.json when its recorded path names one of this state folder's report
+  // folders ("Reports/<folder>/report.json"); none otherwise. history.json is only a file: a
+  // path elsewhere is neither copied nor opened.
+  std::optional<std::filesystem::path> storedReportPath(const HistoryEntry& entry) const;
 
   // ---- Sources.
   Q_INVOKABLE void refreshVolumes(bool recheckCards);

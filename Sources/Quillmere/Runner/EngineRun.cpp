@@ -31,9 +31,10 @@ EngineRunOutcome runEngineJob(const EngineRunInput& input, StorrowCore::CopyCont
   const QueueJob& job = input.job;
   ReportRun run;
   run.historyID = job.historyID;
-  run.source = job.source;
-  run.targets = job.targets;
-  run.relativeFolder = job.namespace_;
+  // The header names what the engine was given, not the queue record's copy of it.
+  run.source = job.configuration.source.string();
+  for (const auto& destination : job.configuration.destinations) run.targets.push_back(destination.string());
+  run.relativeFolder = job.configuration.relativeFolder;
   run.configuration = job.configuration;
   run.workerStart = now();
   ProgressMeter meter;

@@ -3,6 +3,7 @@
 
 #include "Model/Identifiers.h"
 #include "Model/JobConfiguration.h"
+#include "Model/JobVolumes.h"
 #include "Model/StorrowModel.h"
 #include "Runner/JobRunner.h"
 #include "Runner/RunnerTexts.h"
@@ -137,18 +138,7 @@ void JobRunner::enqueueResolvedSources(const std::vector<std::string>& paths, co
     job.project = settings.project;
     job.createdAt = services_.now();
     job.historyID = newIdentifier();
-    if (auto volume = volumes.volumeHolding(url)) {
-      job.sourceVolumePath = volume->path.string();
-      job.sourceVolumeUUID = volume->uuid;
-    }
-    job.targetVolumeUUIDs.emplace();
-    job.targetVolumePaths.emplace();
-    for (const auto& destination : job.configuration.destinations) {
-      auto volume = volumes.volumeHolding(destination);
-      if (!volume) continue;
-      (*job.targetVolumePaths)[destination.string()] = volume->path.string();
-      if (volume->uuid) (*job.targetVolumeUUIDs)[destination.string()] = *volume->uuid;
-    }
+    recordVolumes(job, volumes);
     jobs.push_back(std::move(job));
   }
   model_.setQueue(std::move(jobs));

@@ -73,8 +73,8 @@ class JobRunner : public QObject {
   // ---- Volumes of a job.
   // Whether a volume the job needs is gone: one that held its source or a destination when the
   // job was queued is no longer mounted (or its device has gone). A path that lay on the
-  // system's root file system is never missing; for paths without a recorded volume the
-  // removable-media roots decide.
+  // system's root file system is never missing; a path without a recorded volume is missing
+  // while it lies below the empty (or absent) mount folder of an unmounted volume.
   bool missingMedia(const QueueJob& job) const;
   // The first missing path of the job, source first.
   std::optional<std::string> firstMissingPath(const QueueJob& job) const;

@@ -1,6 +1,7 @@
 // Whether a job's volumes are there and the same, and the wait for them to come back.
 #include <QPointer>
 
+#include "Model/JobVolumes.h"
 #include "Model/StorrowModel.h"
 #include "Runner/JobRunner.h"
 #include "Runner/QueueJobRules.h"
@@ -28,9 +29,9 @@ std::optional<std::string> JobRunner::firstMissingPath(const QueueJob& job) cons
       if (standardizedPath(*recordedVolume) == "/") return false;
       return !mounted(*recordedVolume, mountPoints) || volumes.deviceGone(*recordedVolume);
     }
-    // Nothing recorded (a job queued again from the history, or a volume that could not be
-    // read): only a path below a removable-media root can be told missing.
-    if (volumes.layout().isMissing(path, mountPoints)) return true;
+    // Nothing recorded (a volume that could not be placed, a job of an earlier version, or one
+    // queued while its disk was away): only an unmounted disk's empty mount folder is missing.
+    if (awaitsUnmountedVolume(path, volumes.layout(), mountPoints)) return true;
     auto root = volumes.layout().volumeRoot(path);
     return root && volumes.deviceGone(*root);
   };

@@ -1,12 +1,18 @@
 #include "Views/QuitRules.h"
 
 #include "Model/StorrowModel.h"
+#include "Runner/JobRunner.h"
 
 namespace Quillmere {
 
 QuitRules::QuitRules(StorrowModel& model, Hooks hooks, QObject* parent)
     : QObject(parent), model_(model), hooks_(std::move(hooks)) {
   connect(&model_, &StorrowModel::busyChanged, this, &QuitRules::busyChanged);
+}
+
+QuitRules::Hooks QuitRules::forRunner(JobRunner& runner, std::function<QuitAnswer()> ask,
+                                      std::function<void()> terminate) {
+  return Hooks{std::move(ask), [&runner] { runner.stop(); }, std::move(terminate)};
 }
 
 void QuitRules::requestQuit() {

@@ -8,6 +8,7 @@
 
 namespace Quillmere {
 
+class JobRunner;
 class StorrowModel;
 
 enum class QuitAnswer { keepCopying, stopAndQuit };
@@ -26,6 +27,10 @@ class QuitRules : public QObject {
   };
 
   QuitRules(StorrowModel& model, Hooks hooks, QObject* parent = nullptr);
+
+  // The application's hooks: the question as given, the job runner's stop and the end. The
+  // stop ends the running or waiting job only: queued jobs stay queued for the next start.
+  static Hooks forRunner(JobRunner& runner, std::function<QuitAnswer()> ask, std::function<void()> terminate);
 
   // The quit command (Ctrl+Q, the session ending).
   void requestQuit();

@@ -33,6 +33,22 @@ TEST(HistoryEntryReading, EveryMissingKeyGetsItsFallback) {
 
 TEST(HistoryEntryReading, AnEntryWithoutIdGetsAFreshOneEachTime) { EXPECT_NE(read("{}").id, read("{}").id); }
 
+TEST(HistoryEntryReading, AnIdentifierInAnyOtherFormIsReplacedAndTheEntryKept) {
+  const std::string canonical = "2B1D2C0A-9E0B-4C59-8B1A-2F7E5D9C1A00";
+  for (const std::string& id :
+       {std::string(""), std::string("H-a"), std::string("2b1d2c0a-9e0b-4c59-8b1a-2f7e5d9c1a00"), canonical + "\nX",
+        "../" + canonical, std::string("a/b")}) {
+    SCOPED_TRACE(id);
+    auto e = historyEntryFromJson(Json{{"id", id}, {"status", "已完成"}, {"count", 2}});
+    EXPECT_NE(e.id, id);
+    EXPECT_TRUE(StorrowCore::isUuidText(e.id));
+    EXPECT_EQ(e.id, QString::fromStdString(e.id).toUpper().toStdString());
+    EXPECT_EQ(e.status, "已完成");
+    EXPECT_EQ(e.count, 2);
+  }
+  EXPECT_EQ(historyEntryFromJson(Json{{"id", canonical}}).id, canonical);
+}
+
 TEST(HistoryEntryReading, NamespaceFallsBackToTheSourceFolderName) {
   EXPECT_EQ(read(R"({"source":"/media/alice/EOS_DIGITAL"})").namespace_, "EOS_DIGITAL");
   EXPECT_EQ(read(R"({"source":"/media/alice/EOS_DIGITAL/"})").namespace_, "EOS_DIGITAL");

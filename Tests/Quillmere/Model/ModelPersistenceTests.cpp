@@ -158,6 +158,7 @@ TEST(StateSaving, AnUnreadableFileIsKeptAsideBeforeTheFirstSaveAndTheMessageSays
 
 TEST(HistoryRetry, QueuesARepeatWithItsOwnIdentifiersAndShowsTheQueue) {
   ModelHarness h;
+  h.volumes->volumes.push_back(MountedVolume{"/mnt/primary", "primary", "P-1", std::nullopt});
   auto model = h.make();
   auto entry = ModelTesting::sampleEntry("H1", "失败");
   entry.configuration = ModelTesting::sampleConfiguration();
@@ -177,7 +178,12 @@ TEST(HistoryRetry, QueuesARepeatWithItsOwnIdentifiersAndShowsTheQueue) {
   EXPECT_EQ(first.targets, entry.targets);
   EXPECT_EQ(first.namespace_, entry.namespace_);
   EXPECT_EQ(first.cameraLabel + first.cardLabel + first.project, "");
-  EXPECT_FALSE(first.sourceVolumePath || first.sourceVolumeUUID || first.targetVolumeUUIDs);
+  // The volumes are recorded as enqueueing records them: the disk mounted now, the system's
+  // disk for a plain folder, and nothing for a card whose mount folder is away.
+  EXPECT_FALSE(first.sourceVolumePath || first.sourceVolumeUUID);
+  EXPECT_EQ(first.targetVolumeUUIDs, (std::map<std::string, std::string>{{"/mnt/primary", "P-1"}}));
+  EXPECT_EQ(first.targetVolumePaths,
+            (std::map<std::string, std::string>{{"/mnt/primary", "/mnt/primary"}, {"/mnt/backup 2", "/"}}));
   EXPECT_EQ(model->page(), StorrowModel::WorkspacePage::Queue);
   EXPECT_EQ(model->message(), "已按原任务规则加入队列。开始后会复核完整文件，未完成文件从头拷贝。");
   EXPECT_EQ(readJson(h.state() / "queue.json"), queueToJson(model->queue()));
@@ -260,9 +266,10 @@ TEST(HistoryExport, CopiesTheReportWhereTheUserChoosesAndReportsFailures) {
   EXPECT_EQ(model->message(), "该任务没有可导出的校验报告。");
   EXPECT_TRUE(h.panels->shown.empty());
 
-  writeFile(h.temp / "report.json", "{\"report\":1}");
+  const auto report = h.state() / "Reports" / entry.id / "report.json";
+  writeFile(report, "{\"report\":1}");
   writeFile(h.temp / "out" / "copy.json", "old");
-  entry.reportPath = (h.temp / "report.json").string();
+  entry.reportPath = report.string();
   model->setMessage({});
   model->exportHistory(entry);  // cancelled
   EXPECT_TRUE(model->message().isEmpty());
@@ -274,11 +281,11 @@ TEST(HistoryExport, CopiesTheReportWhereTheUserChoosesAndReportsFailures) {
   EXPECT_TRUE(model->message().isEmpty());
   EXPECT_EQ(readFile(h.temp / "out" / "copy.json"), "{\"report\":1}");
 
-  std::filesystem::remove(h.temp / "report.json");
+  std::filesystem::remove(report);
   h.panels->saveAnswers = {h.temp / "out" / "again.json"};
   model->exportHistory(entry);
-  EXPECT_TRUE(model->message().startsWith(QString::fromUtf8("报告导出失败：") +
-                                          QString::fromStdString((h.temp / "report.json").string() + "：")))
+  EXPECT_TRUE(
+      model->message().startsWith(QString::fromUtf8("报告导出失败：") + QString::fromStdString(report.string() + "：")))
       << model->message().toStdString();
   EXPECT_FALSE(std::filesystem::exists(h.temp / "out" / "again.json"));
 }

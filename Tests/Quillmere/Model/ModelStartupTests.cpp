@@ -77,7 +77,8 @@ TEST(ModelStartup, HistoryStatusesLeftRunningBecomeInterruptedInMemoryOnly) {
   ModelHarness h;
   std::vector<HistoryEntry> stored;
   const char* statuses[] = {"进行中", "等待设备重连", "已完成", "失败", "已终止", "完成（有跳过）", "进行中 "};
-  for (const char* status : statuses) stored.push_back(ModelTesting::sampleEntry(status, status));
+  for (const char* status : statuses)
+    stored.push_back(ModelTesting::sampleEntry(ModelTesting::sampleIdentifier(stored.size()), status));
   writeFile(h.state() / "history.json", historyToJson(stored).dump());
   auto model = h.make();
   ASSERT_EQ(model->history().size(), stored.size());
@@ -140,10 +141,11 @@ TEST(ModelStartup, HistoryThatDoesNotDecodeStartsEmptyWithoutAMessage) {
 TEST(ModelStartup, QueueJobsUnderWayLoadAsInterruptedAndTheFileStaysAsItWas) {
   ModelHarness h;
   using Status = QueueJob::Status;
-  std::vector<QueueJob> stored{
-      ModelTesting::sampleJob("1", Status::running), ModelTesting::sampleJob("2", Status::paused),
-      ModelTesting::sampleJob("3", Status::waitingForMedia), ModelTesting::sampleJob("4", Status::queued),
-      ModelTesting::sampleJob("5", Status::failed)};
+  std::vector<QueueJob> stored{ModelTesting::sampleJob(ModelTesting::sampleIdentifier(1), Status::running),
+                               ModelTesting::sampleJob(ModelTesting::sampleIdentifier(2), Status::paused),
+                               ModelTesting::sampleJob(ModelTesting::sampleIdentifier(3), Status::waitingForMedia),
+                               ModelTesting::sampleJob(ModelTesting::sampleIdentifier(4), Status::queued),
+                               ModelTesting::sampleJob(ModelTesting::sampleIdentifier(5), Status::failed)};
   writeFile(h.state() / "queue.json", queueToJson(stored).dump());
   auto model = h.make();
   ASSERT_EQ(model->queue().size(), 5u);
@@ -159,12 +161,19 @@ TEST(ModelStartup, QueueJobsUnderWayLoadAsInterruptedAndTheFileStaysAsItWas) {
 
 TEST(ModelStartup, AQueueOrPresetsFileThatDoesNotDecodeLoadsNothingSilently) {
   ModelHarness h;
-  Json job = toJson(ModelTesting::sampleJob("1", QueueJob::Status::queued));
+  Json job = toJson(ModelTesting::sampleJob(ModelTesting::sampleIdentifier(1), QueueJob::Status::queued));
   Json badStatus = job;
   badStatus["status"] = "sleeping";
   Json noHistory = job;
   noHistory.erase("historyID");
-  for (const Json& bad : {badStatus, noHistory}) {
+  // A line feed would reach the report folder's name and the checksum files' header.
+  Json craftedHistory = job;
+  craftedHistory["historyID"] = ModelTesting::sampleIdentifier(2) + "\nabc  ../x";
+  // The runner would give every status change to the first of the two.
+  Json sameHistory = job;
+  sameHistory["id"] = "J-second";
+  for (const Json& bad : {badStatus, noHistory, craftedHistory, sameHistory}) {
+    SCOPED_TRACE(bad.dump());
     writeFile(h.state() / "queue.json", Json::array({job, bad}).dump());
     writeFile(h.state() / "presets.json", R"([{"id":"X","name":"a"}])");
     auto model = h.make();

@@ -14,7 +14,7 @@ TEST(QueueJobCoding, EveryFieldAndEveryStatusSurvivesARoundTrip) {
   std::vector<QueueJob> jobs;
   jobs.reserve(allQueueJobStatuses.size());
   for (auto status : allQueueJobStatuses)
-    jobs.push_back(ModelTesting::sampleJob(std::string("H").append(rawValue(status)), status));
+    jobs.push_back(ModelTesting::sampleJob(ModelTesting::sampleIdentifier(jobs.size()), status));
   EXPECT_EQ(queueFromJson(StorrowCore::json::parse(queueToJson(jobs).dump())), jobs);
 }
 
@@ -23,12 +23,13 @@ TEST(QueueJobCoding, StatusesAreStoredAsTheirCaseNames) {
                          "interrupted", "completed", "failed", "cancelled"};
   for (std::size_t i = 0; i < allQueueJobStatuses.size(); ++i) {
     EXPECT_EQ(rawValue(allQueueJobStatuses[i]), names[i]);
-    EXPECT_EQ(toJson(ModelTesting::sampleJob("H", allQueueJobStatuses[i]))["status"], names[i]);
+    EXPECT_EQ(toJson(ModelTesting::sampleJob(ModelTesting::sampleIdentifier(0), allQueueJobStatuses[i]))["status"],
+              names[i]);
   }
 }
 
 TEST(QueueJobCoding, AFileWithoutTheVolumeFieldsLoadsWithThemAbsent) {
-  auto job = ModelTesting::sampleJob("H", QueueJob::Status::queued);
+  auto job = ModelTesting::sampleJob(ModelTesting::sampleIdentifier(0), QueueJob::Status::queued);
   Json value = toJson(job);
   for (const char* key : {"sourceVolumePath", "sourceVolumeUUID", "targetVolumeUUIDs", "targetVolumePaths"})
     value.erase(key);
@@ -45,7 +46,7 @@ TEST(QueueJobCoding, AFileWithoutTheVolumeFieldsLoadsWithThemAbsent) {
 }
 
 TEST(QueueJobCoding, EveryRequiredKeyIsRequiredAndTheStatusMustBeKnown) {
-  Json good = toJson(ModelTesting::sampleJob("H", QueueJob::Status::queued));
+  Json good = toJson(ModelTesting::sampleJob(ModelTesting::sampleIdentifier(0), QueueJob::Status::queued));
   for (const char* key : {"id", "source", "targets", "namespace", "configuration", "status", "detail", "cameraLabel",
                           "cardLabel", "project", "createdAt", "historyID"}) {
     Json bad = good;
@@ -65,17 +66,31 @@ TEST(QueueJobCoding, EveryRequiredKeyIsRequiredAndTheStatusMustBeKnown) {
   EXPECT_THROW(queueFromJson(file), StorrowCore::JsonDecodeError);
 }
 
-TEST(QueueJobCoding, AHistoryIdentifierThatCannotNameAJobFailsTheFile) {
-  // An empty one would read as "no job" while the job runs; the others cannot name a report folder.
-  Json good = toJson(ModelTesting::sampleJob("H", QueueJob::Status::queued));
-  for (const std::string& id : {std::string(""), std::string("."), std::string(".."), std::string("a/b"),
-                                std::string("a\\b"), std::string("a\0b", 3)}) {
+TEST(QueueJobCoding, AHistoryIdentifierThatIsNoCanonicalIdentifierFailsTheFile) {
+  // It names the report folder and a line of the checksum files: only the canonical text of a
+  // UUID, upper-case, can do both as it is.
+  const std::string canonical = "0F8FAD5B-D9CB-469F-A165-70867728950E";
+  Json good = toJson(ModelTesting::sampleJob(canonical, QueueJob::Status::queued));
+  for (const std::string& id :
+       {std::string(""), std::string("."), std::string(".."), std::string("a/b"), std::string("a\\b"),
+        std::string("a\0b", 3), std::string("H-a"), std::string("0f8fad5b-d9cb-469f-a165-70867728950e"),
+        canonical + "\n0F8FAD5B", "\n" + canonical, "{" + canonical + "}", canonical.substr(0, 35) + "G",
+        std::string("0F8FAD5BD9CB-469F-A165-70867728950E-")}) {
     Json bad = good;
     bad["historyID"] = id;
     EXPECT_THROW(queueFromJson(Json::array({bad})), StorrowCore::JsonDecodeError) << id;
   }
-  good["historyID"] = "0F8FAD5B-D9CB-469F-A165-70867728950E";
-  EXPECT_EQ(queueFromJson(Json::array({good})).at(0).historyID, "0F8FAD5B-D9CB-469F-A165-70867728950E");
+  EXPECT_EQ(queueFromJson(Json::array({good})).at(0).historyID, canonical);
+}
+
+TEST(QueueJobCoding, TwoJobsOfOneHistoryIdentifierFailTheFile) {
+  // Status changes go to the first job of an identifier: the second would stay queued for ever.
+  Json first = toJson(ModelTesting::sampleJob("0F8FAD5B-D9CB-469F-A165-70867728950E", QueueJob::Status::queued));
+  Json second = first;
+  second["id"] = "J-second";
+  EXPECT_THROW(queueFromJson(Json::array({first, second})), StorrowCore::JsonDecodeError);
+  second["historyID"] = "1F8FAD5B-D9CB-469F-A165-70867728950E";
+  EXPECT_EQ(queueFromJson(Json::array({first, second})).size(), 2u);
 }
 
 }  // namespace

@@ -1,11 +1,31 @@
 // Sample records with every field set, for round trips and start-up files.
 #pragma once
 
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
 #include "Model/HistoryEntry.h"
 #include "Model/QueueJob.h"
 #include "Model/WorkflowPreset.h"
 
 namespace ModelTesting {
+
+// The n-th of a run of canonical identifiers, for records that a reader must accept.
+inline std::string sampleIdentifier(std::size_t n) {
+  std::string tail = std::to_string(n);
+  return "0F8FAD5B-D9CB-469F-A165-" + std::string(12 - tail.size(), '0') + tail;
+}
+
+// A canonical identifier that stands for a name: the same name gives the same one.
+inline std::string sampleIdentifier(std::string_view name) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (unsigned char c : name) hash = (hash ^ c) * 1099511628211ull;
+  char tail[13];
+  std::snprintf(tail, sizeof tail, "%012llX", static_cast<unsigned long long>(hash & 0xFFFFFFFFFFFFull));
+  return std::string("1E2D3C4B-5A69-4788-9A0B-") + tail;
+}
 
 inline StorrowCore::CopyConfiguration sampleConfiguration(const std::string& source = "/media/alice/CARD") {
   StorrowCore::CopyConfiguration c;

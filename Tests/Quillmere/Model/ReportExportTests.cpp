@@ -141,6 +141,47 @@ TEST(ReportExport, AnEntryWithoutReportShowsTheMessageAndNoPanel) {
   EXPECT_TRUE(h.panels->shown.empty());
 }
 
+// history.json is only a file: a report path it names outside the state folder's report
+// folders is neither copied nor listed, whatever file lies there.
+TEST(ReportExport, AReportPathOutsideTheReportFoldersIsNotExported) {
+  ModelHarness h;
+  auto model = h.make();
+  const auto reports = h.state() / "Reports";
+  writeFile(h.temp / "elsewhere" / kJobID / "report.json", "{}");
+  writeFile(reports / "report.json", "{}");
+  writeFile(reports / kJobID / "inner" / "report.json", "{}");
+  writeFile(reports / kJobID / "report.txt", "txt");
+  writeFile(h.temp / "ReportsX" / kJobID / "report.json", "{}");
+  const std::vector<std::string> refused{
+      "/etc/passwd",
+      (h.temp / "elsewhere" / kJobID / "report.json").string(),
+      (reports / "report.json").string(),
+      (reports / kJobID / "inner" / "report.json").string(),
+      (reports / kJobID / "report.txt").string(),
+      (reports / kJobID / ".." / ".." / "history.json").string(),
+      (reports / ".." / "ReportsX" / kJobID / "report.json").string(),
+      (h.temp / "ReportsX" / kJobID / "report.json").string(),
+      std::string("Reports/") + kJobID + "/report.json",
+  };
+  for (const auto& path : refused) {
+    SCOPED_TRACE(path);
+    auto entry = entryFor(kJobID, path);
+    EXPECT_FALSE(model->storedReportPath(entry));
+    h.panels->saveAnswers = {h.temp / "out.json"};
+    model->exportHistory(entry);
+    EXPECT_EQ(model->message(), "该任务没有可导出的校验报告。");
+    h.panels->saveAnswers = {h.temp / "out.txt"};
+    model->exportReport(entry, "txt");
+    EXPECT_EQ(model->message(), "该任务没有报告。");
+  }
+  EXPECT_TRUE(h.panels->shown.empty());
+  EXPECT_FALSE(std::filesystem::exists(h.temp / "out.json"));
+  EXPECT_FALSE(std::filesystem::exists(h.temp / "out.txt"));
+  const auto inside = reports / kJobID / "report.json";
+  EXPECT_EQ(model->storedReportPath(entryFor(kJobID, inside)), inside);
+  EXPECT_EQ(model->storedReportPath(entryFor(kJobID, reports / "." / kJobID / "report.json")), inside);
+}
+
 TEST(ReportExport, ACancelledPanelChangesNothingAndAChosenFileIsReplaced) {
   ModelHarness h;
   auto model = h.make();

@@ -12,7 +12,9 @@
 #include <fstream>
 #include <set>
 
+#include "LinuxMounts/MediaRoots.h"
 #include "Model/DefaultEngineCalls.h"
+#include "Model/Identifiers.h"
 #include "Platform/LinuxVolumeService.h"
 #include "RunnerHarness.h"
 #include "StorrowCore/JsonCoding.h"
@@ -27,7 +29,8 @@ namespace {
 // The Linux volume service, with each tmpfs volume's UUID taken from its ".uuid" file.
 class MarkedVolumes : public VolumeService {
  public:
-  MarkedVolumes() : linux_(MountLayout({"/media", "/mnt"})) {}
+  // The layout of this system for this user: /media/<user>, /run/media/<user>, /media, /mnt.
+  MarkedVolumes() : linux_(MountLayout::standard(LinuxMounts::currentUserName())) {}
   std::vector<MountedVolume> visibleVolumes() override {
     auto out = linux_.visibleVolumes();
     for (auto& v : out) v.uuid = marker(v.path);
@@ -276,6 +279,78 @@ TEST(EndToEnd, NothingIsWrittenIntoTheFolderUnderAnUnmountedDisk) {
   EXPECT_EQ(e.r.model->queue().at(0).status, Status::completed);
   EXPECT_TRUE(contents(find(e.disk1, "IMG_0001.JPG")) == std::string(1000, 'x'));
   e.r.model->setQueueEnabled(false);
+}
+
+// Two jobs of one card, queued again from the history or queued from the settings: one to a
+// plain folder of the system's disk below /mnt, copied at once; one to the empty mount folder
+// of a disk that is not mounted, waited for with nothing written into the folder, and copied
+// when the disk is back.
+TEST(EndToEnd, APlainFolderBelowMntIsCopiedIntoAndAnUnmountedDisksFolderIsWaitedFor) {
+  RUN_IN_PRIVATE_MOUNT_NAMESPACE();
+  const std::filesystem::path plain = "/mnt/tarnwick-e2e-plain";
+  for (const std::string how : {"history retry", "enqueueing"}) {
+    SCOPED_TRACE(how);
+    EndToEnd e;
+    std::filesystem::remove_all(plain);
+    std::filesystem::create_directories(plain / "photos");
+    std::filesystem::create_directories(e.disk1);
+    ASSERT_TRUE(std::filesystem::is_empty(e.disk1));
+    mountTmpfs(e.card, "CARD-1");
+    writeFile(e.card / "DCIM/IMG_0001.JPG", 1000, 'x');
+    e.make();
+    for (const auto& destination : {plain / "photos", e.disk1}) {
+      if (how == "history retry") {
+        HistoryEntry entry;
+        entry.id = newIdentifier();
+        entry.source = e.card.string();
+        entry.targets = {destination.string()};
+        entry.status = "失败";
+        entry.namespace_ = "A001";
+        e.r.model->retry(entry);
+      } else {
+        SavedSettings settings;
+        settings.targets = {TargetItem{destination.string()}};
+        settings.directoryTemplate = "{card}";
+        settings.cardLabel = "A001";
+        e.r.model->setSettings(settings);
+        e.r.runner->enqueueSelectedSources(std::vector<std::string>{e.card.string()});
+      }
+    }
+    const auto& queue = [&] { return e.r.model->queue(); };
+    ASSERT_EQ(queue().size(), 2u);
+    e.r.model->setQueueEnabled(true);
+    e.r.runner->runNextQueuedJob();
+    auto settled = [&](std::size_t i) {
+      return QTest::qWaitFor(
+          [&] {
+            auto s = queue().at(i).status;
+            return s == Status::completed || s == Status::failed || s == Status::waitingForMedia;
+          },
+          60000);
+    };
+    ASSERT_TRUE(settled(0));
+    EXPECT_EQ(queue().at(0).status, Status::completed) << queue().at(0).detail;
+    EXPECT_TRUE(contents(find(plain / "photos", "IMG_0001.JPG")) == std::string(1000, 'x'));
+    ASSERT_TRUE(settled(1));
+    EXPECT_EQ(queue().at(1).status, Status::waitingForMedia) << queue().at(1).detail;
+    EXPECT_EQ(e.r.engineCalls, 1);
+    EXPECT_EQ(namesBelow(e.disk1), std::vector<std::string>{});  // the folder on the system disk
+    // The disk comes back: the waiting job goes on by itself.
+    mountTmpfs(e.disk1, "D-1");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return queue().at(1).status == Status::completed; }, 60000))
+        << queue().at(1).detail;
+    EXPECT_TRUE(contents(find(e.disk1, "IMG_0001.JPG")) == std::string(1000, 'x'));
+    e.r.model->setQueueEnabled(false);
+    e.r.runner.reset();
+    e.r.model.reset();
+    ::umount2(e.card.c_str(), MNT_DETACH);
+    ::umount2(e.disk1.c_str(), MNT_DETACH);
+    // The folders are the system disk's, shared with every later test.
+    std::filesystem::remove_all(plain);
+    for (const auto& folder : {e.card, e.disk1})
+      for (const auto& item : std::vector<std::filesystem::path>(std::filesystem::directory_iterator(folder), {}))
+        std::filesystem::remove_all(item);
+  }
 }
 
 TEST(EndToEnd, ADiskBackUnderAnotherIdentityFailsTheJob) {

@@ -5,6 +5,7 @@
 #include "Model/WorkflowPreset.h"
 #include "RecordSamples.h"
 #include "RunnerHarness.h"
+#include "TempDir.h"
 
 using namespace Quillmere;
 using namespace RunnerTesting;
@@ -85,6 +86,52 @@ TEST(Enqueueing, AJobIsQueuedUnderTheFolderThePreviewShows) {
     ASSERT_TRUE(job.configuration.templateValues);
     EXPECT_EQ(job.configuration.templateValues->at("card"), job.cardLabel);
   }
+}
+
+// A folder template with "{device}" and a source not recognised yet: the job is queued only
+// once its camera is recognised, with the settings of the moment of the call, and the queue is
+// then asked to run; a source already recognised is queued at once.
+TEST(Enqueueing, ATemplateWithTheDeviceWaitsForRecognitionThenQueuesAndRuns) {
+  RunnerHarness r;
+  std::vector<std::string> detected;
+  r.h.engine.detectDevices = [&](const std::filesystem::path& source, const std::vector<std::string>& paths,
+                                 std::stop_token) {
+    detected.push_back(source.string());
+    EXPECT_EQ(paths, std::vector<std::string>{"DCIM/IMG_0001.JPG"});
+    return DeviceRecognition{{DeviceIdentity{"Canon · EOS R5", "EOS R5", false, "EOS R5"}}};
+  };
+  r.make();
+  r.script = returning({});
+  auto settings = toOneDestination(r);
+  settings.directoryTemplate = "{device}/{card}";
+  settings.cardLabel = "01";
+  r.model->setSettings(settings);
+  const auto source = r.folder("EOS_DIGITAL");
+  TestSupport::writeFile(source / "DCIM" / "IMG_0001.JPG", "jpeg");
+  r.model->setQueueEnabled(true);
+
+  r.runner->enqueueSources({QString::fromStdString(source.string())});
+  EXPECT_EQ(r.model->message(), "正在识别拍摄设备，完成后按当前设置加入队列…");
+  EXPECT_TRUE(r.model->queue().empty());
+  settings.cardLabel = "02";  // later edits do not reach the job
+  r.model->setSettings(settings);
+  ModelTesting::drain(*r.model);
+  r.deliver();
+
+  EXPECT_EQ(detected, std::vector<std::string>{source.string()});
+  ASSERT_EQ(r.model->queue().size(), 1u) << r.model->message().toStdString();
+  const auto& job = r.model->queue().at(0);
+  EXPECT_EQ(job.namespace_, "Canon/01");
+  ASSERT_TRUE(job.configuration.templateValues);
+  EXPECT_EQ(job.configuration.templateValues->at("device"), "Canon");
+  EXPECT_EQ(r.model->deviceRecognitions().count(source.string()), 1u);
+  EXPECT_EQ(r.engineCalls, 1);  // the queue was asked to run
+  EXPECT_EQ(job.status, QueueJob::Status::completed);
+
+  r.runner->enqueueSources({QString::fromStdString(source.string())});
+  ASSERT_EQ(r.model->queue().size(), 2u);  // at once, without a second recognition
+  EXPECT_EQ(r.model->queue().at(1).namespace_, "Canon/02");
+  EXPECT_EQ(detected.size(), 1u);
 }
 
 TEST(Enqueueing, RefusesWhatCannotBecomeAJob) {

@@ -6,10 +6,12 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <fstream>
 #include <functional>
 #include <thread>
 
 #include "RunnerHarness.h"
+#include "StorrowCore/JsonCoding.h"
 
 using namespace Quillmere;
 using namespace RunnerTesting;
@@ -92,6 +94,10 @@ TEST(RunJob, MismatchedVolumesFailEachJobInTurnWithoutRecursion) {
   }
   jobs.push_back(r.job("good"));
   r.startQueue(jobs);
+  // How deep each refusal's hook ran: a loop refuses every job from the same frame, a recursion
+  // one frame deeper each time (40 jobs never exhaust the stack: the depth is what tells).
+  ASSERT_EQ(r.hookFrames.size(), 41u);
+  for (std::size_t i = 1; i < 40; ++i) EXPECT_EQ(r.hookFrames[i], r.hookFrames[0]) << "refusal " << i;
   for (int i = 0; i < 40; ++i) {
     const auto& job = r.queued("m" + std::to_string(i));
     ASSERT_EQ(job.status, Status::failed);
@@ -119,6 +125,8 @@ struct CompletionRow {
   TransferOutcome outcome;
   bool cardOffered;
   bool reportPath;
+  bool removable;  // the card's volume is removable media
+  bool rechecked;  // the mounted cards are checked against the history again
 };
 
 TEST(Completion, EndsTheJobAsTheTableSays) {
@@ -137,7 +145,24 @@ TEST(Completion, EndsTheJobAsTheTableSays) {
        "2 个文件副本已拷贝，1 个已复核跳过。请核对拷贝范围和报告，再推出存储卡。",
        TransferOutcome::completed,
        true,
+       true,
+       true,
        true},
+      // The source is a folder the user added, not an entry of the mounted-volume list: it is
+      // never offered for ejecting, and with no card listed there is nothing to check again.
+      {"notRemovable",
+       {copied("a.jpg", "/d1/a.jpg")},
+       VerificationMode::sha256,
+       false,
+       true,
+       "已完成",
+       "所选范围的全部副本已通过 SHA256 校验",
+       "1 个文件副本已拷贝，0 个已复核跳过。请核对拷贝范围和报告，再推出存储卡。",
+       TransferOutcome::completed,
+       false,
+       true,
+       false,
+       false},
       {"quick",
        {copied("a.jpg", "/d1/a.jpg")},
        VerificationMode::quick,
@@ -148,6 +173,8 @@ TEST(Completion, EndsTheJobAsTheTableSays) {
        "1 个文件副本已拷贝，0 个已复核跳过。快速模式只检查大小，未做内容哈希校验。",
        TransferOutcome::completed,
        false,
+       true,
+       true,
        true},
       {"conflicts",
        {copied("a.jpg", "/d1/a.jpg"), record("b.jpg", "/d1/b.jpg", 5, CopyAction::skippedConflict),
@@ -160,6 +187,8 @@ TEST(Completion, EndsTheJobAsTheTableSays) {
        "警告：2 个同名不同内容文件被跳过，未完成备份，请处理冲突后重试。",
        TransferOutcome::warning,
        false,
+       false,
+       true,
        false},
       // No report set: not a clean end, whatever the copies (the status would claim a saved report).
       {"noReport",
@@ -172,6 +201,8 @@ TEST(Completion, EndsTheJobAsTheTableSays) {
        "1 个文件副本已拷贝，0 个已复核跳过。请核对拷贝范围和报告，再推出存储卡。报告保存失败：磁盘已满",
        TransferOutcome::warning,
        true,
+       false,
+       true,
        false},
   };
   for (const auto& row : rows) {
@@ -182,17 +213,34 @@ TEST(Completion, EndsTheJobAsTheTableSays) {
         throw std::runtime_error("磁盘已满");
       };
     r.make();
-    r.script = returning(row.records);
     auto job = r.job("a");
     job.configuration.verify = row.verify;
     // The card is a removable volume of the source list.
     job.sourceVolumePath = job.source;
     job.sourceVolumeUUID = "CARD-1";
-    r.h.volumes->volumes.push_back(
-        MountedVolume{job.source, "CARD", std::string("CARD-1"), VolumeValues{true, true, false, true, 1000, 10}});
+    if (row.removable) {
+      r.h.volumes->volumes.push_back(
+          MountedVolume{job.source, "CARD", std::string("CARD-1"), VolumeValues{true, true, false, true, 1000, 10}});
+    } else {
+      // An internal disk, which the source list does not show, and the folder added by hand.
+      r.h.volumes->volumes.push_back(
+          MountedVolume{job.source, "DATA", std::string("CARD-1"), VolumeValues{false, false, true, true, 1000, 10}});
+      r.model->addSource(QString::fromStdString(job.source));
+      ModelTesting::drain(*r.model);
+    }
     r.model->refreshVolumes(false);
-    ASSERT_FALSE(r.model->sources().empty());
+    ASSERT_EQ(r.model->sources().size(), 1u);
+    ASSERT_EQ(r.model->sources().front().removable, row.removable);
+    // The card check looks the source list's cards up in the mount table; nothing else does
+    // once the engine has returned.
+    int lookupsAtEngineEnd = -1;
+    r.script = [&, engine = returning(row.records)](const auto& c, auto& control, auto& onRecord, auto& progress) {
+      auto report = engine(c, control, onRecord, progress);
+      lookupsAtEngineEnd = r.h.volumes->volumeLookups;
+      return report;
+    };
     r.startQueue({job});
+    EXPECT_EQ(r.h.volumes->volumeLookups > lookupsAtEngineEnd, row.rechecked);
 
     EXPECT_EQ(r.model->success(), row.success);
     EXPECT_EQ(r.model->progress(), 1.0);
@@ -224,6 +272,7 @@ TEST(Completion, CountsEachSourceFileOnceHoweverManyDestinations) {
   r.script = returning({record("a.mov", "/1/a.mov", 1000), record("a.mov", "/2/a.mov", 1000),
                         record("a.mov", "/3/a.mov", 1000), record("b.mov", "/1/b.mov", 10)});
   r.startQueue({r.job("a")});
+  ASSERT_TRUE(r.entry("a"));
   EXPECT_EQ(r.entry("a")->count, 2);
   EXPECT_EQ(r.entry("a")->bytes, 1010);
 }
@@ -233,9 +282,43 @@ TEST(Completion, TheHistoryCountsComeFromTheWrittenReport) {
   r.make();
   r.script = returning({record("a.mov", "/1/a.mov", 1000), record("a.mov", "/2/a.mov", 1000)});
   r.startQueue({r.job("a")});
+  ASSERT_TRUE(r.entry("a"));
   EXPECT_EQ(r.entry("a")->count, 1);
   EXPECT_EQ(r.entry("a")->bytes, 1000);
   EXPECT_EQ(*r.entry("a")->reportPath, (r.h.state() / "Reports" / "H-a" / "report.json").string());
+}
+
+// The queue record's source, destinations and folder are a copy for the pages; the engine
+// copies what the configuration says, and the report of a completed and of a failed run says
+// the same.
+TEST(Completion, TheReportNamesThePathsTheEngineWasGiven) {
+  for (bool fails : {false, true}) {
+    SCOPED_TRACE(fails ? "failed run" : "completed run");
+    RunnerHarness r;
+    r.make();
+    auto job = r.job("a");
+    const auto second = r.folder("dst-a-2");
+    job.configuration.destinations.push_back(second);
+    job.configuration.relativeFolder = "2024.05.01/copied";
+    job.source = "/media/alice/LISTED";
+    job.targets = {"/mnt/listed"};
+    job.namespace_ = "2024.05.01/listed";
+    r.script = fails ? throwing(StorrowCore::StorrowError::io("读取失败"))
+                     : returning({record(job.configuration.source / "a.mov",
+                                         job.configuration.destinations[0] / "a.mov", 1000)});
+    r.startQueue({job});
+    // A failed run looks again three times before it counts as failed.
+    for (int i = 0; i < 4 && r.model->busy(); ++i) r.tick();
+    ASSERT_FALSE(r.model->busy());
+    ASSERT_TRUE(r.entry("a"));
+    ASSERT_TRUE(r.entry("a")->reportPath);
+    std::ifstream in(*r.entry("a")->reportPath, std::ios::binary);
+    const auto report = StorrowCore::json::parse(std::string(std::istreambuf_iterator<char>(in), {})).at("report");
+    EXPECT_EQ(report.at("source"), job.configuration.source.string());
+    EXPECT_EQ(report.at("destinations"),
+              (StorrowCore::Json{job.configuration.destinations[0].string(), second.string()}));
+    EXPECT_EQ(report.at("relativeFolder"), "2024.05.01/copied");
+  }
 }
 
 TEST(Completion, TheWrittenReportIsReadBackOffTheMainThread) {
@@ -252,6 +335,7 @@ TEST(Completion, TheWrittenReportIsReadBackOffTheMainThread) {
   r.model->setQueueEnabled(true);
   r.runner->runNextQueuedJob();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !r.model->busy(); }, 20000));
+  ASSERT_TRUE(r.entry("a"));
   EXPECT_EQ(r.entry("a")->count, 1);
   EXPECT_EQ(r.entry("a")->bytes, 1000);
   ASSERT_FALSE(readers.empty());
@@ -271,6 +355,7 @@ TEST(Failure, EndsTheJobAsCancelledWaitingOrFailed) {
     const char* phase;
     bool busyAfter;
     std::vector<TransferOutcome> outcomes;
+    bool stops = false;  // the user stops the job just before the engine fails
   };
   const std::string cancelText = StorrowCore::StorrowError::cancelled().errorDescription();
   std::vector<Row> rows{
@@ -293,6 +378,17 @@ TEST(Failure, EndsTheJobAsCancelledWaitingOrFailed) {
        true,
        {}},
       {"failed", false, false, "读取失败", Status::failed, "失败", "拷贝未完成", false, {TransferOutcome::warning}},
+      // While stopping, a failure never turns into a wait, even with the card gone.
+      {"stopped, then failed with the card gone",
+       false,
+       true,
+       "读取失败",
+       Status::failed,
+       "失败",
+       "拷贝未完成",
+       false,
+       {TransferOutcome::warning},
+       true},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -311,6 +407,7 @@ TEST(Failure, EndsTheJobAsCancelledWaitingOrFailed) {
       if (c.source != job.configuration.source) return returning({})(c, control, onRecord, progress);
       onRecord(record("a.jpg", "/d/a.jpg", 10));
       if (row.sourceMissing) r.h.volumes->otherMountPoints.pop_back();
+      if (row.stops) r.runner->stop();
       if (row.cancelled) throw StorrowCore::StorrowError::cancelled();
       throw StorrowCore::StorrowError::io("读取失败");
     };
@@ -358,6 +455,7 @@ TEST(Failure, AFailedRunWithoutItsReportSaysSoOnTheMessageLine) {
   r.startQueue({r.job("a")});
   const std::string cancelText = StorrowCore::StorrowError::cancelled().errorDescription();
   EXPECT_EQ(r.model->message().toStdString(), cancelText + "报告保存失败：只读文件系统");
+  ASSERT_TRUE(r.entry("a"));
   EXPECT_EQ(r.entry("a")->detail, cancelText);
   EXPECT_FALSE(r.entry("a")->reportPath);
 }
@@ -400,6 +498,7 @@ TEST(Stop, WhileTheEngineRunsCancelsItAndTheJobEndsCancelled) {
   r.startQueue({r.job("a"), r.job("next")});
   EXPECT_EQ(phases, std::vector<QString>{"正在终止，等待文件释放"});
   EXPECT_EQ(r.queued("a").status, Status::cancelled);
+  ASSERT_TRUE(r.entry("a"));
   EXPECT_EQ(r.entry("a")->status, "已终止");
   EXPECT_EQ(r.phaseAtEnd.at(0), "已终止 · 已完成文件保留");
   EXPECT_FALSE(r.model->stopping());

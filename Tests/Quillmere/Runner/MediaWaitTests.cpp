@@ -89,6 +89,16 @@ TEST(MissingMedia, IdentityComparesTheRecordedUUIDs) {
     job.targetVolumeUUIDs = rows[i].targets;
     EXPECT_EQ(r.runner->sourceIdentityMatches(job), rows[i].matches) << "row " << i;
   }
+  // A recorded source UUID that cannot be read now is no match: the source is not placed on any
+  // volume, or its volume reports no UUID.
+  job.targetVolumeUUIDs.reset();
+  job.sourceVolumeUUID = "C-1";
+  ASSERT_TRUE(r.runner->sourceIdentityMatches(job));
+  auto unplaced = job;
+  unplaced.source = "/nowhere/at/all";
+  EXPECT_FALSE(r.runner->sourceIdentityMatches(unplaced));
+  r.h.volumes->volumes[0].uuid.reset();
+  EXPECT_FALSE(r.runner->sourceIdentityMatches(job));
 }
 
 // A job whose backup disk is a mount folder of the system (/mnt/backup), recorded when queued.
@@ -114,6 +124,12 @@ struct Waiting : ::testing::Test {
 
 TEST_F(Waiting, TheEngineIsNotCalledWhileAVolumeIsAwayAndTheJobWaits) {
   unplugBackup();
+  // What the queue row says when the engine is called again for this job.
+  std::vector<std::pair<Status, std::string>> rowAtRelaunch;
+  r.script = [&, engine = r.script](const auto& c, auto& control, auto& onRecord, auto& progress) {
+    if (r.model->activeJobID() == "H-a") rowAtRelaunch.emplace_back(r.queued("a").status, r.queued("a").detail);
+    return engine(c, control, onRecord, progress);
+  };
   r.startQueue({job, r.job("next")});
   EXPECT_EQ(r.engineCalls, 0);
   EXPECT_EQ(r.queued("a").status, Status::waitingForMedia);
@@ -142,7 +158,9 @@ TEST_F(Waiting, TheEngineIsNotCalledWhileAVolumeIsAwayAndTheJobWaits) {
   EXPECT_EQ(r.model->phase(), "设备已重新连接，准备复核恢复");
   r.tick();
   EXPECT_EQ(r.engineCalls, 2);  // the job, then the next one
+  EXPECT_EQ(rowAtRelaunch, (std::vector<std::pair<Status, std::string>>{{Status::running, "设备已连接，复核恢复"}}));
   EXPECT_EQ(r.queued("a").status, Status::completed);
+  ASSERT_TRUE(r.entry("a"));
   EXPECT_EQ(r.entry("a")->status, "已完成");
   EXPECT_EQ(r.queued("next").status, Status::completed);
   EXPECT_EQ(r.outcomes, (std::vector<TransferOutcome>{TransferOutcome::completed, TransferOutcome::completed}));
@@ -159,6 +177,7 @@ TEST_F(Waiting, OtherVolumesUnderTheSameNamesFailTheJob) {
   EXPECT_EQ(r.engineCalls, 1);  // only the next job
   EXPECT_EQ(r.queued("a").status, Status::failed);
   EXPECT_EQ(r.queued("a").detail, "重新连接的存储卷身份不匹配，请接回原存储卡和目标盘。");
+  ASSERT_TRUE(r.entry("a"));
   EXPECT_EQ(r.entry("a")->status, "失败");
   EXPECT_FALSE(r.entry("a")->reportPath);
   EXPECT_EQ(r.phaseAtEnd.at(0), "重新连接的存储卷身份不匹配，请接回原存储卡和目标盘。");
@@ -169,6 +188,7 @@ TEST_F(Waiting, OtherVolumesUnderTheSameNamesFailTheJob) {
 TEST_F(Waiting, StopEndsTheWaitAtOnceAndKeepsTheReport) {
   unplugBackup();
   r.startQueue({job, r.job("next")});
+  ASSERT_TRUE(r.entry("a"));
   auto report = r.entry("a")->reportPath;
   ASSERT_TRUE(report);
   r.runner->stop();
@@ -189,8 +209,11 @@ TEST_F(Waiting, StopEndsTheWaitAtOnceAndKeepsTheReport) {
 TEST_F(Waiting, TheAnnouncementIsOnlyForTheActiveWaitingJob) {
   unplugBackup();
   r.startQueue({job});
-  plugBackup("B-1");
   const QString waitingPhase = r.model->phase();
+  // Another volume comes or goes while the backup disk is still away: nothing to announce.
+  emit r.model->volumesChanged();
+  EXPECT_EQ(r.model->phase(), waitingPhase);
+  plugBackup("B-1");
   r.model->setActiveJobID("H-other");
   emit r.model->volumesChanged();
   EXPECT_EQ(r.model->phase(), waitingPhase);
@@ -222,6 +245,7 @@ TEST_F(Waiting, AFolderOnTheSystemDiskIsNeverWaitedFor) {
   r.startQueue({job});
   for (int i = 0; i < 3; ++i) r.tick();
   EXPECT_EQ(r.queued("a").status, Status::failed);
+  ASSERT_TRUE(r.entry("a"));
   EXPECT_EQ(r.entry("a")->status, "失败");
   EXPECT_FALSE(r.model->busy());
 }

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -50,6 +51,8 @@ struct RunnerHarness {
   std::vector<QString> phaseAtEnd;
   std::vector<QString> messageAtEnd;
   std::vector<bool> successAtEnd;
+  // Where on the stack each call of the hook ran (a deeper call has a lower address).
+  std::vector<std::uintptr_t> hookFrames;
   std::vector<std::function<void()>> scheduled;
   std::chrono::steady_clock::time_point clock{std::chrono::hours(1)};
   int terminated = 0;
@@ -78,6 +81,8 @@ struct RunnerHarness {
     s.inhibitor = inhibitor;
     s.terminate = [this] { ++terminated; };
     s.notifyTransferOutcome = [this](Quillmere::TransferOutcome o) {
+      int frame = 0;
+      hookFrames.push_back(reinterpret_cast<std::uintptr_t>(&frame));
       outcomes.push_back(o);
       // The hook comes just before the job's end hands on to the next job.
       phaseAtEnd.push_back(model->phase());

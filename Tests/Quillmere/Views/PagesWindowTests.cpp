@@ -100,7 +100,7 @@ struct PagesWindow : ::testing::Test {
 };
 
 QueueJob job(const std::string& name, Status status) {
-  auto made = ModelTesting::sampleJob("H-" + name, status);
+  auto made = ModelTesting::sampleJob(ModelTesting::sampleIdentifier(name), status);
   made.id = "J-" + name;
   made.source = "/media/alice/" + name;
   return made;
@@ -177,7 +177,7 @@ TEST_F(PagesWindow, OnlyTheActiveJobsRowShowsTheLiveBlock) {
   harness->model->setSpeed("12 MB/s");
   harness->model->setEta("00:10");
   harness->model->setCurrentFile("/media/alice/active/DCIM/IMG_0001.JPG");
-  harness->model->setActiveJobID("H-active");
+  harness->model->setActiveJobID(QString::fromStdString(jobs[0].historyID));
   harness->presenters->queuePage().refresh();
   QQuickItem* active = nullptr;
   ASSERT_EVENTUALLY((active = named(root, "queueRow-J-active")) != nullptr);
@@ -337,6 +337,7 @@ TEST_F(PagesWindow, ADatePickedInThePopupIsStoredAndReadBackAfterARestart) {
 
 TEST_F(PagesWindow, TheHistoryPageExportsAReportAndOpensItsFolder) {
   const std::string id = "4C1D2B3A-9E8F-4A7B-8C6D-5E4F3A2B1C0D";
+  const std::string bareID = "5C1D2B3A-9E8F-4A7B-8C6D-5E4F3A2B1C0D";
   // A report folder as the job runner leaves it (the artefacts' own contents are the report
   // writer's, tested with it; here they only have to arrive unchanged).
   std::filesystem::path reportJson;
@@ -347,12 +348,12 @@ TEST_F(PagesWindow, TheHistoryPageExportsAReportAndOpensItsFolder) {
     TestSupport::writeFile(reportJson.parent_path() / "transfer.log", "copied DCIM/IMG_0001.JPG\n");
     auto reported = ModelTesting::sampleEntry(id, "已完成");
     reported.reportPath = reportJson.string();
-    auto bare = ModelTesting::sampleEntry("BARE", "失败");
+    auto bare = ModelTesting::sampleEntry(bareID, "失败");
     writeJson(state / "history.json", historyToJson({reported, bare}));
   });
   QQuickItem* row = nullptr;
   ASSERT_EVENTUALLY((row = named(root, QString::fromStdString("historyRow-" + id))) != nullptr);
-  QQuickItem* bare = named(root, "historyRow-BARE");
+  QQuickItem* bare = named(root, QString::fromStdString("historyRow-" + bareID));
   ASSERT_NE(bare, nullptr);
   EXPECT_FALSE(named(bare, "exportButton")->isVisible());
   EXPECT_TRUE(named(bare, "retryEntryButton")->isEnabled());

@@ -4,11 +4,15 @@
 // queue file on disk following each press and the live block bound to the running job; a
 // finished job is deleted from the queue, and the history page then lists it and exports each
 // file of its real report set byte for byte through the save panel.
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QApplication>
+#include <QMessageBox>
 #include <QQuickItem>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
 #include <memory>
@@ -22,8 +26,10 @@
 #include "EventualChecks.h"
 #include "FuseMount.h"
 #include "HandClock.h"
+#include "Platform/QtAlerts.h"
 #include "QueueFile.h"
 #include "TempDir.h"
+#include "Views/QuitRules.h"
 #include "WindowHarness.h"
 #include "WindowItems.h"
 #include "WindowScreenshot.h"
@@ -96,8 +102,10 @@ struct QueueJobWindow : ::testing::Test {
     }
     harness.reset();
     QStringList problems;
+    // The offscreen platform says so when a widget dialog (the quit question) is shown.
     for (const QString& message : messages.messages())
-      if (!message.contains(QLatin1String("XDG_RUNTIME_DIR"))) problems.append(message);
+      if (!message.contains(QLatin1String("XDG_RUNTIME_DIR")) && !message.contains(QLatin1String("propagateSizeHints")))
+        problems.append(message);
     EXPECT_TRUE(problems.isEmpty()) << problems.join("\n").toStdString();
   }
 
@@ -112,13 +120,17 @@ struct QueueJobWindow : ::testing::Test {
     return harness->model->queue().empty() ? std::string() : harness->model->queue().front().id;
   }
   QQuickItem* row(const std::string& id) { return named(root, QString::fromStdString("queueRow-" + id)); }
+  // A card of four 16 MiB photos on the FUSE test file system, queued once; the job's id.
+  std::string enqueueFuseCard() {
+    ViewsTesting::writeShoot(backing / "A001", 4, 16 * MiB);
+    card = std::make_unique<FuseMount>(backing.path());
+    return enqueue(*card / "A001");
+  }
 };
 
 TEST_F(QueueJobWindow, ARunningJobIsPausedContinuedAndCancelledFromItsRowAndThenDeleted) {
   if (!FuseMount::available()) GTEST_SKIP() << "FUSE not available: " << FuseMount::unavailableReason();
-  ViewsTesting::writeShoot(backing / "A001", 4, 16 * MiB);
-  card = std::make_unique<FuseMount>(backing.path());
-  const std::string id = enqueue(*card / "A001");
+  const std::string id = enqueueFuseCard();
   ASSERT_FALSE(id.empty());
   const std::string historyID = harness->model->queue().front().historyID;
   EXPECT_EQ(storedStatus(state(), id), "queued");
@@ -202,6 +214,60 @@ TEST_F(QueueJobWindow, ARunningJobIsPausedContinuedAndCancelledFromItsRowAndThen
   bool inHistory = false;
   for (const auto& entry : ViewsTesting::readJson(state() / "history.json")) inHistory |= entry.at("id") == historyID;
   EXPECT_TRUE(inHistory);
+}
+
+// Ctrl+Q while the first of two queued jobs copies, answered "终止任务并退出" in the real
+// question: the running job ends cancelled and the application quits once; the job behind it
+// stays queued in the queue file, for the queue to start after the next start.
+TEST_F(QueueJobWindow, QuittingDuringAJobCancelsItAndLeavesTheNextJobQueued) {
+  if (!FuseMount::available()) GTEST_SKIP() << "FUSE not available: " << FuseMount::unavailableReason();
+  const std::string first = enqueueFuseCard();
+  ASSERT_FALSE(first.empty());
+  harness->runner->enqueueSelectedSources();
+  ASSERT_EQ(harness->model->queue().size(), 2u);
+  const std::string second = harness->model->queue().back().id;
+  int terminations = 0;
+  QuitRules rules(*harness->model,
+                  QuitRules::forRunner(
+                      *harness->runner,
+                      [] { return QtAlerts::confirmStopAndQuit() ? QuitAnswer::stopAndQuit : QuitAnswer::keepCopying; },
+                      [&] { ++terminations; }));
+  harness->onQuit = [&] { rules.requestQuit(); };
+
+  card->setFaults({.holdReadsAfter = 24 * MiB});
+  ASSERT_TRUE(ViewsTesting::press(named(root, "runQueueButton")));
+  ASSERT_EVENTUALLY_WITHIN(card->heldReads() > 0, 30'000);
+  EXPECT_EVENTUALLY(storedStatus(state(), first) == "running");
+  EXPECT_EQ(storedStatus(state(), second), "queued");
+
+  // The question is modal: a person presses its stop button once it is up.
+  QStringList asked;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    for (QAbstractButton* button : box->buttons()) asked.append(button->text());
+    for (QAbstractButton* button : box->buttons())
+      if (button->text() == QStringLiteral("终止任务并退出")) {
+        answer.stop();
+        button->click();
+        return;
+      }
+  });
+  answer.start(10);
+  QTest::keyClick(harness->window, Qt::Key_Q, Qt::ControlModifier);
+  ASSERT_EVENTUALLY(harness->model->stopping());
+  EXPECT_TRUE(asked.contains(QStringLiteral("继续拷贝"))) << asked.join(", ").toStdString();
+  EXPECT_EQ(terminations, 0);
+  card->setFaults({});
+  ASSERT_EVENTUALLY_WITHIN(!harness->model->busy(), 60'000);
+  EXPECT_EVENTUALLY(storedStatus(state(), first) == "cancelled");
+  EXPECT_EQ(storedStatus(state(), second), "queued");
+  EXPECT_EQ(storedJob(state(), second).at("detail"), "等待开始");
+  EXPECT_EQ(terminations, 1);
+  EXPECT_EQ(harness->runnerTerminations, 1);
+  EXPECT_FALSE(harness->model->queueEnabled());
+  harness->onQuit = nullptr;
 }
 
 TEST_F(QueueJobWindow, AFinishedJobIsDeletedAndTheHistoryPageExportsItsRealReports) {

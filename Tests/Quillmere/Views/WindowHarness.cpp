@@ -46,10 +46,14 @@ WindowHarness::WindowHarness(const std::function<void(const std::filesystem::pat
   if (seams.steadyNow) runnerServices.steadyNow = seams.steadyNow;
   runnerServices.terminate = [this] { ++runnerTerminations; };
   runner = std::make_unique<Quillmere::JobRunner>(*model, std::move(runnerServices));
-  presenters = std::make_unique<Quillmere::WindowPresenters>(Quillmere::ViewServices{
-      model.get(), runner.get(), base.defaults.get(), base.sounds.get(), &loginItem,
-      [this](const std::filesystem::path& path) { revealed.push_back(path); }, [this] { ++quitRequests; },
-      [this](const QUrl& folder) { openedFolders.push_back(folder); }});
+  presenters = std::make_unique<Quillmere::WindowPresenters>(
+      Quillmere::ViewServices{model.get(), runner.get(), base.defaults.get(), base.sounds.get(), &loginItem,
+                              [this](const std::filesystem::path& path) { revealed.push_back(path); },
+                              [this] {
+                                ++quitRequests;
+                                if (onQuit) onQuit();
+                              },
+                              [this](const QUrl& folder) { openedFolders.push_back(folder); }});
 }
 
 WindowHarness::~WindowHarness() {

@@ -62,6 +62,8 @@ struct WindowHarness {
   std::vector<std::filesystem::path> revealed;
   std::vector<QUrl> openedFolders;
   int quitRequests = 0;
+  // What a quit request does beyond being counted (the application's quit rules, say).
+  std::function<void()> onQuit;
   std::unique_ptr<Quillmere::WindowPresenters> presenters;
   std::unique_ptr<QQmlApplicationEngine> engine;
   QQuickWindow* window = nullptr;

@@ -31,8 +31,8 @@ void HistoryPage::openReportFolder(const QString& historyID) {
   auto wanted = historyID.toStdString();
   for (const auto& entry : model_.history()) {
     if (entry.id != wanted) continue;
-    if (entry.reportPath && openFolder_)
-      openFolder_(QUrl::fromLocalFile(qtPath(std::filesystem::path(*entry.reportPath).parent_path())));
+    if (auto report = model_.storedReportPath(entry); report && openFolder_)
+      openFolder_(QUrl::fromLocalFile(qtPath(report->parent_path())));
     return;
   }
 }

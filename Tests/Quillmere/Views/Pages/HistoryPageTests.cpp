@@ -51,10 +51,14 @@ TEST(HistoryPage, OpeningTheReportFolderUsesTheFolderOfReportJson) {
   auto withReport = ModelTesting::sampleEntry("E-1", "已完成");
   auto folder = p.h.state() / "Reports" / "E-1 报告";
   withReport.reportPath = (folder / "report.json").string();
-  p.model->setHistory({withReport, ModelTesting::sampleEntry("E-2", "失败")});
+  // A path history.json names elsewhere is never opened.
+  auto elsewhere = ModelTesting::sampleEntry("E-3", "已完成");
+  elsewhere.reportPath = "/etc/passwd";
+  p.model->setHistory({withReport, ModelTesting::sampleEntry("E-2", "失败"), elsewhere});
 
   page.openReportFolder("E-1");
   page.openReportFolder("E-2");   // no report: nothing
+  page.openReportFolder("E-3");   // outside the report folders: nothing
   page.openReportFolder("NONE");  // no entry: nothing
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_TRUE(opened[0].isLocalFile());

@@ -1,0 +1,29 @@
+// The volumes of a queued job: which ones it records when it is queued (by enqueueing and by a
+// retry from the history alike), and when a path without a recorded volume waits for one.
+// One rule covers both: a path below a volume root of the mount layout whose root is not
+// mounted and holds nothing is an unmounted disk's empty mount folder, never a destination of
+// its own; a root folder that is not mounted but holds files is a plain folder of the disk it
+// lies on. Main thread (the volume service's thread); reads the mount table and lists at most
+// one folder.
+#pragma once
+
+#include <filesystem>
+#include <vector>
+
+#include "Model/QueueJob.h"
+#include "Model/VolumeService.h"
+
+namespace Quillmere {
+
+// Whether the path lies below a volume root of the layout that none of the mount points is
+// and that is absent or an empty folder (one that cannot be listed counts as empty).
+bool awaitsUnmountedVolume(const std::filesystem::path& path, const MountLayout& layout,
+                           const std::vector<std::filesystem::path>& mountPoints);
+
+// Records the volumes that hold the job's source and its configuration's destinations: the
+// source's mount point and UUID, and each destination's mount point and (when it has one) UUID.
+// A path the service cannot place, or one that awaits an unmounted volume, is left out, so
+// the wait rule of the layout decides for it when the job runs.
+void recordVolumes(QueueJob& job, VolumeService& volumes);
+
+}  // namespace Quillmere
