@@ -81,6 +81,9 @@ ApplicationWindow {
 
     WorkspaceView {
         anchors.fill: parent
+        // Tooltips show paths and names from outside: the window's one shared tooltip draws
+        // them as plain text.
+        Component.onCompleted: ToolTip.toolTip.contentItem.textFormat = Text.PlainText
     }
 
     PreviewWindow {

@@ -75,6 +75,7 @@ Panel {
                         color: deleteButton.enabled ? Theme.text : Theme.muted
                     }
                     Text {
+                        textFormat: Text.PlainText
                         text: deleteButton.text
                         font: deleteButton.font
                         color: deleteButton.enabled ? Theme.text : Theme.muted

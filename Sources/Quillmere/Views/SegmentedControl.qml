@@ -41,6 +41,7 @@ RowLayout {
             checkable: true
             padding: 6
             contentItem: Text {
+                textFormat: Text.PlainText
                 text: segment.text
                 font.pixelSize: 12
                 font.weight: segment.checked ? Font.DemiBold : Font.Normal
