@@ -73,7 +73,7 @@ ApplicationWindow {
         model: Shell.commands
         delegate: Shortcut {
             required property var modelData
-            sequences: modelData.shortcuts
+            sequence: modelData.shortcutLabel
             context: Qt.WindowShortcut
             onActivated: Shell.perform(modelData.id)
         }
