@@ -16,7 +16,7 @@ Flickable {
         id: chips
         spacing: 6
         Repeater {
-            model: Workbench.chips
+            model: StableRows { rows: Workbench.chips }
             AbstractButton {
                 id: chip
                 required property var modelData

@@ -262,7 +262,7 @@ Item {
                     Layout.fillWidth: true
                     spacing: 14
                     Repeater {
-                        model: Workbench.toggles
+                        model: StableRows { rows: Workbench.toggles }
                         ColumnLayout {
                             id: option
                             required property var modelData

@@ -27,7 +27,7 @@ RowLayout {
 
     Repeater {
         id: segments
-        model: control.model
+        model: StableRows { rows: control.model }
         onItemAdded: (index, item) => {
             group.addButton(item)
             control.sync()

@@ -364,7 +364,7 @@ PageScroll {
                         columns: 2
                         rowSpacing: 12
                         Repeater {
-                            model: WorkflowView.categoryBoxes
+                            model: StableRows { rows: WorkflowView.categoryBoxes }
                             SettingCheckBox {
                                 required property var modelData
                                 objectName: "category-" + modelData.name

@@ -62,6 +62,53 @@ struct KeyboardWindow : ::testing::Test {
   }
 };
 
+// A switch of the archive rules: Space twice sets it back where it began, and it keeps focus.
+TEST_F(KeyboardWindow, ASwitchKeepsItsFocusWhileSpaceTogglesIt) {
+  showPage(Page::Ingest);
+  QQuickItem* dated = byName(harness.window, "toggle-dated");
+  const bool began = harness.model->settings().dated;
+  pressSpaceTwice(dated, [&] { return QString::number(harness.model->settings().dated); });
+  EXPECT_EQ(harness.model->settings().dated, began);
+  EXPECT_EQ(dated->property("checked").toBool(), began);
+}
+
+// A segment of the copy mode and a category of the workflow page do the same.
+TEST_F(KeyboardWindow, ModeSegmentsAndCategoryBoxesKeepTheirFocus) {
+  showPage(Page::Ingest);
+  QQuickItem* picker = byName(harness.window, "modePicker");
+  ASSERT_NE(picker, nullptr);
+  QQuickItem* segment = findItem(picker, [&](QQuickItem* item) {
+    return item->inherits("QQuickAbstractButton") && !item->property("checked").toBool();
+  });
+  pressSpaceTwice(segment, [&] { return QString::number(int(harness.model->settings().mode)); });
+  EXPECT_TRUE(segment->property("checked").toBool());
+
+  showPage(Page::Workflow);
+  QQuickItem* raw = byName(harness.window, "category-RAW");
+  pressSpaceTwice(raw, [&] { return QString::number(harness.model->settings().categoryFilter.size()); });
+  EXPECT_TRUE(harness.model->settings().categoryFilter.empty());
+}
+
+// The category chips of a scanned source: choosing one with Space keeps it focused.
+TEST_F(KeyboardWindow, ACategoryChipKeepsItsFocus) {
+  const fs::path shoot = harness.base.temp / "shoot";
+  TestSupport::writeFile(shoot / "DCIM" / "A001.JPG", "not really a picture");
+  TestSupport::writeFile(shoot / "DCIM" / "C002.MP4", "not really a film");
+  harness.model->addSource(qtPath(shoot));
+  ModelTesting::drain(*harness.model);
+  showPage(Page::Ingest);
+  ASSERT_EVENTUALLY(byName(harness.window, "chip-JPG") != nullptr);
+  QQuickItem* chip = byName(harness.window, "chip-JPG");
+  QPointer<QQuickItem> kept(chip);
+  chip->forceActiveFocus(Qt::TabFocusReason);
+  ASSERT_EVENTUALLY(chip->hasActiveFocus());
+  QTest::keyClick(harness.window, Qt::Key_Space);
+  EXPECT_EVENTUALLY_EQ(harness.model->filter(), QString("JPG"));
+  settle(harness.window);
+  ASSERT_FALSE(kept.isNull());
+  EXPECT_TRUE(kept->hasActiveFocus());
+}
+
 // Ctrl+Shift+/ opens the guide (the one sequence of the guide: a second one matching the same
 // key press on X11 made the shortcut ambiguous, and it never fired there).
 TEST_F(KeyboardWindow, CtrlShiftSlashOpensTheGuide) {
