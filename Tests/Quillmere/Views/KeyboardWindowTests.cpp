@@ -109,6 +109,34 @@ TEST_F(KeyboardWindow, ACategoryChipKeepsItsFocus) {
   EXPECT_TRUE(kept->hasActiveFocus());
 }
 
+// A screen reader hears a disabled control as disabled: on every page of a fresh window (no
+// source, no destination: start, queue, the media-only rules and more are disabled).
+TEST_F(KeyboardWindow, EveryControlsAccessibleStateFollowsItsEnabledState) {
+  int disabled = 0;
+  for (Page page : {Page::Ingest, Page::Queue, Page::Workflow, Page::History, Page::Settings}) {
+    showPage(page);
+    findItem(harness.window->contentItem(), [&](QQuickItem* item) {
+      if (!shownOnScreen(item)) return false;
+      QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(item);
+      if (!iface || iface->text(QAccessible::Name).isEmpty()) return false;
+      if (!item->inherits("QQuickControl")) return false;
+      EXPECT_EQ(iface->state().disabled, !item->isEnabled())
+          << "page " << int(page) << ": " << iface->text(QAccessible::Name).toStdString();
+      if (!item->isEnabled()) ++disabled;
+      return false;
+    });
+  }
+  EXPECT_GT(disabled, 2);
+  // And it follows a change.
+  showPage(Page::Ingest);
+  QQuickItem* classify = byName(harness.window, "toggle-classify");
+  ASSERT_NE(classify, nullptr);
+  const bool enabledNow = classify->isEnabled();
+  harness.model->setSetting(QStringLiteral("mediaOnly"), !harness.model->settings().mediaOnly);
+  ASSERT_EVENTUALLY(classify->isEnabled() != enabledNow);
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(classify)->state().disabled, !classify->isEnabled());
+}
+
 // Ctrl+Shift+/ opens the guide (the one sequence of the guide: a second one matching the same
 // key press on X11 made the shortcut ambiguous, and it never fired there).
 TEST_F(KeyboardWindow, CtrlShiftSlashOpensTheGuide) {
