@@ -137,6 +137,42 @@ TEST_F(KeyboardWindow, EveryControlsAccessibleStateFollowsItsEnabledState) {
   EXPECT_EQ(QAccessible::queryAccessibleInterface(classify)->state().disabled, !classify->isEnabled());
 }
 
+// The appearance picker: pressing the chosen segment again keeps it chosen and marked, and
+// the chosen segment stands out in both appearances.
+TEST_F(KeyboardWindow, TheAppearancePickerKeepsItsChoiceMarked) {
+  showPage(Page::Settings);
+  QQuickItem* picker = byName(harness.window, "appearancePicker");
+  ASSERT_NE(picker, nullptr);
+  auto segment = [&](const char* label) {
+    return findItem(picker, [&](QQuickItem* item) {
+      return item->inherits("QQuickAbstractButton") && item->property("text").toString() == QString::fromUtf8(label);
+    });
+  };
+  auto& theme = harness.presenters->theme();
+  ASSERT_TRUE(press(segment("深色")));
+  EXPECT_EVENTUALLY_EQ(theme.appearance(), QString("dark"));
+  ASSERT_TRUE(press(segment("深色")));
+  settle(harness.window);
+  EXPECT_EQ(theme.appearance(), QString("dark"));
+  for (const char* label : {"跟随系统", "浅色", "深色"}) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(segment(label));
+    EXPECT_EQ(iface->state().checked, std::string(label) == "深色") << label;
+  }
+  // Marked by the accent fill, the others by the raised one, in both appearances.
+  for (const char* appearance : {"dark", "light"}) {
+    theme.setAppearance(QString::fromLatin1(appearance));
+    ASSERT_TRUE(press(segment(std::string(appearance) == "dark" ? "深色" : "浅色")));
+    settle(harness.window);
+    const bool dark = std::string(appearance) == "dark";
+    auto fill = [&](const char* label) {
+      return segment(label)->property("background").value<QQuickItem*>()->property("color").value<QColor>();
+    };
+    EXPECT_EQ(fill(dark ? "深色" : "浅色"), themeColor(ThemeRole::accent, dark)) << appearance;
+    EXPECT_EQ(fill("跟随系统"), themeColor(ThemeRole::raised, dark)) << appearance;
+    saveScreenshot(harness.window, QStringLiteral("appearance-picker-%1").arg(QString::fromLatin1(appearance)));
+  }
+}
+
 // Ctrl+Shift+/ opens the guide (the one sequence of the guide: a second one matching the same
 // key press on X11 made the shortcut ambiguous, and it never fired there).
 TEST_F(KeyboardWindow, CtrlShiftSlashOpensTheGuide) {
