@@ -3,7 +3,7 @@ import QtQuick.Controls
 import Quillmere.Views
 
 // The one window.
-ApplicationWindow {
+ThemedWindow {
     id: window
     objectName: "workspace"
     title: Shell.texts["windowTitle"]
@@ -11,28 +11,6 @@ ApplicationWindow {
     height: 900
     minimumWidth: 1180
     minimumHeight: 760
-    color: Theme.background
-    font.family: Theme.uiFont
-    font.pixelSize: 13
-    // The controls take the theme's roles (the widgets get the same palette from C++).
-    palette.window: Theme.background
-    palette.windowText: Theme.text
-    palette.base: Theme.panel
-    palette.alternateBase: Theme.raised
-    palette.text: Theme.text
-    palette.button: Theme.raised
-    palette.buttonText: Theme.text
-    palette.highlight: Theme.accent
-    palette.highlightedText: Theme.onAccent
-    palette.placeholderText: Theme.muted
-    palette.toolTipBase: Theme.panel
-    palette.toolTipText: Theme.text
-    palette.light: Theme.panel
-    palette.midlight: Theme.raised
-    palette.mid: Theme.line
-    palette.dark: Theme.line
-    palette.shadow: Theme.line
-
     menuBar: MenuBar {
         id: menuBar
         // The menu titles reach the screen reader with their names (the bare control has no
