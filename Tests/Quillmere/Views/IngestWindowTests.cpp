@@ -587,13 +587,19 @@ TEST_F(IngestWindow, AShortWindowKeepsRoomForFileRowsAndSourceCards) {
   for (const auto& size : sizes) {
     SCOPED_TRACE(size.height);
     harness.window->resize(1440, size.height);
-    ASSERT_EVENTUALLY(harness.window->height() == size.height);
+    // A real X server answers the resize later, and the layouts follow over the next frames:
+    // the checks wait for the settled layout (the root item at the window's new height, the
+    // list and the sidebar laid out in it), never for a fixed time.
+    ASSERT_EVENTUALLY(harness.window->height() == size.height &&
+                      harness.window->contentItem()->height() == size.height);
     settle(harness.window);
     const double rowHeight = fileRow("AUDIO/take1.wav")->height();
+    (void)TARNWICK_WAIT_FOR(fileList()->height() >= size.fileRowsShown * rowHeight, 5000);
     EXPECT_GE(fileList()->height(), size.fileRowsShown * rowHeight);
     ASSERT_NE(card("shoot"), nullptr);
     const double cardHeight = card("shoot")->height();
+    (void)TARNWICK_WAIT_FOR(byName(harness.window, "sourceRows")->height() >= size.sourceCardsShown * cardHeight, 5000);
     EXPECT_GE(byName(harness.window, "sourceRows")->height(), size.sourceCardsShown * cardHeight);
-    EXPECT_EQ(byName(harness.window, "closingCard")->isVisible(), size.closingCard);
+    EXPECT_EVENTUALLY_EQ(byName(harness.window, "closingCard")->isVisible(), size.closingCard);
   }
 }
