@@ -19,6 +19,7 @@
 #include "Platform/FileManagerReveal.h"
 #include "Platform/InstanceChannel.h"
 #include "Platform/LinuxServices.h"
+#include "Platform/PlatformTexts.h"
 #include "Platform/PortalAppearance.h"
 #include "Platform/QtAlerts.h"
 #include "Platform/StateFolderLock.h"
@@ -59,6 +60,12 @@ int main(int argc, char** argv) {
   }
 
   StorrowModel model(services, std::nullopt, true);
+  // Without its channel the window still works; a second start then cannot raise it.
+  if (channel && !channel->listening()) {
+    QString failure = QString::fromUtf8(PlatformTexts::channelFailed) + channel->errorString();
+    std::fprintf(stderr, "%s\n", failure.toLocal8Bit().constData());
+    model.setMessage(failure);
+  }
   XdgAutostartLoginItem loginItem = XdgAutostartLoginItem::forCurrentUser();
 
   // Destroyed before the model: cancels a running job and joins its worker.

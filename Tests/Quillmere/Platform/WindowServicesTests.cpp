@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QtConcurrent>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "EventualChecks.h"
@@ -21,22 +23,93 @@ using namespace Quillmere;
 
 namespace {
 
-TEST(InstanceChannel, SecondStartHandsShowToTheFirst) {
-  TestSupport::TempDir temp;
-  InstanceChannel channel(temp.path());
-  ASSERT_TRUE(channel.listening()) << channel.errorString().toStdString();
-  EXPECT_TRUE(std::filesystem::exists(InstanceChannel::socketPath(temp.path())));
-  QSignalSpy shown(&channel, &InstanceChannel::showRequested);
+// XDG_RUNTIME_DIR set to a private folder of the test's (or to `folder`) while alive.
+class RuntimeFolder {
+ public:
+  explicit RuntimeFolder(const std::filesystem::path& folder = {})
+      : previous_(qgetenv("XDG_RUNTIME_DIR")), hadPrevious_(qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
+    path_ = folder.empty() ? temp_ / "run" : folder;
+    std::filesystem::create_directories(path_);
+    ::chmod(path_.c_str(), 0700);
+    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(path_.string()));
+  }
+  ~RuntimeFolder() {
+    if (hadPrevious_)
+      qputenv("XDG_RUNTIME_DIR", previous_);
+    else
+      qunsetenv("XDG_RUNTIME_DIR");
+  }
+  const std::filesystem::path& path() const { return path_; }
 
-  // The second start blocks on its socket; it runs beside the first's event loop.
-  auto handOff = QtConcurrent::run([folder = temp.path()] { return InstanceChannel::handOff(folder); });
-  ASSERT_EVENTUALLY(handOff.isFinished());
-  EXPECT_TRUE(handOff.result());
-  EXPECT_EQ(shown.count(), 1);
+ private:
+  TestSupport::TempDir temp_;
+  std::filesystem::path path_;
+  QByteArray previous_;
+  bool hadPrevious_;
+};
+
+// A folder path of about `length` bytes below `base`, created.
+std::filesystem::path longFolder(const std::filesystem::path& base, std::size_t length) {
+  std::filesystem::path folder = base;
+  while (folder.string().size() < length) folder /= std::string(40, 'd');
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+// The second start blocks on its socket; it runs beside the first's event loop.
+bool handOffBesideTheLoop(const std::filesystem::path& stateFolder) {
+  auto handOff = QtConcurrent::run([stateFolder] { return InstanceChannel::handOff(stateFolder); });
+  while (!handOff.isFinished()) QTest::qWait(5);
+  return handOff.result();
+}
+
+// A state folder of any length reaches its running copy: the socket is in the runtime folder,
+// or, where even that path would not fit a socket address, an abstract socket.
+TEST(InstanceChannel, SecondStartHandsShowToTheFirstWhateverTheFoldersLengths) {
+  TestSupport::TempDir temp;
+  struct Case {
+    const char* what;
+    std::size_t stateLength;
+    std::size_t runtimeLength;  // 0: a short one
+    bool abstract;
+  } cases[] = {
+      {"short paths", 0, 0, false},
+      {"a state folder longer than a socket address", 300, 0, false},
+      {"a runtime folder too long for the socket's path", 0, 120, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto state = longFolder(temp / c.what / "Pellamore", c.stateLength);
+    RuntimeFolder runtime(c.runtimeLength ? longFolder(temp / "run", c.runtimeLength) : std::filesystem::path());
+    auto address = InstanceChannel::address(state);
+    EXPECT_EQ(address.abstract, c.abstract);
+    InstanceChannel channel(state);
+    ASSERT_TRUE(channel.listening()) << channel.errorString().toStdString();
+    if (!c.abstract) {
+      EXPECT_TRUE(std::filesystem::exists(address.name.toStdString()));
+      EXPECT_EQ(std::filesystem::path(address.name.toStdString()).parent_path(), runtime.path());
+      // Only its user may connect.
+      EXPECT_EQ(std::filesystem::status(address.name.toStdString()).permissions() & std::filesystem::perms::others_all,
+                std::filesystem::perms::none);
+    }
+    QSignalSpy shown(&channel, &InstanceChannel::showRequested);
+    EXPECT_TRUE(handOffBesideTheLoop(state));
+    EXPECT_EQ(shown.count(), 1);
+  }
+}
+
+TEST(InstanceChannel, EachStateFolderHasItsOwnChannel) {
+  TestSupport::TempDir temp;
+  RuntimeFolder runtime;
+  InstanceChannel first(temp / "one");
+  ASSERT_TRUE(first.listening());
+  EXPECT_NE(InstanceChannel::address(temp / "one").name, InstanceChannel::address(temp / "two").name);
+  EXPECT_FALSE(InstanceChannel::handOff(temp / "two", 500));
 }
 
 TEST(InstanceChannel, NobodyListeningMeansNoHandOff) {
   TestSupport::TempDir temp;
+  RuntimeFolder runtime;
   EXPECT_FALSE(InstanceChannel::handOff(temp.path(), 500));
   {
     // A socket file left by a copy that is gone is taken over by the next one.
@@ -44,6 +117,20 @@ TEST(InstanceChannel, NobodyListeningMeansNoHandOff) {
   }
   InstanceChannel next(temp.path());
   EXPECT_TRUE(next.listening());
+}
+
+// An address another process holds cannot be listened on; the channel says so.
+TEST(InstanceChannel, AnAddressTakenElsewhereIsAFailureWithItsReason) {
+  TestSupport::TempDir temp;
+  RuntimeFolder runtime(longFolder(temp / "run", 120));
+  auto address = InstanceChannel::address(temp / "state");
+  ASSERT_TRUE(address.abstract);
+  QLocalServer squatter;
+  squatter.setSocketOptions(QLocalServer::AbstractNamespaceOption);
+  ASSERT_TRUE(squatter.listen(address.name));
+  InstanceChannel channel(temp / "state");
+  EXPECT_FALSE(channel.listening());
+  EXPECT_FALSE(channel.errorString().isEmpty());
 }
 
 TEST(FileManagerReveal, UrisEncodeEveryAwkwardCharacter) {
