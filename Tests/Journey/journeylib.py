@@ -153,10 +153,10 @@ def application_environment(**extra):
     return dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb", **extra)
 
 
-def start_application(log_name="application.log", arguments=()):
+def start_application(log_name="application.log", arguments=(), environment=None):
     log_file = open(os.path.join(OUT, log_name), "w")
-    application = subprocess.Popen([APP, *arguments], env=application_environment(), stdout=log_file,
-                                   stderr=subprocess.STDOUT)
+    application = subprocess.Popen([APP, *arguments], env=application_environment(**(environment or {})),
+                                   stdout=log_file, stderr=subprocess.STDOUT)
     application.log_file = log_file
     return application
 
@@ -190,9 +190,10 @@ def stop_application(application):
 
 
 @contextlib.contextmanager
-def running_application(screens, log_name="application.log", arguments=()):
-    """The started application; a failure inside keeps a screenshot before it is stopped."""
-    application = start_application(log_name, arguments)
+def running_application(screens, log_name="application.log", arguments=(), environment=None):
+    """The started application (environment: variables set or replaced for it); a failure
+    inside keeps a screenshot before it is stopped."""
+    application = start_application(log_name, arguments, environment)
     try:
         yield application
     except JourneyFailure:

@@ -52,7 +52,10 @@ int main(int argc, char** argv) {
     auto acquired = StateFolderLock::acquire(*folder);
     if (auto* refusal = std::get_if<std::string>(&acquired)) {
       if (InstanceChannel::handOff(*folder)) return 0;
+      // Started from the menu or by the card watcher there is no terminal to read: the
+      // reason is shown in a window too.
       std::fprintf(stderr, "%s\n", refusal->c_str());
+      QtAlerts::showStartRefusal(QString::fromStdString(*refusal));
       return 1;
     }
     lock = std::move(std::get<std::unique_ptr<StateFolderLock>>(acquired));

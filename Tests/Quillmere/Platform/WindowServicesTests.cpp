@@ -1,11 +1,14 @@
 // The window's small Linux services: the single-instance hand-off socket, the file
-// manager's URIs, the portal's colour-scheme values and the quit question.
+// manager's URIs, the portal's colour-scheme values, the quit question, and the start refusal.
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDBusVariant>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QtConcurrent>
 
 #include <sys/stat.h>
@@ -180,6 +183,36 @@ TEST(QtAlerts, QuitQuestionOffersContinueFirstAndStopSecond) {
   EXPECT_EQ(box.defaultButton()->text(), "继续拷贝");
   EXPECT_EQ(box.escapeButton()->text(), "继续拷贝");
   EXPECT_EQ(stop->text(), "终止任务并退出");
+}
+
+// The refusal is a window of its own, shown until the user closes it; the reason (a path that
+// may hold anything) is shown as written.
+TEST(QtAlerts, TheStartRefusalShowsItsReasonUntilClosed) {
+  const QString reason =
+      QStringLiteral("无法锁定设置目录：/home/<b>u</b>/Pellamore/.pellamore.lock：Permission denied");
+  QMessageBox* shown = nullptr;
+  QString shownText;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) shown = box;
+    if (!shown) return;
+    shownText = shown->text();
+    for (QLabel* label : shown->findChildren<QLabel*>()) {
+      if (label->text() == reason) {
+        EXPECT_EQ(label->textFormat(), Qt::PlainText);
+      }
+    }
+    shown->button(QMessageBox::Close)->click();
+  });
+  QtAlerts::showStartRefusal(reason);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shownText, reason);
+
+  QMessageBox box;
+  QtAlerts::prepareStartRefusal(box, reason);
+  EXPECT_EQ(box.windowTitle(), "Fennoway 无法启动");
+  EXPECT_EQ(box.icon(), QMessageBox::Critical);
+  EXPECT_EQ(box.textFormat(), Qt::PlainText);
 }
 
 }  // namespace

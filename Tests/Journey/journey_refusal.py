@@ -1,0 +1,67 @@
+#!/usr/bin/python3
+"""A start that cannot take its state folder says why in a window, and only then ends.
+
+The user's data folder is a file, so the state folder below it can be neither made nor locked.
+Started from the menu or by the card watcher nobody reads standard error: the application must
+show the reason in a window of its own and exit with a failure status once the user closes it.
+"""
+
+import os
+import sys
+
+import pyatspi
+
+from journeylib import (BUTTON_ROLES, STARTUP_TIMEOUT, STEP_TIMEOUT, JourneyFailure, log, press, run_journey,
+                        running_application, showing_names, wait_for, walk)
+
+SCRATCH = os.environ["JOURNEY_SCRATCH"]
+
+# The window's texts (Platform/PlatformTexts.h).
+TITLE = "Fennoway 无法启动"
+REASON_START = "无法锁定设置目录："
+
+
+def refusal_window(pid):
+    desktop = pyatspi.Registry.getDesktop(0)
+    for app in desktop:
+        if app is None or app.get_process_id() != pid:
+            continue
+        for window in app:
+            if window is not None and window.name == TITLE:
+                return window
+    return None
+
+
+def journey(screens):
+    data_file = os.path.join(SCRATCH, "data-is-a-file")
+    with open(data_file, "w") as file:
+        file.write("not a folder\n")
+    with running_application(screens, environment={"XDG_DATA_HOME": data_file}) as application:
+        def shown():
+            if application.poll() is not None:
+                raise JourneyFailure(f"the application ended with status {application.returncode} "
+                                     "without a window")
+            return refusal_window(application.pid)
+
+        window = wait_for(f"the window '{TITLE}'", shown, STARTUP_TIMEOUT)
+        reasons = [name for name in showing_names(window) if name.startswith(REASON_START)]
+        if not reasons or data_file not in reasons[0]:
+            raise JourneyFailure(f"the window does not name the state folder: {sorted(showing_names(window))}")
+        log(f"the refusal window says: {reasons[0]}")
+        screens.take("refusal")
+        if application.poll() is not None:
+            raise JourneyFailure("the application ended while its window was open")
+        close = wait_for("the window's button", lambda: next(
+            (node for node in walk(window) if node.getRole() in BUTTON_ROLES), None), STEP_TIMEOUT)
+        press(close)
+        try:
+            status = application.wait(timeout=STEP_TIMEOUT)
+        except Exception:
+            raise JourneyFailure(f"the application did not end after '{close.name}'")
+        if status == 0:
+            raise JourneyFailure("the refused start exited with status 0")
+        log(f"after '{close.name}' the application exited with status {status}")
+
+
+if __name__ == "__main__":
+    sys.exit(run_journey(journey))
