@@ -3,7 +3,8 @@
 
 The user's data folder is a file, so the state folder below it can be neither made nor locked.
 Started from the menu or by the card watcher nobody reads standard error: the application must
-show the reason in a window of its own and exit with a failure status once the user closes it.
+show the reason in a window of its own, in Chinese down to Qt's own button, and exit with a
+failure status once the user closes it.
 """
 
 import os
@@ -19,6 +20,8 @@ SCRATCH = os.environ["JOURNEY_SCRATCH"]
 # The window's texts (Platform/PlatformTexts.h).
 TITLE = "Fennoway 无法启动"
 REASON_START = "无法锁定设置目录："
+# Qt's own button, from Qt's Chinese catalogue.
+CLOSE = "关闭"
 
 
 def refusal_window(pid):
@@ -53,6 +56,8 @@ def journey(screens):
             raise JourneyFailure("the application ended while its window was open")
         close = wait_for("the window's button", lambda: next(
             (node for node in walk(window) if node.getRole() in BUTTON_ROLES), None), STEP_TIMEOUT)
+        if close.name != CLOSE:
+            raise JourneyFailure(f"the window's button reads '{close.name}', not '{CLOSE}'")
         press(close)
         try:
             status = application.wait(timeout=STEP_TIMEOUT)

@@ -22,6 +22,7 @@
 #include "Platform/PlatformTexts.h"
 #include "Platform/PortalAppearance.h"
 #include "Platform/QtAlerts.h"
+#include "Platform/QtTranslations.h"
 #include "Platform/StateFolderLock.h"
 #include "Platform/XdgAutostartLoginItem.h"
 #include "Runner/JobRunner.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
   QApplication::setFont(QFont(Theme::uiFont()));
   // Closing the window leaves the application (and a running job) going.
   QApplication::setQuitOnLastWindowClosed(false);
+  installQtTranslations();
 
   ModelServices services = linuxModelServices();
 

@@ -1,14 +1,18 @@
 // The window's small Linux services: the single-instance hand-off socket, the file
-// manager's URIs, the portal's colour-scheme values, the quit question, and the start refusal.
+// manager's URIs, the portal's colour-scheme values, the quit question, the start refusal and
+// Qt's own texts in Chinese.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDBusVariant>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 #include <QtConcurrent>
 
 #include <sys/stat.h>
@@ -20,6 +24,7 @@
 #include "Platform/InstanceChannel.h"
 #include "Platform/PortalAppearance.h"
 #include "Platform/QtAlerts.h"
+#include "Platform/QtTranslations.h"
 #include "TempDir.h"
 
 using namespace Quillmere;
@@ -213,6 +218,22 @@ TEST(QtAlerts, TheStartRefusalShowsItsReasonUntilClosed) {
   EXPECT_EQ(box.windowTitle(), "Fennoway 无法启动");
   EXPECT_EQ(box.icon(), QMessageBox::Critical);
   EXPECT_EQ(box.textFormat(), Qt::PlainText);
+}
+
+// Qt's own dialogs speak the interface's language once its catalogue is installed.
+TEST(QtTranslations, QtsOwnDialogsSpeakChinese) {
+  QTranslator* translator = installQtTranslations();
+  ASSERT_NE(translator, nullptr) << "Qt's Chinese catalogue is not installed (qt6-translations-l10n)";
+  QMessageBox box;
+  box.setStandardButtons(QMessageBox::Cancel | QMessageBox::Ok);
+  EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), "取消");
+  QFileDialog panel;
+  panel.setOption(QFileDialog::DontUseNativeDialog);
+  QStringList labels;
+  for (QLabel* label : panel.findChildren<QLabel*>()) labels.append(label->text());
+  EXPECT_FALSE(labels.contains(QStringLiteral("Look in:"))) << labels.join(" | ").toStdString();
+  QApplication::removeTranslator(translator);
+  delete translator;
 }
 
 }  // namespace
