@@ -19,6 +19,7 @@
 #include "TempDir.h"
 #include "WindowHarness.h"
 #include "WindowItems.h"
+#include "WindowScreenshot.h"
 
 using namespace Quillmere;
 using namespace ViewsTesting;
@@ -84,6 +85,8 @@ TEST(PlainTextWindow, MarkupInNamesShowsAsWrittenInEveryPlace) {
   settings.targets = {TargetItem{backup.string()}};
   settings.project = hostileFolder;
   harness.model->setSettings(settings);
+  // The live line shows the file a running job works on.
+  harness.model->setBusy(true);
   harness.model->setCurrentFile(qtPath(source / "DCIM" / hostileFile));
   harness.model->setMessage(QString::fromStdString("扫描失败：" + hostileFile + "：Permission denied"));
   auto job = ModelTesting::sampleJob("H-1", QueueJob::Status::failed);
@@ -103,6 +106,12 @@ TEST(PlainTextWindow, MarkupInNamesShowsAsWrittenInEveryPlace) {
   // The card's name, the header's title, the file row, the live line, the banner.
   EXPECT_TRUE(seen.count(QString::fromStdString(hostileFolder))) << "no source name shown";
   EXPECT_TRUE(seen.count(QString::fromStdString(hostileFile))) << "no file row shown";
+  EXPECT_TRUE(seen.count(qtPath(source / "DCIM" / hostileFile))) << "no live line shown";
+  for (const char* appearance : {"dark", "light"}) {
+    harness.presenters->theme().setAppearance(QString::fromLatin1(appearance));
+    settle(harness.window);
+    saveScreenshot(harness.window, QStringLiteral("plain-names-ingest-%1").arg(QString::fromLatin1(appearance)));
+  }
 
   for (Page page : {Page::Queue, Page::History}) {
     std::set<QString> onPage;
@@ -112,9 +121,11 @@ TEST(PlainTextWindow, MarkupInNamesShowsAsWrittenInEveryPlace) {
     settle(harness.window);
     ASSERT_EVENTUALLY(!markedTexts(harness.window->contentItem()).empty());
     expectPlain(harness.window->contentItem(), "page " + std::to_string(int(page)), onPage);
+    saveScreenshot(harness.window, QStringLiteral("plain-names-page%1").arg(int(page)));
     seen.insert(onPage.begin(), onPage.end());
   }
   EXPECT_GE(seen.size(), 4u);
+  harness.model->setBusy(false);
 
   // A plain row is one line: the file name's text is no taller than a plain name's.
   harness.model->setPage(Page::Ingest);
