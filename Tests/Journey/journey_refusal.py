@@ -10,10 +10,8 @@ failure status once the user closes it.
 import os
 import sys
 
-import pyatspi
-
-from journeylib import (BUTTON_ROLES, STARTUP_TIMEOUT, STEP_TIMEOUT, JourneyFailure, log, press, run_journey,
-                        running_application, showing_names, wait_for, walk)
+from journeylib import (BUTTON_ROLES, STARTUP_TIMEOUT, STEP_TIMEOUT, JourneyFailure, find_window, log, press,
+                        run_journey, running_application, showing_names, wait_for, walk)
 
 SCRATCH = os.environ["JOURNEY_SCRATCH"]
 
@@ -22,17 +20,6 @@ TITLE = "Fennoway 无法启动"
 REASON_START = "无法锁定设置目录："
 # Qt's own button, from Qt's Chinese catalogue.
 CLOSE = "关闭"
-
-
-def refusal_window(pid):
-    desktop = pyatspi.Registry.getDesktop(0)
-    for app in desktop:
-        if app is None or app.get_process_id() != pid:
-            continue
-        for window in app:
-            if window is not None and window.name == TITLE:
-                return window
-    return None
 
 
 def journey(screens):
@@ -44,7 +31,7 @@ def journey(screens):
             if application.poll() is not None:
                 raise JourneyFailure(f"the application ended with status {application.returncode} "
                                      "without a window")
-            return refusal_window(application.pid)
+            return find_window(application.pid, TITLE, roles=None)
 
         window = wait_for(f"the window '{TITLE}'", shown, STARTUP_TIMEOUT)
         reasons = [name for name in showing_names(window) if name.startswith(REASON_START)]
