@@ -41,7 +41,7 @@ AbstractButton {
     Accessible.name: text
     Accessible.onPressAction: if (picker.enabled) picker.clicked()
 
-    Menu {
+    FittedMenu {
         id: menu
         objectName: "folderLayoutMenu"
         y: picker.height

@@ -18,21 +18,11 @@ ThemedWindow {
         delegate: MenuBarItem { Accessible.name: text }
         Instantiator {
             model: Shell.menus
-            delegate: Menu {
+            // As wide as its widest command with its shortcut.
+            delegate: FittedMenu {
                 id: menu
                 required property var modelData
                 title: modelData.title
-                // As wide as its widest command with its shortcut.
-                width: {
-                    let widest = 0
-                    let padding = 0
-                    for (let i = 0; i < count; ++i) {
-                        const item = itemAt(i)
-                        widest = Math.max(widest, item.contentItem.implicitWidth)
-                        padding = Math.max(padding, item.leftPadding + item.rightPadding)
-                    }
-                    return Math.max(implicitWidth, widest + padding)
-                }
                 Instantiator {
                     model: menu.modelData.items
                     delegate: ShellMenuItem {}

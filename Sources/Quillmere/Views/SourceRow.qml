@@ -167,7 +167,7 @@ RowLayout {
         Accessible.description: row.card ? row.card.tooltip : ""
         Accessible.onPressAction: if (cardButton.enabled) cardButton.clicked()
 
-        Menu {
+        FittedMenu {
             id: contextMenu
             background: Rectangle {
                 implicitWidth: 200
