@@ -22,6 +22,8 @@ packages=(
   qml6-module-qtquick-shapes qml6-module-qtqml-models qml6-module-qtqml-workerscript
   qml6-module-qtquick-dialogs qml6-module-qttest qt6-image-formats-plugins
   fonts-material-design-icons-iconfont
+  # Qt's own dialogs and message boxes in Chinese (qt_zh_CN)
+  qt6-translations-l10n
   # card-mount watcher: the journal
   libsystemd-dev
   # tests

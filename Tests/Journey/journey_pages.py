@@ -3,8 +3,9 @@
 
 run-journey.sh starts Xvfb, the private D-Bus session and the accessibility bus, then this
 driver. It starts the application, finds its window in the accessibility tree, walks the
-sidebar's pages by pressing their rows, reads each page's texts back from the tree, keeps a
-screenshot of every step and quits through the File menu, expecting a clean exit.
+sidebar's pages by pressing their rows, reads each page's texts back from the tree, opens the
+guide with its shortcut typed on the keyboard, keeps a screenshot of every step and quits
+through the File menu, expecting a clean exit.
 """
 
 import sys
@@ -43,6 +44,38 @@ def walk_pages(window, screens):
         screens.take(shot)
 
 
+# The guide's shortcut (Views/ShellCommands.cpp) and a text only the guide page shows.
+GUIDE_MODIFIERS = (1 << 0) | (1 << 2)  # X11's Shift and Control masks
+GUIDE_KEYSYM = 0x2F  # slash
+GUIDE_TEXT = "从第一张卡开始。"
+# The header's caption (Views/ViewTexts.h): a click there gives the window the keyboard.
+CAPTION = "CAMERA MEDIA INGEST · LINUX"
+
+
+def guide_by_keyboard(window, screens):
+    """Ctrl+Shift+/ as the X server delivers it: the key press X11 also reports as Ctrl+?."""
+    # Without a window manager the window takes the keyboard when it is clicked.
+    caption = wait_for(f"the caption '{CAPTION}'", lambda: find_showing(window, CAPTION), STEP_TIMEOUT)
+    click(caption)
+
+    def typed_and_shown():
+        # The click reaches the window a moment later than the bus says; typing the shortcut
+        # again until the guide shows changes nothing else.
+        pyatspi.Registry.generateKeyboardEvent(GUIDE_MODIFIERS, None, pyatspi.KEY_LOCKMODIFIERS)
+        try:
+            pyatspi.Registry.generateKeyboardEvent(GUIDE_KEYSYM, None, pyatspi.KEY_SYM)
+        finally:
+            pyatspi.Registry.generateKeyboardEvent(GUIDE_MODIFIERS, None, pyatspi.KEY_UNLOCKMODIFIERS)
+        try:
+            return wait_for("the guide page", lambda: GUIDE_TEXT in showing_names(window), 1.0)
+        except JourneyFailure:
+            return False
+
+    wait_for("the guide page after Ctrl+Shift+/", typed_and_shown, STEP_TIMEOUT)
+    log("Ctrl+Shift+/ opened the guide")
+    screens.take("guide-by-keyboard")
+
+
 def quit_through_menu(window, application, screens):
     menu = wait_for("the menu '文件'", lambda: find_showing(window, "文件"), STEP_TIMEOUT)
     click(menu)
@@ -59,6 +92,7 @@ def journey(screens):
         window = wait_for_window(application)
         screens.take("start")
         walk_pages(window, screens)
+        guide_by_keyboard(window, screens)
         quit_through_menu(window, application, screens)
 
 

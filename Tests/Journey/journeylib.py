@@ -93,13 +93,14 @@ def showing_names(root):
     return {node.name for node in walk(root) if node.name}
 
 
-def find_window(pid):
+def find_window(pid, title=WINDOW_TITLE, roles=(pyatspi.ROLE_FRAME,)):
+    """The top-level window of the process with this title (and one of these roles, if given)."""
     desktop = pyatspi.Registry.getDesktop(0)
     for app in desktop:
         if app is None or app.get_process_id() != pid:
             continue
         for window in app:
-            if window is not None and window.name == WINDOW_TITLE and window.getRole() == pyatspi.ROLE_FRAME:
+            if window is not None and window.name == title and (roles is None or window.getRole() in roles):
                 return window
     return None
 

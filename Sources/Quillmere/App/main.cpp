@@ -19,8 +19,10 @@
 #include "Platform/FileManagerReveal.h"
 #include "Platform/InstanceChannel.h"
 #include "Platform/LinuxServices.h"
+#include "Platform/PlatformTexts.h"
 #include "Platform/PortalAppearance.h"
 #include "Platform/QtAlerts.h"
+#include "Platform/QtTranslations.h"
 #include "Platform/StateFolderLock.h"
 #include "Platform/XdgAutostartLoginItem.h"
 #include "Runner/JobRunner.h"
@@ -41,6 +43,7 @@ int main(int argc, char** argv) {
   QApplication::setFont(QFont(Theme::uiFont()));
   // Closing the window leaves the application (and a running job) going.
   QApplication::setQuitOnLastWindowClosed(false);
+  installQtTranslations();
 
   ModelServices services = linuxModelServices();
 
@@ -51,7 +54,10 @@ int main(int argc, char** argv) {
     auto acquired = StateFolderLock::acquire(*folder);
     if (auto* refusal = std::get_if<std::string>(&acquired)) {
       if (InstanceChannel::handOff(*folder)) return 0;
+      // Started from the menu or by the card watcher there is no terminal to read: the
+      // reason is shown in a window too.
       std::fprintf(stderr, "%s\n", refusal->c_str());
+      QtAlerts::showStartRefusal(QString::fromStdString(*refusal));
       return 1;
     }
     lock = std::move(std::get<std::unique_ptr<StateFolderLock>>(acquired));
@@ -59,6 +65,12 @@ int main(int argc, char** argv) {
   }
 
   StorrowModel model(services, std::nullopt, true);
+  // Without its channel the window still works; a second start then cannot raise it.
+  if (channel && !channel->listening()) {
+    QString failure = QString::fromUtf8(PlatformTexts::channelFailed) + channel->errorString();
+    std::fprintf(stderr, "%s\n", failure.toLocal8Bit().constData());
+    model.setMessage(failure);
+  }
   XdgAutostartLoginItem loginItem = XdgAutostartLoginItem::forCurrentUser();
 
   // Destroyed before the model: cancels a running job and joins its worker.

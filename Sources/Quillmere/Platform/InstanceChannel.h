@@ -1,13 +1,16 @@
-// The hand-off between a second start and the running application: a local socket beside
-// the state-folder lock. The running one listens; a second start sends "show" and exits.
-// Main thread.
+// The hand-off between a second start and the running application: a local socket named
+// after the state folder. The running one listens; a second start sends "show" and exits.
+// The socket lives in the user's runtime folder (private to the user, and short, so the
+// address fits a socket's 108 bytes whatever the state folder's length); where that path
+// would still be too long, or there is no runtime folder, it is an abstract socket of the
+// same name. Main thread.
 #pragma once
 
 #include <QLocalServer>
 #include <QObject>
+#include <QString>
 
 #include <filesystem>
-#include <memory>
 
 namespace Quillmere {
 
@@ -15,13 +18,21 @@ class InstanceChannel : public QObject {
   Q_OBJECT
 
  public:
-  static constexpr const char* fileName = ".pellamore.socket";
-  static std::filesystem::path socketPath(const std::filesystem::path& stateFolder);
+  struct Address {
+    // A socket file's path, or the abstract socket's name.
+    QString name;
+    bool abstract = false;
+  };
+  // The channel's address for a state folder, beside the given runtime folder (empty: none).
+  static Address address(const std::filesystem::path& stateFolder, const QString& runtimeFolder);
+  // The same in this user's runtime folder.
+  static Address address(const std::filesystem::path& stateFolder);
 
   // Asks the running application to show its window; true when it answered.
   static bool handOff(const std::filesystem::path& stateFolder, int timeoutMs = 3000);
 
-  // Listens beside the lock (the caller holds it, so a socket file left there is stale).
+  // Listens for the state folder (the caller holds its lock, so a socket file left at the
+  // address is stale).
   explicit InstanceChannel(const std::filesystem::path& stateFolder, QObject* parent = nullptr);
   bool listening() const { return server_.isListening(); }
   QString errorString() const { return server_.errorString(); }

@@ -7,6 +7,10 @@ namespace Quillmere::PlatformTexts {
 inline constexpr const char* alreadyRunning = "Fennoway 已在运行，同一设置目录只能由一个窗口使用：";
 // The lock file could not be made: lockFailed + "path：error".
 inline constexpr const char* lockFailed = "无法锁定设置目录：";
+// The title of the window that says why the application cannot start.
+inline constexpr const char* startRefusedTitle = "Fennoway 无法启动";
+// The running copy cannot be reached by a second start: channelFailed + the socket's error.
+inline constexpr const char* channelFailed = "无法建立单实例通道，再次启动将不能唤起此窗口：";
 
 // Why an eject failed (after the model's "推出失败："): noSystemBus / udisksNotRunning + the
 // bus's own text; unknownToUdisks + the mount point.

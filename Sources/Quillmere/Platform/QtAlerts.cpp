@@ -19,6 +19,22 @@ QAbstractButton* QtAlerts::prepareQuitQuestion(QMessageBox& box) {
   return stop;
 }
 
+void QtAlerts::prepareStartRefusal(QMessageBox& box, const QString& reason) {
+  box.setIcon(QMessageBox::Critical);
+  box.setWindowTitle(QString::fromUtf8(PlatformTexts::startRefusedTitle));
+  // The reason holds a path, which may hold anything: it is the box's text, shown as plain
+  // text (the informative text would take markup).
+  box.setTextFormat(Qt::PlainText);
+  box.setText(reason);
+  box.setStandardButtons(QMessageBox::Close);
+}
+
+void QtAlerts::showStartRefusal(const QString& reason) {
+  QMessageBox box;
+  prepareStartRefusal(box, reason);
+  box.exec();
+}
+
 bool QtAlerts::confirmStopAndQuit() {
   QMessageBox box;
   QAbstractButton* stop = prepareQuitQuestion(box);

@@ -3,6 +3,7 @@
 #pragma once
 
 class QMessageBox;
+class QString;
 class QAbstractButton;
 
 namespace Quillmere {
@@ -13,6 +14,11 @@ class QtAlerts {
   static bool confirmStopAndQuit();
   // The question set up but not shown; its stop button (tests answer it).
   static QAbstractButton* prepareQuitQuestion(QMessageBox& box);
+
+  // Why the application cannot start (its state folder cannot be locked), shown until the
+  // user dismisses it.
+  static void showStartRefusal(const QString& reason);
+  static void prepareStartRefusal(QMessageBox& box, const QString& reason);
 };
 
 }  // namespace Quillmere

@@ -16,7 +16,7 @@ Flickable {
         id: chips
         spacing: 6
         Repeater {
-            model: Workbench.chips
+            model: StableRows { rows: Workbench.chips }
             AbstractButton {
                 id: chip
                 required property var modelData
@@ -31,6 +31,7 @@ Flickable {
                 contentItem: RowLayout {
                     spacing: 5
                     Text {
+                        textFormat: Text.PlainText
                         Layout.alignment: Qt.AlignBaseline
                         text: chip.text
                         font.pixelSize: 10
@@ -38,6 +39,7 @@ Flickable {
                         color: chip.modelData.selected ? Theme.accent : Theme.muted
                     }
                     Text {
+                        textFormat: Text.PlainText
                         Layout.alignment: Qt.AlignBaseline
                         visible: text.length > 0
                         text: chip.modelData.countText

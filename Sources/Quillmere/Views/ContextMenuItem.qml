@@ -7,6 +7,7 @@ import Quillmere.Views
 MenuItem {
     id: item
     contentItem: Text {
+        textFormat: Text.PlainText
         text: item.text
         font: item.font
         verticalAlignment: Text.AlignVCenter

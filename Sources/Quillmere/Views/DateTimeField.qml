@@ -111,6 +111,7 @@ TextField {
                     implicitHeight: 26
                     opacity: month === grid.month ? 1 : 0.4
                     contentItem: Text {
+                        textFormat: Text.PlainText
                         text: dayCell.day
                         font.pixelSize: 11
                         color: dayCell.chosen ? Theme.onAccent : Theme.text

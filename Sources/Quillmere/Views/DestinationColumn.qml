@@ -158,12 +158,14 @@ Item {
                             color: Theme.accent
                         }
                         Text {
+                            textFormat: Text.PlainText
                             text: emptyTarget.text
                             font.pixelSize: 13
                             font.weight: Font.Medium
                             color: Theme.text
                         }
                         Text {
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
                             text: column.texts["emptyTargetText"]
                             font.pixelSize: 10
@@ -172,6 +174,7 @@ Item {
                             wrapMode: Text.Wrap
                         }
                         Text {
+                            textFormat: Text.PlainText
                             text: column.texts["emptyTargetAction"]
                             font.pixelSize: 11
                             font.weight: Font.Medium
@@ -259,7 +262,7 @@ Item {
                     Layout.fillWidth: true
                     spacing: 14
                     Repeater {
-                        model: Workbench.toggles
+                        model: StableRows { rows: Workbench.toggles }
                         ColumnLayout {
                             id: option
                             required property var modelData

@@ -3,6 +3,7 @@ import Quillmere.Views
 
 // A small monospaced caption over a group.
 Text {
+    textFormat: Text.PlainText
     font.family: "Noto Sans Mono CJK SC"
     font.pixelSize: 10
     font.weight: Font.DemiBold

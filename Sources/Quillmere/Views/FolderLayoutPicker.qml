@@ -22,6 +22,7 @@ AbstractButton {
             color: Theme.accent
         }
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: picker.text
             font: picker.font
@@ -29,6 +30,7 @@ AbstractButton {
             elide: Text.ElideRight
         }
         Text {
+            textFormat: Text.PlainText
             text: "\u25BE"
             font.pixelSize: 10
             color: Theme.muted
@@ -39,7 +41,7 @@ AbstractButton {
     Accessible.name: text
     Accessible.onPressAction: if (picker.enabled) picker.clicked()
 
-    Menu {
+    FittedMenu {
         id: menu
         objectName: "folderLayoutMenu"
         y: picker.height

@@ -4,6 +4,7 @@ import Quillmere.Views
 
 // A text with a tooltip of its own while the pointer is over it.
 Text {
+    textFormat: Text.PlainText
     id: label
     property string hint
     readonly property bool pointed: hover.hovered

@@ -80,7 +80,7 @@ Panel {
                 text: row.texts["exportMenu"]
                 font.pixelSize: 11
                 onClicked: exportMenu.popup(exportButton, 0, exportButton.height)
-                Menu {
+                FittedMenu {
                     id: exportMenu
                     objectName: "exportMenu"
                     Repeater {

@@ -25,6 +25,7 @@ AbstractButton {
             color: control.plain ? Theme.accent : Theme.text
         }
         Text {
+            textFormat: Text.PlainText
             text: control.text
             font.pixelSize: control.pixelSize
             font.weight: control.plain ? Font.Normal : Font.Medium

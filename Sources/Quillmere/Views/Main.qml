@@ -3,7 +3,7 @@ import QtQuick.Controls
 import Quillmere.Views
 
 // The one window.
-ApplicationWindow {
+ThemedWindow {
     id: window
     objectName: "workspace"
     title: Shell.texts["windowTitle"]
@@ -11,28 +11,6 @@ ApplicationWindow {
     height: 900
     minimumWidth: 1180
     minimumHeight: 760
-    color: Theme.background
-    font.family: Theme.uiFont
-    font.pixelSize: 13
-    // The controls take the theme's roles (the widgets get the same palette from C++).
-    palette.window: Theme.background
-    palette.windowText: Theme.text
-    palette.base: Theme.panel
-    palette.alternateBase: Theme.raised
-    palette.text: Theme.text
-    palette.button: Theme.raised
-    palette.buttonText: Theme.text
-    palette.highlight: Theme.accent
-    palette.highlightedText: Theme.onAccent
-    palette.placeholderText: Theme.muted
-    palette.toolTipBase: Theme.panel
-    palette.toolTipText: Theme.text
-    palette.light: Theme.panel
-    palette.midlight: Theme.raised
-    palette.mid: Theme.line
-    palette.dark: Theme.line
-    palette.shadow: Theme.line
-
     menuBar: MenuBar {
         id: menuBar
         // The menu titles reach the screen reader with their names (the bare control has no
@@ -40,21 +18,11 @@ ApplicationWindow {
         delegate: MenuBarItem { Accessible.name: text }
         Instantiator {
             model: Shell.menus
-            delegate: Menu {
+            // As wide as its widest command with its shortcut.
+            delegate: FittedMenu {
                 id: menu
                 required property var modelData
                 title: modelData.title
-                // As wide as its widest command with its shortcut.
-                width: {
-                    let widest = 0
-                    let padding = 0
-                    for (let i = 0; i < count; ++i) {
-                        const item = itemAt(i)
-                        widest = Math.max(widest, item.contentItem.implicitWidth)
-                        padding = Math.max(padding, item.leftPadding + item.rightPadding)
-                    }
-                    return Math.max(implicitWidth, widest + padding)
-                }
                 Instantiator {
                     model: menu.modelData.items
                     delegate: ShellMenuItem {}
@@ -73,7 +41,7 @@ ApplicationWindow {
         model: Shell.commands
         delegate: Shortcut {
             required property var modelData
-            sequences: modelData.shortcuts
+            sequence: modelData.shortcutLabel
             context: Qt.WindowShortcut
             onActivated: Shell.perform(modelData.id)
         }
@@ -81,6 +49,9 @@ ApplicationWindow {
 
     WorkspaceView {
         anchors.fill: parent
+        // Tooltips show paths and names from outside: the window's one shared tooltip draws
+        // them as plain text.
+        Component.onCompleted: ToolTip.toolTip.contentItem.textFormat = Text.PlainText
     }
 
     PreviewWindow {

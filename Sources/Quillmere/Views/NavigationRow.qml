@@ -26,6 +26,7 @@ AbstractButton {
             color: row.current ? Theme.accent : Theme.muted
         }
         Text {
+            textFormat: Text.PlainText
             text: row.text
             font.pixelSize: 12
             font.weight: row.current ? Font.DemiBold : Font.Normal
@@ -33,6 +34,7 @@ AbstractButton {
         }
         Item { Layout.fillWidth: true }
         Text {
+            textFormat: Text.PlainText
             text: row.shortcut
             font.pixelSize: 9
             color: Theme.muted

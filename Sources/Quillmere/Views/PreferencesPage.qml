@@ -33,23 +33,14 @@ PageScroll {
             width: parent.width
             spacing: 14
             SymbolLabel { symbol: "circle.lefthalf.filled"; title: page.texts["appearanceLabel"] }
-            RowLayout {
-                id: appearancePicker
+            SegmentedControl {
+                objectName: "appearancePicker"
+                Layout.fillWidth: true
                 Layout.maximumWidth: 420
-                spacing: 0
-                Accessible.role: Accessible.PageTabList
-                Accessible.name: page.texts["appearancePicker"]
-                Repeater {
-                    model: Theme.appearances
-                    ActionButton {
-                        required property var modelData
-                        Layout.fillWidth: true
-                        text: modelData.label
-                        checkable: true
-                        checked: Theme.appearanceChoice === modelData.value
-                        onClicked: Theme.appearance = modelData.value
-                    }
-                }
+                title: page.texts["appearancePicker"]
+                model: Theme.appearances
+                current: Theme.appearanceChoice
+                onChosen: value => Theme.appearance = value
             }
             SelectableText {
                 Layout.fillWidth: true

@@ -5,8 +5,8 @@ import Quillmere.Views
 
 // The quick-look window: one file at a time, replaced by each file shown; a picture scaled to
 // the window, or the file's media information and a button that opens it with the default
-// application. Closing it forgets the file.
-Window {
+// application. Closing it (Esc or Ctrl+W too) forgets the file.
+ThemedWindow {
     id: previewWindow
     objectName: "previewWindow"
     readonly property string fileName: Preview.path.substring(Preview.path.lastIndexOf("/") + 1)
@@ -14,10 +14,15 @@ Window {
     height: 560
     minimumWidth: 360
     minimumHeight: 280
-    color: Theme.background
     title: Workbench.texts["previewTitle"] + " · " + fileName
     visible: Preview.state !== Preview.Empty
     onClosing: Preview.clear()
+
+    Shortcut {
+        sequences: ["Esc", "Ctrl+W"]
+        context: Qt.WindowShortcut
+        onActivated: previewWindow.close()
+    }
 
     // Each newly shown file brings the window to the front.
     onFileNameChanged: {

@@ -13,6 +13,7 @@ AbstractButton {
     rightPadding: 16
     scale: down ? 0.99 : 1
     contentItem: Text {
+        textFormat: Text.PlainText
         text: control.text
         font.pixelSize: 14
         font.weight: Font.DemiBold

@@ -34,6 +34,7 @@ Item {
                         color: runButton.enabled ? Theme.text : Theme.muted
                     }
                     Text {
+                        textFormat: Text.PlainText
                         text: runButton.text
                         font: runButton.font
                         color: runButton.enabled ? Theme.text : Theme.muted

@@ -75,6 +75,7 @@ Panel {
                         color: deleteButton.enabled ? Theme.text : Theme.muted
                     }
                     Text {
+                        textFormat: Text.PlainText
                         text: deleteButton.text
                         font: deleteButton.font
                         color: deleteButton.enabled ? Theme.text : Theme.muted
@@ -95,7 +96,9 @@ Panel {
             }
         }
 
+        // The labels share the row's width: a long one is elided, never wider than the row.
         RowLayout {
+            Layout.fillWidth: true
             spacing: 14
             Repeater {
                 model: [[row.texts["chipProject"], row.model.project], [row.texts["chipCamera"], row.model.camera],
@@ -103,11 +106,20 @@ Panel {
                 RowLayout {
                     id: chip
                     required property var modelData
+                    Layout.fillWidth: true
+                    Layout.maximumWidth: implicitWidth
                     spacing: 5
                     StaticText { text: chip.modelData[0]; font.pixelSize: 10; color: Theme.muted }
-                    StaticText { text: chip.modelData[1]; font.pixelSize: 10 }
+                    StaticText {
+                        Layout.fillWidth: true
+                        Layout.minimumWidth: Math.min(implicitWidth, 60)
+                        text: chip.modelData[1]
+                        font.pixelSize: 10
+                        elide: Text.ElideRight
+                    }
                 }
             }
+            Item { Layout.fillWidth: true }
         }
 
         SelectableText {

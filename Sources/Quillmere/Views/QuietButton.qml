@@ -9,6 +9,7 @@ AbstractButton {
     hoverEnabled: true
     padding: 2
     contentItem: Text {
+        textFormat: Text.PlainText
         text: control.text
         font.pixelSize: control.pixelSize
         font.underline: control.hovered

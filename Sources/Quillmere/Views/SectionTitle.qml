@@ -9,6 +9,7 @@ RowLayout {
     property string title
     spacing: 9
     Text {
+        textFormat: Text.PlainText
         text: root.number
         font.family: "Noto Sans Mono CJK SC"
         font.pixelSize: 11
@@ -18,6 +19,7 @@ RowLayout {
         Accessible.name: text
     }
     Text {
+        textFormat: Text.PlainText
         text: root.title
         font.pixelSize: 14
         font.weight: Font.DemiBold

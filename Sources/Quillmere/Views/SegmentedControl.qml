@@ -27,7 +27,7 @@ RowLayout {
 
     Repeater {
         id: segments
-        model: control.model
+        model: StableRows { rows: control.model }
         onItemAdded: (index, item) => {
             group.addButton(item)
             control.sync()
@@ -41,6 +41,7 @@ RowLayout {
             checkable: true
             padding: 6
             contentItem: Text {
+                textFormat: Text.PlainText
                 text: segment.text
                 font.pixelSize: 12
                 font.weight: segment.checked ? Font.DemiBold : Font.Normal

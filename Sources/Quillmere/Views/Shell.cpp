@@ -19,14 +19,10 @@ namespace {
 QString text(const char* value) { return QString::fromUtf8(value); }
 
 QVariantMap commandEntry(const ShellCommand& command) {
-  QStringList shortcuts;
-  for (const char* shortcut : command.shortcuts)
-    if (*shortcut) shortcuts.append(QString::fromLatin1(shortcut));
   return {{"id", QString::fromLatin1(command.id)},
           {"menu", text(command.menu)},
           {"title", text(command.title)},
-          {"shortcuts", shortcuts},
-          {"shortcutLabel", shortcuts.isEmpty() ? QString() : shortcuts.first()}};
+          {"shortcutLabel", QString::fromLatin1(command.shortcut)}};
 }
 
 }  // namespace
@@ -75,7 +71,7 @@ QVariantList Shell::menus() const {
 QVariantList Shell::commands() const {
   QVariantList list;
   for (const ShellCommand& command : shellCommands())
-    if (command.shortcuts[0][0]) list.append(commandEntry(command));
+    if (*command.shortcut) list.append(commandEntry(command));
   return list;
 }
 

@@ -13,18 +13,18 @@ const std::array<const char*, 3>& shellMenus() {
 
 const std::array<ShellCommand, 12>& shellCommands() {
   static const std::array<ShellCommand, 12> commands{{
-      {"addSource", T::menuFile, T::commandAddSource, {"Ctrl+O", ""}, ShellAction::chooseSource},
-      {"addTarget", T::menuFile, T::commandAddTarget, {"Ctrl+Shift+O", ""}, ShellAction::chooseDestination},
-      {"preferences", T::menuFile, T::commandPreferences, {"Ctrl+,", ""}, WorkspacePage::Settings},
-      {"releaseNotes", T::menuFile, T::commandReleaseNotes, {"", ""}, WorkspacePage::Updates},
-      {"quit", T::menuFile, T::commandQuit, {"Ctrl+Q", ""}, ShellAction::quit},
-      {"refresh", T::menuView, T::commandRefresh, {"Ctrl+R", ""}, ShellAction::refreshVolumes},
-      {"history", T::menuView, T::commandHistory, {"Ctrl+2", ""}, WorkspacePage::History},
-      {"ingest", T::menuView, T::commandIngest, {"Ctrl+1", ""}, WorkspacePage::Ingest},
-      {"queue", T::menuView, T::commandQueue, {"Ctrl+3", ""}, WorkspacePage::Queue},
-      {"workflow", T::menuView, T::commandWorkflow, {"Ctrl+4", ""}, WorkspacePage::Workflow},
-      {"guide", T::menuHelp, T::commandGuide, {"Ctrl+Shift+/", "Ctrl+?"}, WorkspacePage::Help},
-      {"features", T::menuHelp, T::commandFeatures, {"", ""}, WorkspacePage::Updates},
+      {"addSource", T::menuFile, T::commandAddSource, "Ctrl+O", ShellAction::chooseSource},
+      {"addTarget", T::menuFile, T::commandAddTarget, "Ctrl+Shift+O", ShellAction::chooseDestination},
+      {"preferences", T::menuFile, T::commandPreferences, "Ctrl+,", WorkspacePage::Settings},
+      {"releaseNotes", T::menuFile, T::commandReleaseNotes, "", WorkspacePage::Updates},
+      {"quit", T::menuFile, T::commandQuit, "Ctrl+Q", ShellAction::quit},
+      {"refresh", T::menuView, T::commandRefresh, "Ctrl+R", ShellAction::refreshVolumes},
+      {"history", T::menuView, T::commandHistory, "Ctrl+2", WorkspacePage::History},
+      {"ingest", T::menuView, T::commandIngest, "Ctrl+1", WorkspacePage::Ingest},
+      {"queue", T::menuView, T::commandQueue, "Ctrl+3", WorkspacePage::Queue},
+      {"workflow", T::menuView, T::commandWorkflow, "Ctrl+4", WorkspacePage::Workflow},
+      {"guide", T::menuHelp, T::commandGuide, "Ctrl+Shift+/", WorkspacePage::Help},
+      {"features", T::menuHelp, T::commandFeatures, "", WorkspacePage::Updates},
   }};
   return commands;
 }

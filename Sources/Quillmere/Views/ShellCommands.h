@@ -18,8 +18,10 @@ struct ShellCommand {
   const char* id;
   const char* menu;
   const char* title;
-  // Key sequences in Qt's portable form; the first is the one the menu shows. Empty: none.
-  std::array<const char*, 2> shortcuts;
+  // The key sequence in Qt's portable form, shown by the menu; empty: none. One sequence
+  // only: two that match one key press (X11 reports Ctrl+Shift+/ as Ctrl+? too) make Qt
+  // call the shortcut ambiguous and fire neither.
+  const char* shortcut;
   std::variant<WorkspacePage, ShellAction> target;
 };
 

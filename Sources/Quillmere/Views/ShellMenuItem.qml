@@ -12,12 +12,14 @@ MenuItem {
     contentItem: RowLayout {
         spacing: 24
         Text {
+            textFormat: Text.PlainText
             text: item.text
             font: item.font
             color: item.highlighted ? Theme.onAccent : Theme.text
         }
         Item { Layout.fillWidth: true }
         Text {
+            textFormat: Text.PlainText
             text: item.modelData.shortcutLabel
             font: item.font
             color: item.highlighted ? Theme.onAccent : Theme.muted

@@ -73,6 +73,7 @@ ColumnLayout {
                         font.pixelSize: 26
                     }
                     Text {
+                        textFormat: Text.PlainText
                         Layout.alignment: Qt.AlignHCenter
                         text: addTile.text
                         font.pixelSize: 12
@@ -80,6 +81,7 @@ ColumnLayout {
                         color: Theme.muted
                     }
                     Text {
+                        textFormat: Text.PlainText
                         Layout.alignment: Qt.AlignHCenter
                         text: Workbench.texts["addTileNote"]
                         font.pixelSize: 10
@@ -142,6 +144,7 @@ ColumnLayout {
                     color: Theme.accent
                 }
                 Text {
+                    textFormat: Text.PlainText
                     text: batchButton.text
                     font.pixelSize: 11
                     font.weight: Font.Medium

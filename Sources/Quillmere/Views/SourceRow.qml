@@ -88,6 +88,7 @@ RowLayout {
                 Layout.alignment: Qt.AlignTop
                 spacing: 6
                 Text {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: cardButton.text
                     font.pixelSize: 12
@@ -97,6 +98,7 @@ RowLayout {
                     maximumLineCount: 1
                 }
                 Text {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: row.card ? row.card.subtitle : ""
                     font.pixelSize: 9
@@ -143,6 +145,7 @@ RowLayout {
                     onPointedChanged: cardButton.hintsHovered += pointed ? 1 : -1
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "currentMarker"
                     visible: cardButton.current
                     text: Workbench.texts["currentSource"]
@@ -164,7 +167,7 @@ RowLayout {
         Accessible.description: row.card ? row.card.tooltip : ""
         Accessible.onPressAction: if (cardButton.enabled) cardButton.clicked()
 
-        Menu {
+        FittedMenu {
             id: contextMenu
             background: Rectangle {
                 implicitWidth: 200

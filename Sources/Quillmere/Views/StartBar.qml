@@ -48,6 +48,7 @@ Rectangle {
                     color: Theme.onAccent
                 }
                 Text {
+                    textFormat: Text.PlainText
                     text: start.text
                     font.pixelSize: 14
                     font.weight: Font.DemiBold

@@ -3,6 +3,7 @@ import Quillmere.Views
 
 // One symbol of the icon font, by its system symbol name.
 Text {
+    textFormat: Text.PlainText
     property string symbol
     text: Symbols.glyph(symbol)
     font.family: Theme.symbolFont

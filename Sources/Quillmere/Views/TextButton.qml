@@ -10,6 +10,7 @@ AbstractButton {
     hoverEnabled: true
     padding: 2
     contentItem: Text {
+        textFormat: Text.PlainText
         text: control.text
         font.pixelSize: control.pixelSize
         font.weight: Font.Medium

@@ -62,6 +62,7 @@ Rectangle {
                 visible: block.status.showJobControls
                 spacing: 8
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "transferSpeed"
                     text: block.status.speedText
                     font.family: "Noto Sans Mono CJK SC"

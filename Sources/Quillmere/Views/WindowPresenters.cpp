@@ -4,6 +4,7 @@
 
 #include "Model/StorrowModel.h"
 #include "Runner/JobRunner.h"
+#include "Views/EnabledStateAccessible.h"
 #include "Views/Guide.h"
 #include "Views/PageSingletons.h"
 #include "Views/Preferences.h"
@@ -25,6 +26,7 @@ void applyPalette(const Theme& theme) {
 
 WindowPresenters::WindowPresenters(ViewServices services) : services_(std::move(services)) {
   Q_ASSERT(!live);
+  installEnabledStateAccessibility();
   theme_ = std::make_unique<Theme>(*services_.defaults);
   shell_ = std::make_unique<Shell>(*services_.model, Shell::Hooks{services_.reveal, services_.quit});
   preferences_ = std::make_unique<Preferences>(*services_.defaults, *services_.sounds, *services_.loginItem);

@@ -138,6 +138,7 @@ PageScroll {
                                 spacing: 6
                                 SymbolText { symbol: "square.stack"; font.pixelSize: 13; color: Theme.text }
                                 Text {
+                                    textFormat: Text.PlainText
                                     text: loadButton.text
                                     font.pixelSize: 11
                                     font.weight: Font.Medium
@@ -363,7 +364,7 @@ PageScroll {
                         columns: 2
                         rowSpacing: 12
                         Repeater {
-                            model: WorkflowView.categoryBoxes
+                            model: StableRows { rows: WorkflowView.categoryBoxes }
                             SettingCheckBox {
                                 required property var modelData
                                 objectName: "category-" + modelData.name
@@ -423,7 +424,7 @@ PageScroll {
                         contentItem: RowLayout {
                             spacing: 6
                             SymbolText { symbol: "line.3.horizontal.decrease.circle"; font.pixelSize: 15; color: Theme.text }
-                            Text { text: applyButton.text; font: applyButton.font; color: Theme.text }
+                            Text { textFormat: Text.PlainText; text: applyButton.text; font: applyButton.font; color: Theme.text }
                         }
                         onClicked: WorkflowView.applyFilters()
                     }

@@ -1,12 +1,21 @@
 // The window's small Linux services: the single-instance hand-off socket, the file
-// manager's URIs, the portal's colour-scheme values and the quit question.
+// manager's URIs, the portal's colour-scheme values, the quit question, the start refusal and
+// Qt's own texts in Chinese.
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDBusVariant>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+#include <QTranslator>
 #include <QtConcurrent>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -15,28 +24,100 @@
 #include "Platform/InstanceChannel.h"
 #include "Platform/PortalAppearance.h"
 #include "Platform/QtAlerts.h"
+#include "Platform/QtTranslations.h"
 #include "TempDir.h"
 
 using namespace Quillmere;
 
 namespace {
 
-TEST(InstanceChannel, SecondStartHandsShowToTheFirst) {
-  TestSupport::TempDir temp;
-  InstanceChannel channel(temp.path());
-  ASSERT_TRUE(channel.listening()) << channel.errorString().toStdString();
-  EXPECT_TRUE(std::filesystem::exists(InstanceChannel::socketPath(temp.path())));
-  QSignalSpy shown(&channel, &InstanceChannel::showRequested);
+// XDG_RUNTIME_DIR set to a private folder of the test's (or to `folder`) while alive.
+class RuntimeFolder {
+ public:
+  explicit RuntimeFolder(const std::filesystem::path& folder = {})
+      : previous_(qgetenv("XDG_RUNTIME_DIR")), hadPrevious_(qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
+    path_ = folder.empty() ? temp_ / "run" : folder;
+    std::filesystem::create_directories(path_);
+    ::chmod(path_.c_str(), 0700);
+    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(path_.string()));
+  }
+  ~RuntimeFolder() {
+    if (hadPrevious_)
+      qputenv("XDG_RUNTIME_DIR", previous_);
+    else
+      qunsetenv("XDG_RUNTIME_DIR");
+  }
+  const std::filesystem::path& path() const { return path_; }
 
-  // The second start blocks on its socket; it runs beside the first's event loop.
-  auto handOff = QtConcurrent::run([folder = temp.path()] { return InstanceChannel::handOff(folder); });
-  ASSERT_EVENTUALLY(handOff.isFinished());
-  EXPECT_TRUE(handOff.result());
-  EXPECT_EQ(shown.count(), 1);
+ private:
+  TestSupport::TempDir temp_;
+  std::filesystem::path path_;
+  QByteArray previous_;
+  bool hadPrevious_;
+};
+
+// A folder path of about `length` bytes below `base`, created.
+std::filesystem::path longFolder(const std::filesystem::path& base, std::size_t length) {
+  std::filesystem::path folder = base;
+  while (folder.string().size() < length) folder /= std::string(40, 'd');
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+// The second start blocks on its socket; it runs beside the first's event loop.
+bool handOffBesideTheLoop(const std::filesystem::path& stateFolder) {
+  auto handOff = QtConcurrent::run([stateFolder] { return InstanceChannel::handOff(stateFolder); });
+  while (!handOff.isFinished()) QTest::qWait(5);
+  return handOff.result();
+}
+
+// A state folder of any length reaches its running copy: the socket is in the runtime folder,
+// or, where even that path would not fit a socket address, an abstract socket.
+TEST(InstanceChannel, SecondStartHandsShowToTheFirstWhateverTheFoldersLengths) {
+  TestSupport::TempDir temp;
+  struct Case {
+    const char* what;
+    std::size_t stateLength;
+    std::size_t runtimeLength;  // 0: a short one
+    bool abstract;
+  } cases[] = {
+      {"short paths", 0, 0, false},
+      {"a state folder longer than a socket address", 300, 0, false},
+      {"a runtime folder too long for the socket's path", 0, 120, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto state = longFolder(temp / c.what / "Pellamore", c.stateLength);
+    RuntimeFolder runtime(c.runtimeLength ? longFolder(temp / "run", c.runtimeLength) : std::filesystem::path());
+    auto address = InstanceChannel::address(state);
+    EXPECT_EQ(address.abstract, c.abstract);
+    InstanceChannel channel(state);
+    ASSERT_TRUE(channel.listening()) << channel.errorString().toStdString();
+    if (!c.abstract) {
+      EXPECT_TRUE(std::filesystem::exists(address.name.toStdString()));
+      EXPECT_EQ(std::filesystem::path(address.name.toStdString()).parent_path(), runtime.path());
+      // Only its user may connect.
+      EXPECT_EQ(std::filesystem::status(address.name.toStdString()).permissions() & std::filesystem::perms::others_all,
+                std::filesystem::perms::none);
+    }
+    QSignalSpy shown(&channel, &InstanceChannel::showRequested);
+    EXPECT_TRUE(handOffBesideTheLoop(state));
+    EXPECT_EQ(shown.count(), 1);
+  }
+}
+
+TEST(InstanceChannel, EachStateFolderHasItsOwnChannel) {
+  TestSupport::TempDir temp;
+  RuntimeFolder runtime;
+  InstanceChannel first(temp / "one");
+  ASSERT_TRUE(first.listening());
+  EXPECT_NE(InstanceChannel::address(temp / "one").name, InstanceChannel::address(temp / "two").name);
+  EXPECT_FALSE(InstanceChannel::handOff(temp / "two", 500));
 }
 
 TEST(InstanceChannel, NobodyListeningMeansNoHandOff) {
   TestSupport::TempDir temp;
+  RuntimeFolder runtime;
   EXPECT_FALSE(InstanceChannel::handOff(temp.path(), 500));
   {
     // A socket file left by a copy that is gone is taken over by the next one.
@@ -44,6 +125,20 @@ TEST(InstanceChannel, NobodyListeningMeansNoHandOff) {
   }
   InstanceChannel next(temp.path());
   EXPECT_TRUE(next.listening());
+}
+
+// An address another process holds cannot be listened on; the channel says so.
+TEST(InstanceChannel, AnAddressTakenElsewhereIsAFailureWithItsReason) {
+  TestSupport::TempDir temp;
+  RuntimeFolder runtime(longFolder(temp / "run", 120));
+  auto address = InstanceChannel::address(temp / "state");
+  ASSERT_TRUE(address.abstract);
+  QLocalServer squatter;
+  squatter.setSocketOptions(QLocalServer::AbstractNamespaceOption);
+  ASSERT_TRUE(squatter.listen(address.name));
+  InstanceChannel channel(temp / "state");
+  EXPECT_FALSE(channel.listening());
+  EXPECT_FALSE(channel.errorString().isEmpty());
 }
 
 TEST(FileManagerReveal, UrisEncodeEveryAwkwardCharacter) {
@@ -93,6 +188,52 @@ TEST(QtAlerts, QuitQuestionOffersContinueFirstAndStopSecond) {
   EXPECT_EQ(box.defaultButton()->text(), "继续拷贝");
   EXPECT_EQ(box.escapeButton()->text(), "继续拷贝");
   EXPECT_EQ(stop->text(), "终止任务并退出");
+}
+
+// The refusal is a window of its own, shown until the user closes it; the reason (a path that
+// may hold anything) is shown as written.
+TEST(QtAlerts, TheStartRefusalShowsItsReasonUntilClosed) {
+  const QString reason =
+      QStringLiteral("无法锁定设置目录：/home/<b>u</b>/Pellamore/.pellamore.lock：Permission denied");
+  QMessageBox* shown = nullptr;
+  QString shownText;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) shown = box;
+    if (!shown) return;
+    shownText = shown->text();
+    for (QLabel* label : shown->findChildren<QLabel*>()) {
+      if (label->text() == reason) {
+        EXPECT_EQ(label->textFormat(), Qt::PlainText);
+      }
+    }
+    shown->button(QMessageBox::Close)->click();
+  });
+  QtAlerts::showStartRefusal(reason);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shownText, reason);
+
+  QMessageBox box;
+  QtAlerts::prepareStartRefusal(box, reason);
+  EXPECT_EQ(box.windowTitle(), "Fennoway 无法启动");
+  EXPECT_EQ(box.icon(), QMessageBox::Critical);
+  EXPECT_EQ(box.textFormat(), Qt::PlainText);
+}
+
+// Qt's own dialogs speak the interface's language once its catalogue is installed.
+TEST(QtTranslations, QtsOwnDialogsSpeakChinese) {
+  QTranslator* translator = installQtTranslations();
+  ASSERT_NE(translator, nullptr) << "Qt's Chinese catalogue is not installed (qt6-translations-l10n)";
+  QMessageBox box;
+  box.setStandardButtons(QMessageBox::Cancel | QMessageBox::Ok);
+  EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), "取消");
+  QFileDialog panel;
+  panel.setOption(QFileDialog::DontUseNativeDialog);
+  QStringList labels;
+  for (QLabel* label : panel.findChildren<QLabel*>()) labels.append(label->text());
+  EXPECT_FALSE(labels.contains(QStringLiteral("Look in:"))) << labels.join(" | ").toStdString();
+  QApplication::removeTranslator(translator);
+  delete translator;
 }
 
 }  // namespace

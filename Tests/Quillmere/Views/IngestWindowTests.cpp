@@ -501,6 +501,51 @@ TEST_F(IngestWindow, TheBannerShowsTheMessageWithItsIconAndCloses) {
   EXPECT_EVENTUALLY(!banner->isVisible());
 }
 
+// The preview window closes from the keyboard (Esc, Ctrl+W), and in the dark its button takes
+// the theme's raised fill and text, not the light default.
+TEST_F(IngestWindow, ThePreviewWindowClosesFromTheKeyboardAndFollowsTheTheme) {
+  add(shoot);
+  harness.presenters->workbench().clickSource(qtPath(shoot));
+  ModelTesting::drain(*harness.model);
+  ASSERT_EVENTUALLY(fileRow("DCIM/100CAM/C003.MP4") != nullptr);
+  QQuickItem* quickLook = byName(harness.window, "quickLook");
+  auto& preview = harness.presenters->preview();
+  auto* previewWindow = harness.engine->rootObjects().first()->findChild<QQuickWindow*>("previewWindow");
+  ASSERT_NE(previewWindow, nullptr);
+  auto& theme = harness.presenters->theme();
+  theme.setAppearance(QStringLiteral("dark"));
+  struct Key {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  } keys[] = {{Qt::Key_Escape, Qt::NoModifier}, {Qt::Key_W, Qt::ControlModifier}};
+  for (const auto& key : keys) {
+    SCOPED_TRACE(QKeySequence(key.key | key.modifiers).toString().toStdString());
+    ASSERT_TRUE(press(fileRow("DCIM/100CAM/C003.MP4")));
+    ASSERT_EVENTUALLY(quickLook->isVisible());
+    ASSERT_TRUE(press(quickLook));
+    ASSERT_EVENTUALLY(preview.state() == PreviewLoader::State::NoPicture);
+    ASSERT_EVENTUALLY(previewWindow->isVisible());
+    previewWindow->requestActivate();
+    ASSERT_EVENTUALLY(QGuiApplication::focusWindow() == previewWindow);
+    QQuickItem* open = findItem(previewWindow->contentItem(),
+                                [](QQuickItem* item) { return item->objectName() == "openWithDefault"; });
+    ASSERT_NE(open, nullptr);
+    auto* background = open->property("background").value<QQuickItem*>();
+    ASSERT_NE(background, nullptr);
+    EXPECT_NE(background->property("color").value<QColor>().lightness(), 255);
+    auto* label = open->property("contentItem").value<QQuickItem*>();
+    EXPECT_EQ(label->property("color").value<QColor>(), theme.text());
+    EXPECT_EQ(previewWindow->color(), theme.background());
+    if (key.key == Qt::Key_Escape && !qEnvironmentVariable("TARNWICK_SCREENSHOT_DIR").isEmpty())
+      previewWindow->grabWindow().save(qEnvironmentVariable("TARNWICK_SCREENSHOT_DIR") + "/preview-dark.png");
+    QTest::keyClick(previewWindow, key.key, key.modifiers);
+    EXPECT_EVENTUALLY(preview.state() == PreviewLoader::State::Empty);
+    EXPECT_EVENTUALLY(!previewWindow->isVisible());
+  }
+  // The button that opens it names the application's own window.
+  EXPECT_EQ(quickLook->property("help").toString(), "在Fennoway预览窗口中快速查看");
+}
+
 TEST_F(IngestWindow, TheRescanButtonIsDisabledWhileAJobRuns) {
   add(shoot);
   harness.presenters->workbench().clickSource(qtPath(shoot));
@@ -542,13 +587,19 @@ TEST_F(IngestWindow, AShortWindowKeepsRoomForFileRowsAndSourceCards) {
   for (const auto& size : sizes) {
     SCOPED_TRACE(size.height);
     harness.window->resize(1440, size.height);
-    ASSERT_EVENTUALLY(harness.window->height() == size.height);
+    // A real X server answers the resize later, and the layouts follow over the next frames:
+    // the checks wait for the settled layout (the root item at the window's new height, the
+    // list and the sidebar laid out in it), never for a fixed time.
+    ASSERT_EVENTUALLY(harness.window->height() == size.height &&
+                      harness.window->contentItem()->height() == size.height);
     settle(harness.window);
     const double rowHeight = fileRow("AUDIO/take1.wav")->height();
+    (void)TARNWICK_WAIT_FOR(fileList()->height() >= size.fileRowsShown * rowHeight, 5000);
     EXPECT_GE(fileList()->height(), size.fileRowsShown * rowHeight);
     ASSERT_NE(card("shoot"), nullptr);
     const double cardHeight = card("shoot")->height();
+    (void)TARNWICK_WAIT_FOR(byName(harness.window, "sourceRows")->height() >= size.sourceCardsShown * cardHeight, 5000);
     EXPECT_GE(byName(harness.window, "sourceRows")->height(), size.sourceCardsShown * cardHeight);
-    EXPECT_EQ(byName(harness.window, "closingCard")->isVisible(), size.closingCard);
+    EXPECT_EVENTUALLY_EQ(byName(harness.window, "closingCard")->isVisible(), size.closingCard);
   }
 }

@@ -52,18 +52,15 @@ TEST(ShellCommands, TableHoldsEveryCommandWithItsTitleShortcutAndPage) {
     const auto& expected = commandCases[i];
     EXPECT_STREQ(command.id, expected.id);
     EXPECT_STREQ(command.title, expected.title);
-    EXPECT_STREQ(command.shortcuts[0], expected.shortcut);
+    EXPECT_STREQ(command.shortcut, expected.shortcut);
     if (expected.page) {
       EXPECT_EQ(std::get<Page>(command.target), *expected.page) << expected.id;
     }
-    for (const char* shortcut : command.shortcuts) {
-      if (!*shortcut) continue;
-      EXPECT_FALSE(QKeySequence(QString::fromLatin1(shortcut)).isEmpty()) << shortcut;
-      EXPECT_TRUE(sequences.insert(shortcut).second) << "shortcut used twice: " << shortcut;
+    if (*command.shortcut) {
+      EXPECT_FALSE(QKeySequence(QString::fromLatin1(command.shortcut)).isEmpty()) << command.shortcut;
+      EXPECT_TRUE(sequences.insert(command.shortcut).second) << "shortcut used twice: " << command.shortcut;
     }
   }
-  // Ctrl+? answers as well as Ctrl+Shift+/.
-  EXPECT_STREQ(shellCommands()[10].shortcuts[1], "Ctrl+?");
 }
 
 TEST(ShellCommands, EveryCommandReachesItsPageOrAction) {

@@ -165,10 +165,10 @@ inline constexpr KeyedText pageTexts[] = {
     {"columnName", "文件名 / 相对路径"},
     {"columnType", "类型"},
     {"columnSize", "大小"},
-    {"quickLookHelp", "使用系统快速查看"},
     {"revealFileHelp", "在文件管理器中显示"},
     {"closeBannerHelp", "关闭提示"},
-    // Preview window (the desktop has no system preview panel of its own).
+    // Preview window: the application's own (the desktop has no system preview panel).
+    {"quickLookHelp", "在Fennoway预览窗口中快速查看"},
     {"previewTitle", "快速查看"},
     {"previewLoading", "正在读取预览…"},
     {"previewFailed", "无法读取此文件的预览"},

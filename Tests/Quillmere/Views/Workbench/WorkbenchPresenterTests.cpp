@@ -107,7 +107,7 @@ TEST(WorkbenchTexts, EveryKeyedTextIsPresentOnceAndSharesTheConstantsBytes) {
                {"eyebrow", "INGEST / 素材导入"},
                {"rescanHelp", "重新扫描源文件"},
                {"columnName", "文件名 / 相对路径"},
-               {"quickLookHelp", "使用系统快速查看"},
+               {"quickLookHelp", "在Fennoway预览窗口中快速查看"},
                {"closeBannerHelp", "关闭提示"}};
   for (const auto& c : cases) EXPECT_EQ(texts.value(c.key).toString(), QString::fromUtf8(c.text)) << c.key;
   EXPECT_EQ(WorkbenchPresenter::textsVariant().toMap(), texts);
