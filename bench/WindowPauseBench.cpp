@@ -143,7 +143,8 @@ Clock::time_point startJob(ViewsTesting::WindowHarness& harness, QueueJob job) {
     launched = Clock::now();
     harness.runner->runNextQueuedJob();
   });
-  runUntil(*harness.model, [&] { return launched != Clock::time_point{}; }, 5000);
+  runUntil(
+      *harness.model, [&] { return launched != Clock::time_point{}; }, 5000);
   return launched;
 }
 
@@ -212,15 +213,18 @@ int copyWhileTyping(double gib) {
     ++keys;
   });
   typing.start();
-  if (!runUntil(*harness.model, [&] { return !harness.model->busy(); }, 3'600'000)) return 1;
+  if (!runUntil(
+          *harness.model, [&] { return !harness.model->busy(); }, 3'600'000))
+    return 1;
   typing.stop();
   auto ended = Clock::now();
   runFor(1000);
   probe.stop();
   const auto& job = harness.model->queue().front();
   std::printf("copy of %d x 256 MiB (%.1f s, %s) while typing %d keys: longest pause %.1f ms (%zu pauses > 20 ms)\n",
-              files, millis(ended - launched) / 1000, job.status == QueueJob::Status::completed ? "completed" : "FAILED",
-              keys, probe.longest(launched, ended + std::chrono::seconds(1)), probe.count());
+              files, millis(ended - launched) / 1000,
+              job.status == QueueJob::Status::completed ? "completed" : "FAILED", keys,
+              probe.longest(launched, ended + std::chrono::seconds(1)), probe.count());
   return job.status == QueueJob::Status::completed ? 0 : 1;
 }
 
@@ -228,16 +232,15 @@ int longHistoryJob(int entries) {
   auto history = longHistory(entries);
   std::printf("history.json: %d entries, %.1f MB\n", entries, static_cast<double>(history.size()) / 1e6);
   const auto begun = Clock::now();
-  ViewsTesting::WindowHarness harness([&](const std::filesystem::path& state) {
-    TestSupport::writeFile(state / "history.json", history);
-  });
+  ViewsTesting::WindowHarness harness(
+      [&](const std::filesystem::path& state) { TestSupport::writeFile(state / "history.json", history); });
   const auto modelMade = Clock::now();
   if (!harness.load() || !QTest::qWaitForWindowExposed(harness.window) || !nextFrame(harness.window)) return 1;
   std::printf("first frame: %.0f ms after the model was created (the model itself: %.0f ms)\n",
               millis(Clock::now() - begun), millis(modelMade - begun));
   // Whatever start-up left to the event loop is done before the job.
-  runUntil(*harness.model, [&] { return harness.model->history().size() == static_cast<std::size_t>(entries); },
-           60000);
+  runUntil(
+      *harness.model, [&] { return harness.model->history().size() == static_cast<std::size_t>(entries); }, 60000);
   runFor(1000);
 
   const auto card = harness.base.temp / "CARD", disk = harness.base.temp / "DISK";
@@ -251,7 +254,9 @@ int longHistoryJob(int entries) {
   auto connection = QObject::connect(harness.model.get(), &Quillmere::StorrowModel::busyChanged, [&] {
     if (!harness.model->busy()) ended = Clock::now();
   });
-  if (!runUntil(*harness.model, [&] { return !harness.model->busy(); }, 600'000)) return 1;
+  if (!runUntil(
+          *harness.model, [&] { return !harness.model->busy(); }, 600'000))
+    return 1;
   QObject::disconnect(connection);
   runFor(2000);
   probe.stop();
