@@ -4,7 +4,9 @@
 //   1. a job copies a few GiB to a folder on the same disk as the state folder while a label is
 //      typed into the window, one key every 100 ms (settings.json is saved on every key);
 //   2. with a history.json of many entries: the time from creating the model to the window's
-//      first frame, then the pauses when a small job starts and when it ends.
+//      first frame, then the pauses when a small job starts and when it ends;
+//   3. the same job over the same history with the model and the runner alone (no window), which
+//      parts the state files' share of those pauses from the pages'.
 // A benchmark to run by hand (the scratch files go to the temporary folder, which should be on
 // a real disk):
 //   build/bench/bench-window-pause [GiB to copy, default 3] [history entries, default 50000]
@@ -27,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "Model/DefaultEngineCalls.h"
 #include "Model/HistoryEntry.h"
 #include "Model/QueueJob.h"
 #include "StorrowCore/JsonCoding.h"
@@ -268,6 +271,42 @@ int longHistoryJob(int entries) {
   return job.status == QueueJob::Status::completed ? 0 : 1;
 }
 
+// Scene 3: the probe's pauses at a job's start and end over the long history, without a window.
+int longHistoryJobWithoutWindow(const std::string& history) {
+  ModelTesting::ModelHarness base;
+  TestSupport::writeFile(base.state() / "history.json", history);
+  auto model = base.make();
+  Quillmere::JobRunner runner(*model, Quillmere::defaultRunnerServices(*model));
+  runFor(500);
+  const auto card = base.temp / "CARD", disk = base.temp / "DISK";
+  writeFilled(card / "DCIM/IMG_0001.JPG", 1 << 20, 'x');
+  std::filesystem::create_directories(disk);
+  PauseProbe probe;
+  probe.start();
+  runFor(200);
+  model->setQueue({jobOf(card, disk)});
+  model->setQueueEnabled(true);
+  Clock::time_point launched, ended;
+  QTimer::singleShot(0, model.get(), [&] {
+    launched = Clock::now();
+    runner.runNextQueuedJob();
+  });
+  auto connection = QObject::connect(model.get(), &Quillmere::StorrowModel::busyChanged, [&] {
+    if (!model->busy()) ended = Clock::now();
+  });
+  if (!runUntil(
+          *model, [&] { return launched != Clock::time_point{} && !model->busy(); }, 600'000))
+    return 1;
+  QObject::disconnect(connection);
+  runFor(2000);
+  probe.stop();
+  bool completed = model->queue().front().status == QueueJob::Status::completed;
+  std::printf("without a window: job start: longest pause %.1f ms; job end: %.1f ms (%s)\n",
+              probe.longest(launched, launched), probe.longest(ended, ended + std::chrono::seconds(2)),
+              completed ? "completed" : "FAILED");
+  return completed ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -279,5 +318,6 @@ int main(int argc, char** argv) {
   int failed = 0;
   if (gib > 0) failed |= copyWhileTyping(gib);
   failed |= longHistoryJob(entries);
+  failed |= longHistoryJobWithoutWindow(longHistory(entries));
   return failed;
 }
