@@ -34,6 +34,7 @@
 #include "Model/QueueJob.h"
 #include "StorrowCore/JsonCoding.h"
 #include "TempDir.h"
+#include "WindowFrames.h"
 #include "WindowHarness.h"
 #include "WindowItems.h"
 
@@ -183,15 +184,6 @@ std::string longHistory(int count) {
   return Quillmere::historyToJson(entries).dump();
 }
 
-bool nextFrame(QQuickWindow* window) {
-  bool swapped = false;
-  auto connection = QObject::connect(window, &QQuickWindow::frameSwapped, [&] { swapped = true; });
-  window->update();
-  bool ok = QTest::qWaitFor([&] { return swapped; }, 10000);
-  QObject::disconnect(connection);
-  return ok;
-}
-
 int copyWhileTyping(double gib) {
   ViewsTesting::WindowHarness harness;
   const auto card = harness.base.temp / "CARD", disk = harness.base.temp / "DISK";
@@ -238,7 +230,9 @@ int longHistoryJob(int entries) {
   ViewsTesting::WindowHarness harness(
       [&](const std::filesystem::path& state) { TestSupport::writeFile(state / "history.json", history); });
   const auto modelMade = Clock::now();
-  if (!harness.load() || !QTest::qWaitForWindowExposed(harness.window) || !nextFrame(harness.window)) return 1;
+  if (!harness.load() || !QTest::qWaitForWindowExposed(harness.window) ||
+      !BenchSupport::nextFrame(harness.window, 10000))
+    return 1;
   std::printf("first frame: %.0f ms after the model was created (the model itself: %.0f ms)\n",
               millis(Clock::now() - begun), millis(modelMade - begun));
   // Whatever start-up left to the event loop is done before the job.
