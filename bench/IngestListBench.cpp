@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Model/PathText.h"
+#include "WindowFrames.h"
 #include "WindowHarness.h"
 #include "WindowItems.h"
 
@@ -24,6 +25,7 @@ Q_IMPORT_QML_PLUGIN(Quillmere_ViewsPlugin)
 
 namespace {
 
+using BenchSupport::nextFrame;
 using Page = Quillmere::StorrowModel::WorkspacePage;
 
 void makeCard(const std::filesystem::path& root, int files) {
@@ -38,16 +40,6 @@ void makeCard(const std::filesystem::path& root, int files) {
                                    : "JPG");
     std::ofstream(folder / name) << "x";
   }
-}
-
-// Waits for the window's next frame; false when none came within five seconds.
-bool nextFrame(QQuickWindow* window) {
-  bool swapped = false;
-  auto connection = QObject::connect(window, &QQuickWindow::frameSwapped, [&] { swapped = true; });
-  window->update();
-  bool ok = QTest::qWaitFor([&] { return swapped; }, 5000);
-  QObject::disconnect(connection);
-  return ok;
 }
 
 double percentile(std::vector<double> values, double p) {

@@ -1,13 +1,14 @@
 // Settings and history persistence of StorrowModel and history retry.
 #include "Model/StorrowModel.h"
 
+#include <QMetaObject>
+#include <QPointer>
 #include <QString>
 
 #include "Model/Identifiers.h"
 #include "Model/JobVolumes.h"
 #include "Model/ModelTexts.h"
 #include "Model/PathText.h"
-#include "StorrowCore/StorrowError.h"
 
 namespace Quillmere {
 
@@ -22,82 +23,107 @@ bool StorrowModel::setSettings(SavedSettings value) {
   return true;
 }
 
-bool StorrowModel::reportWrite(const StateFile::WriteOutcome& outcome, const StateFile& file,
-                               const char* failurePrefix) {
-  if (outcome.keepAsideError) {
-    setMessage(QString::fromUtf8(ModelTexts::keepAsideFailed) + QString::fromStdString(file.fileName()) +
-               QStringLiteral("：") + QString::fromStdString(*outcome.keepAsideError));
-    return false;
-  }
-  if (outcome.keptAsideAs)
-    setMessage(QString::fromUtf8(ModelTexts::keptAsidePrefix) + QString::fromStdString(file.fileName()) +
-               QString::fromUtf8(ModelTexts::keptAsideMiddle) + QString::fromStdString(*outcome.keptAsideAs) +
-               QString::fromUtf8(ModelTexts::keptAsideSuffix));
-  if (outcome.error) {
-    setMessage(QString::fromUtf8(failurePrefix) + QString::fromStdString(*outcome.error));
-    return false;
-  }
-  return true;
+void StorrowModel::startStateWriter() {
+  auto at = [&](const char* name, std::uint64_t cap) {
+    return StateFile(stateURL_.empty() ? std::filesystem::path{} : stateURL_ / name, cap);
+  };
+  std::vector<StateFile> files;
+  files.push_back(at("settings.json", kMaxSettingsFileBytes));
+  files.push_back(at("history.json", kMaxStateFileBytes));
+  files.push_back(at("queue.json", kMaxStateFileBytes));
+  files.push_back(at("presets.json", kMaxSettingsFileBytes));
+  QPointer<StorrowModel> self(this);
+  writer_ = std::make_unique<StateWriter>(std::move(files), [this, self](StateWriter::Outcome outcome) {
+    bool first;
+    {
+      std::lock_guard lock(stateOutcomesMutex_);
+      first = stateOutcomes_.empty();
+      stateOutcomes_.push_back(std::move(outcome));
+    }
+    if (first)
+      QMetaObject::invokeMethod(
+          self.data(),
+          [self] {
+            if (self) self->takeStateOutcomes();
+          },
+          Qt::QueuedConnection);
+  });
 }
 
-namespace {
-
-// The compact default form; a text that is not UTF-8, or a path that no file URL can hold,
-// cannot be stored and fails the save: the file keeps what it held.
-template <typename Make>
-std::optional<std::string> encode(const Make& make, std::string& error) {
-  try {
-    return make().dump();
-  } catch (const StorrowCore::Json::exception& e) {
-    error = e.what();
-  } catch (const StorrowCore::StorrowError& e) {
-    error = e.what();
-  }
-  return std::nullopt;
+bool StorrowModel::loadStateFile(StateFileNumber file, const std::function<void(std::string_view bytes)>& decode) {
+  return writer_->load(file, decode);
 }
 
-}  // namespace
+void StorrowModel::writeStateFile(StateFileNumber file, StateWriter::Encoder encode) {
+  writer_->write(file, std::move(encode));
+}
 
-void StorrowModel::saveSettings() {
-  std::string error;
-  auto bytes = encode([&] { return toJson(settings_); }, error);
-  if (!bytes) {
-    setMessage(QString::fromUtf8(ModelTexts::settingsSaveFailed) + QString::fromStdString(error));
+void StorrowModel::waitForStateFiles() {
+  writer_->drain();
+  takeStateOutcomes();
+}
+
+void StorrowModel::takeStateOutcomes() {
+  std::vector<StateWriter::Outcome> outcomes;
+  {
+    std::lock_guard lock(stateOutcomesMutex_);
+    outcomes.swap(stateOutcomes_);
+  }
+  for (const auto& outcome : outcomes) reportWrite(outcome);
+}
+
+void StorrowModel::addToMessage(const QString& text) {
+  if (message_.isEmpty()) {
+    setMessage(text);
+  } else if (!message_.contains(text)) {
+    auto joined = message_;
+    if (!joined.endsWith(QString::fromUtf8(ModelTexts::sentenceEnd)))
+      joined += QString::fromUtf8(ModelTexts::messageJoiner);
+    setMessage(joined + text);
+  }
+}
+
+void StorrowModel::reportWrite(const StateWriter::Outcome& outcome) {
+  static constexpr const char* failurePrefixes[] = {ModelTexts::settingsSaveFailed, ModelTexts::historySaveFailed,
+                                                    ModelTexts::queueSaveFailed, ModelTexts::presetsSaveFailed};
+  // A repeat of a failed write tells nothing new when it fails again.
+  if (outcome.repeated && (outcome.write.error || outcome.write.keepAsideError)) return;
+  const auto fileName = QString::fromStdString(writer_ ? writer_->fileName(outcome.file) : std::string());
+  const auto prefix = QString::fromUtf8(failurePrefixes[outcome.file]);
+  if (outcome.encodeError) {
+    addToMessage(prefix + QString::fromStdString(*outcome.encodeError));
     return;
   }
-  reportWrite(settingsFile_.write(*bytes), settingsFile_, ModelTexts::settingsSaveFailed);
+  const auto& write = outcome.write;
+  if (write.keepAsideError) {
+    addToMessage(QString::fromUtf8(ModelTexts::keepAsideFailed) + fileName + QStringLiteral("：") +
+                 QString::fromStdString(*write.keepAsideError));
+    return;
+  }
+  if (write.keptAsideAs)
+    addToMessage(QString::fromUtf8(ModelTexts::keptAsidePrefix) + fileName +
+                 QString::fromUtf8(ModelTexts::keptAsideMiddle) + QString::fromStdString(*write.keptAsideAs) +
+                 QString::fromUtf8(ModelTexts::keptAsideSuffix));
+  if (write.error) addToMessage(prefix + QString::fromStdString(*write.error));
+}
+
+// Each save hands the writer a snapshot and encodes it there, in the compact default form; a
+// text that is not UTF-8, or a path that no file URL can hold, cannot be stored and fails the
+// save: the file keeps what it held.
+void StorrowModel::saveSettings() {
+  writeStateFile(settingsFile, [settings = settings_] { return toJson(settings).dump(); });
 }
 
 void StorrowModel::saveHistory() {
-  std::string error;
-  auto bytes = encode([&] { return historyToJson(history_); }, error);
-  if (!bytes) {
-    setMessage(QString::fromUtf8(ModelTexts::historySaveFailed) + QString::fromStdString(error));
-    return;
-  }
-  reportWrite(historyFile_.write(*bytes), historyFile_, ModelTexts::historySaveFailed);
+  writeStateFile(historyFile, [stored = storedHistory_] { return stored->encode(); });
 }
 
-bool StorrowModel::writeQueue() {
-  std::string error;
-  auto bytes = encode([&] { return queueToJson(queue_); }, error);
-  if (!bytes) {
-    setMessage(QString::fromUtf8(ModelTexts::queueSaveFailed) + QString::fromStdString(error));
-    return false;
-  }
-  return reportWrite(queueFile_.write(*bytes), queueFile_, ModelTexts::queueSaveFailed);
+void StorrowModel::saveQueue() {
+  writeStateFile(queueFile, [jobs = queue_] { return queueToJson(jobs).dump(); });
 }
-
-void StorrowModel::saveQueue() { writeQueue(); }
 
 void StorrowModel::savePresets() {
-  std::string error;
-  auto bytes = encode([&] { return presetsToJson(presets_); }, error);
-  if (!bytes) {
-    setMessage(QString::fromUtf8(ModelTexts::presetsSaveFailed) + QString::fromStdString(error));
-    return;
-  }
-  reportWrite(presetsFile_.write(*bytes), presetsFile_, ModelTexts::presetsSaveFailed);
+  writeStateFile(presetsFile, [presets = presets_] { return presetsToJson(presets).dump(); });
 }
 
 void StorrowModel::retry(const QString& historyID) {
@@ -146,10 +172,10 @@ void StorrowModel::retry(const HistoryEntry& entry) {
   auto jobs = queue_;
   jobs.push_back(std::move(job));
   setQueue(std::move(jobs));
-  bool saved = writeQueue();
+  saveQueue();
   setPage(WorkspacePage::Queue);
-  // A failed save keeps its message: the job is queued in memory only.
-  if (saved) setMessage(QString::fromUtf8(ModelTexts::retryQueued));
+  // A failed save is added to this message when it comes back: the job is queued in memory only.
+  setMessage(QString::fromUtf8(ModelTexts::retryQueued));
 }
 
 }  // namespace Quillmere

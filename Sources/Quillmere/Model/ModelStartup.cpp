@@ -13,10 +13,7 @@ void StorrowModel::fixStateFolder(std::optional<std::filesystem::path> stateDire
     stateURL_ = std::move(*stateDirectory);
   else if (services_.defaultStateDirectory)
     stateURL_ = services_.defaultStateDirectory().value_or(std::filesystem::path{});
-  settingsFile_ = StateFile(stateURL_.empty() ? std::filesystem::path{} : stateURL_ / "settings.json");
-  historyFile_ = StateFile(stateURL_.empty() ? std::filesystem::path{} : stateURL_ / "history.json");
-  queueFile_ = StateFile(stateURL_.empty() ? std::filesystem::path{} : stateURL_ / "queue.json");
-  presetsFile_ = StateFile(stateURL_.empty() ? std::filesystem::path{} : stateURL_ / "presets.json");
+  startStateWriter();
   if (stateURL_.empty()) {
     setMessage(QString::fromUtf8(ModelTexts::stateFolderFailed) + QString::fromUtf8(ModelTexts::noDataFolder));
     return;
@@ -30,8 +27,8 @@ void StorrowModel::fixStateFolder(std::optional<std::filesystem::path> stateDire
 
 void StorrowModel::loadSettings() {
   SavedSettings decoded;
-  bool loaded = settingsFile_.load(
-      [&](std::string_view bytes) { decoded = savedSettingsFromJson(StorrowCore::json::parse(bytes)); });
+  bool loaded = loadStateFile(
+      settingsFile, [&](std::string_view bytes) { decoded = savedSettingsFromJson(StorrowCore::json::parse(bytes)); });
   if (!loaded) return;
   // A destination that is not an absolute path can never be copied to nor kept in a job: it
   // is left out, and the message names it.
@@ -47,22 +44,38 @@ void StorrowModel::loadSettings() {
 
 void StorrowModel::loadHistory() {
   std::vector<HistoryEntry> entries;
-  if (!historyFile_.load([&](std::string_view bytes) { entries = historyFromJson(StorrowCore::json::parse(bytes)); }))
+  std::string loaded;
+  if (!loadStateFile(historyFile, [&](std::string_view bytes) {
+        entries = historyFromJson(StorrowCore::json::parse(bytes));
+        loaded = bytes;
+      }))
     return;
+  // The writer's copy is decoded from the same bytes on its own thread, then takes the repairs.
+  storedHistory_->change([bytes = std::move(loaded)](std::vector<HistoryEntry>& stored) {
+    stored = historyFromJson(StorrowCore::json::parse(bytes));
+  });
   // Repairs stay in memory; "history.json" keeps the old values until the next save.
-  for (auto& entry : entries) {
+  for (std::size_t index = 0; index < entries.size(); ++index) {
+    auto& entry = entries[index];
+    bool repaired = false;
     if (entry.count == 0 && entry.reportPath && services_.engine.recordedSourceSummary) {
       if (auto summary = services_.engine.recordedSourceSummary(*entry.reportPath)) {
         entry.count = summary->count;
         entry.bytes = summary->bytes;
+        repaired = true;
       }
     }
     if (entry.status == ModelTexts::statusRunning || entry.status == ModelTexts::statusWaitingForDevice) {
       entry.status = ModelTexts::statusInterrupted;
       entry.detail = ModelTexts::interruptedDetail;
+      repaired = true;
     }
+    if (repaired)
+      storedHistory_->change([index, entry](std::vector<HistoryEntry>& stored) { stored.at(index) = entry; });
   }
-  setHistory(std::move(entries));
+  assign(history_, std::move(entries), &StorrowModel::historyChanged);
+  // The copy is made now in the background, so that its bytes are not kept until the first save.
+  pool_.start([stored = storedHistory_] { stored->apply(); });
 }
 
 }  // namespace Quillmere

@@ -17,6 +17,10 @@ inline constexpr const char* settingsSaveFailed = "设置保存失败：";
 inline constexpr const char* historySaveFailed = "历史保存失败：";
 inline constexpr const char* scanFailed = "扫描失败：";
 inline constexpr const char* reportExportFailed = "报告导出失败：";
+// Several failures of one moment share the message line: each added text follows what the line
+// shows, after messageJoiner unless that ends a sentence.
+inline constexpr const char* messageJoiner = "；";
+inline constexpr const char* sentenceEnd = "。";
 
 // An unreadable state file is kept under a dated name before it is replaced:
 // keptAsidePrefix + file name + keptAsideMiddle + new name + keptAsideSuffix.

@@ -31,7 +31,7 @@ bool StateFile::load(const std::function<void(std::string_view bytes)>& decode) 
   std::error_code ec;
   auto status = std::filesystem::symlink_status(path_, ec);
   if (ec || status.type() == std::filesystem::file_type::not_found) return false;
-  auto read = StorrowCore::readRegularFile(path_, kMaxStateFileBytes);
+  auto read = StorrowCore::readRegularFile(path_, maxBytes_);
   if (std::holds_alternative<StorrowCore::FileFailure>(read)) {
     unreadable_ = true;
     return false;

@@ -3,7 +3,7 @@
 // writes (the engine's writeFileDurably: temporary, fsync, rename, folder fsync, so a save
 // survives a power cut), and the rule that a file which existed but could not be read or decoded is moved
 // aside under a dated name before anything is written over it, so no entry is ever lost by
-// a save. Main thread (it is owned by the model); not thread-safe.
+// a save. One thread at a time (the model reads it, then its state writer writes it).
 #pragma once
 
 #include <cstdint>
@@ -15,12 +15,18 @@
 
 namespace Quillmere {
 
-// Far above any real state file; a larger one is treated as unreadable and set aside.
-inline constexpr std::uint64_t kMaxStateFileBytes = 1024ull * 1024 * 1024;
+// Caps far above any real state file; a larger file is refused by its size before anything of
+// it is read or parsed, and set aside as an unreadable one. A history entry takes about 1 KB
+// (two destinations and the whole configuration; 50,000 entries are 46 MB), so 128 MiB are some
+// 130,000 jobs: twenty a day, every day, for eighteen years. The queue's jobs are of the same
+// size. Settings and presets hold a few KB; 16 MiB would be thousands of presets.
+inline constexpr std::uint64_t kMaxStateFileBytes = 128ull * 1024 * 1024;
+inline constexpr std::uint64_t kMaxSettingsFileBytes = 16ull * 1024 * 1024;
 
 class StateFile {
  public:
-  explicit StateFile(std::filesystem::path path = {}) : path_(std::move(path)) {}
+  explicit StateFile(std::filesystem::path path = {}, std::uint64_t maxBytes = kMaxStateFileBytes)
+      : path_(std::move(path)), maxBytes_(maxBytes) {}
 
   const std::filesystem::path& path() const { return path_; }
   std::string fileName() const { return path_.filename().string(); }
@@ -45,6 +51,7 @@ class StateFile {
 
  private:
   std::filesystem::path path_;
+  std::uint64_t maxBytes_ = kMaxStateFileBytes;
   bool unreadable_ = false;
 };
 

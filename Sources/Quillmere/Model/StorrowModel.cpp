@@ -4,6 +4,8 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <algorithm>
+
 #include "Model/JsonVariant.h"
 #include "Model/ModelTexts.h"
 #include "Model/PathText.h"
@@ -44,6 +46,9 @@ StorrowModel::StorrowModel(ModelServices services, std::optional<std::filesystem
 }
 
 StorrowModel::~StorrowModel() {
+  // Every save asked for is written before the model ends; what the writer reports now has no
+  // message line to go to.
+  writer_.reset();
   // A full re-hash of a card must not hold up the end of the program.
   cancelCardChecks();
   if (scanControl_) scanControl_->cancel();
@@ -89,7 +94,26 @@ void StorrowModel::setResumeFolder(const QString& value) {
   assign(resumeFolder_, value, &StorrowModel::resumeFolderChanged);
 }
 void StorrowModel::setHistory(std::vector<HistoryEntry> value) {
-  assign(history_, std::move(value), &StorrowModel::historyChanged);
+  if (history_ == value) return;
+  storedHistory_->change([copy = value](std::vector<HistoryEntry>& stored) { stored = copy; });
+  history_ = std::move(value);
+  emit historyChanged();
+}
+void StorrowModel::addHistoryEntry(HistoryEntry entry) {
+  storedHistory_->change([copy = entry](std::vector<HistoryEntry>& stored) { stored.insert(stored.begin(), copy); });
+  history_.insert(history_.begin(), std::move(entry));
+  emit historyChanged();
+}
+void StorrowModel::changeHistoryEntry(const std::string& id, const std::function<void(HistoryEntry&)>& change) {
+  auto entry = std::find_if(history_.begin(), history_.end(), [&](const HistoryEntry& e) { return e.id == id; });
+  if (entry == history_.end()) return;
+  auto changed = *entry;
+  change(changed);
+  if (changed == *entry) return;
+  auto index = static_cast<std::size_t>(entry - history_.begin());
+  storedHistory_->change([index, copy = changed](std::vector<HistoryEntry>& stored) { stored.at(index) = copy; });
+  *entry = std::move(changed);
+  emit historyChanged();
 }
 void StorrowModel::setQueue(std::vector<QueueJob> value) {
   assign(queue_, std::move(value), &StorrowModel::queueChanged);

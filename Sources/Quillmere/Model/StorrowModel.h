@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <stop_token>
@@ -31,7 +32,8 @@
 #include "Model/SavedSettings.h"
 #include "Model/SourceItem.h"
 #include "Model/SourceListModel.h"
-#include "Model/StateFile.h"
+#include "Model/StateWriter.h"
+#include "Model/StoredHistory.h"
 #include "Model/WorkflowPreset.h"
 #include "StorrowCore/CopyConfiguration.h"
 #include "StorrowCore/CopyControl.h"
@@ -140,6 +142,11 @@ class StorrowModel : public QObject {
   void setResumeFolder(const QString& value);
   const std::vector<HistoryEntry>& history() const { return history_; }
   void setHistory(std::vector<HistoryEntry> value);
+  // Changes of one entry that copy nothing else of a long history (here and for the next save):
+  // a new entry at the top, and a change of the first entry with this identifier (nothing
+  // when there is none). Both notify historyChanged.
+  void addHistoryEntry(HistoryEntry entry);
+  void changeHistoryEntry(const std::string& id, const std::function<void(HistoryEntry&)>& change);
   QVariantList historyVariant() const;
   const std::vector<QueueJob>& queue() const { return queue_; }
   void setQueue(std::vector<QueueJob> value);
@@ -227,9 +234,14 @@ class StorrowModel : public QObject {
   // Makes one template value safe for a folder or file name.
   static QString cleanName(const QString& value);
 
-  // ---- Settings and history persistence.
+  // ---- Settings and history persistence. Every save returns at once: the state files are
+  // encoded and written in order on the model's one writer thread, and a failure comes back to
+  // the message line through this thread's events.
   void saveSettings();
   void saveHistory();
+  // Waits until every save asked for so far is written and its outcome is on the message line
+  // (the model's end waits for the writes as well).
+  void waitForStateFiles();
   Q_INVOKABLE void exportHistory(const QString& historyID);
   void exportHistory(const HistoryEntry& entry);
   Q_INVOKABLE void retry(const QString& historyID);
@@ -351,10 +363,18 @@ class StorrowModel : public QObject {
   void loadHistory();
   void connectComputedMembers();
   void refreshVisibleFiles();
-  // Reports a state-file write on the message line; true when the file was written.
-  bool reportWrite(const StateFile::WriteOutcome& outcome, const StateFile& file, const char* failurePrefix);
-  // saveQueue(), telling whether "queue.json" was written.
-  bool writeQueue();
+  // The state files, numbered as the writer knows them.
+  enum StateFileNumber : std::size_t { settingsFile, historyFile, queueFile, presetsFile };
+  void startStateWriter();
+  bool loadStateFile(StateFileNumber file, const std::function<void(std::string_view bytes)>& decode);
+  void writeStateFile(StateFileNumber file, StateWriter::Encoder encode);
+  // Puts the writer's outcomes that arrived on the message line.
+  void takeStateOutcomes();
+  void reportWrite(const StateWriter::Outcome& outcome);
+  // Adds a text to the message line: alone when the line is empty, after what it shows
+  // otherwise, so that several failures of one moment are all told; a text the line already
+  // shows is not repeated.
+  void addToMessage(const QString& text);
   // The history entry with this identifier; none when there is no such entry.
   const HistoryEntry* historyEntry(const QString& id) const;
   // Asks where a copy of `file` goes (panel title, proposed name) and writes it there
@@ -466,10 +486,11 @@ class StorrowModel : public QObject {
 
   PreviewListModel visibleFiles_;
 
-  StateFile settingsFile_;
-  StateFile historyFile_;
-  StateFile queueFile_;
-  StateFile presetsFile_;
+  // The writer's copy of the history and the writer itself (ended first by the destructor).
+  std::shared_ptr<StoredHistory> storedHistory_ = std::make_shared<StoredHistory>();
+  std::unique_ptr<StateWriter> writer_;
+  std::mutex stateOutcomesMutex_;
+  std::vector<StateWriter::Outcome> stateOutcomes_;
 
   // Last members: destroyed first, after the destructor has waited for their work.
   QThreadPool pool_;

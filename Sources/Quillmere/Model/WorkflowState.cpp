@@ -9,7 +9,8 @@ namespace Quillmere {
 
 void StorrowModel::loadWorkflowState() {
   std::vector<QueueJob> jobs;
-  if (queueFile_.load([&](std::string_view bytes) { jobs = queueFromJson(StorrowCore::json::parse(bytes)); })) {
+  if (loadStateFile(queueFile,
+                    [&](std::string_view bytes) { jobs = queueFromJson(StorrowCore::json::parse(bytes)); })) {
     // Jobs that were under way when the program ended resume as interrupted ones; the file
     // keeps the old statuses until the next save.
     for (auto& job : jobs) {
@@ -21,7 +22,8 @@ void StorrowModel::loadWorkflowState() {
     setQueue(std::move(jobs));
   }
   std::vector<WorkflowPreset> presets;
-  if (presetsFile_.load([&](std::string_view bytes) { presets = presetsFromJson(StorrowCore::json::parse(bytes)); }))
+  if (loadStateFile(presetsFile,
+                    [&](std::string_view bytes) { presets = presetsFromJson(StorrowCore::json::parse(bytes)); }))
     setPresets(std::move(presets));
 }
 

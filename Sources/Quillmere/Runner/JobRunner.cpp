@@ -120,13 +120,16 @@ void JobRunner::runJob(QueueJob job) {
   model_.setActiveJobID(utf8Text(job.historyID));
   updateQueue(job.historyID, QueueJob::Status::running, model_.phase().toStdString());
 
-  auto history = model_.history();
-  auto entry =
-      std::find_if(history.begin(), history.end(), [&](const HistoryEntry& e) { return e.id == job.historyID; });
-  if (entry != history.end()) {
+  // The entry is changed in place: a long history is never copied here.
+  const auto& history = model_.history();
+  bool known =
+      std::any_of(history.begin(), history.end(), [&](const HistoryEntry& e) { return e.id == job.historyID; });
+  if (known) {
     // A resumed or retried job continues its entry in place; its detail stays until it ends.
-    entry->status = RunnerTexts::statusRunning;
-    entry->sourceVolumeUUID = job.sourceVolumeUUID;
+    model_.changeHistoryEntry(job.historyID, [&](HistoryEntry& entry) {
+      entry.status = RunnerTexts::statusRunning;
+      entry.sourceVolumeUUID = job.sourceVolumeUUID;
+    });
   } else {
     HistoryEntry fresh;
     fresh.id = job.historyID;
@@ -138,9 +141,8 @@ void JobRunner::runJob(QueueJob job) {
     fresh.namespace_ = job.configuration.relativeFolder;
     fresh.configuration = job.configuration;
     fresh.sourceVolumeUUID = job.sourceVolumeUUID;
-    history.insert(history.begin(), std::move(fresh));
+    model_.addHistoryEntry(std::move(fresh));
   }
-  model_.setHistory(std::move(history));
   model_.saveHistory();
   launchWorker(job, control_);
 }
@@ -317,18 +319,15 @@ void JobRunner::concludeFailure(const QueueJob& job, const RunFailure& failure, 
 void JobRunner::finishHistory(const std::string& historyID, const std::string& status, const std::string& detail,
                               const std::optional<std::string>& reportPath,
                               const std::optional<RecordedSourceSummary>& summary) {
-  auto history = model_.history();
-  auto entry = std::find_if(history.begin(), history.end(), [&](const HistoryEntry& e) { return e.id == historyID; });
-  if (entry != history.end()) {
-    entry->status = status;
-    entry->detail = detail;
-    entry->reportPath = reportPath;
+  model_.changeHistoryEntry(historyID, [&](HistoryEntry& entry) {
+    entry.status = status;
+    entry.detail = detail;
+    entry.reportPath = reportPath;
     if (summary) {
-      entry->count = summary->count;
-      entry->bytes = summary->bytes;
+      entry.count = summary->count;
+      entry.bytes = summary->bytes;
     }
-    model_.setHistory(std::move(history));
-  }
+  });
   model_.saveHistory();
 }
 

@@ -88,15 +88,11 @@ void JobRunner::waitPass(const QueueJob& job, quint64 generation) {
   model_.setMessage(text);
   model_.setPhase(text);
   updateQueue(job.historyID, QueueJob::Status::failed, RunnerTexts::reconnectMismatch);
-  auto history = model_.history();
-  for (auto& entry : history)
-    if (entry.id == job.historyID) {
-      entry.status = RunnerTexts::statusFailed;
-      entry.detail = RunnerTexts::reconnectMismatch;
-      entry.reportPath.reset();
-      break;
-    }
-  model_.setHistory(std::move(history));
+  model_.changeHistoryEntry(job.historyID, [](HistoryEntry& entry) {
+    entry.status = RunnerTexts::statusFailed;
+    entry.detail = RunnerTexts::reconnectMismatch;
+    entry.reportPath.reset();
+  });
   model_.saveHistory();
   notify(TransferOutcome::warning);
   finishTask();

@@ -45,13 +45,15 @@ struct ModelHarness {
 };
 
 // Lets every background task of the model finish and delivers what they posted back, until
-// nothing is left (a finished scan starts recognition, which posts once more).
+// nothing is left (a finished scan starts recognition, which posts once more); the state files
+// are written then.
 inline void drain(Quillmere::StorrowModel& model) {
   for (int round = 0; round < 5; ++round) {
     model.threadPool().waitForDone();
     model.cardCheckPool().waitForDone();
     QCoreApplication::sendPostedEvents();
   }
+  model.waitForStateFiles();
 }
 
 // A state file as JSON.

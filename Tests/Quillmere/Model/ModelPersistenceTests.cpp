@@ -46,6 +46,7 @@ TEST(SettingsAssignment, EveryWaySavesAndClearsTheResumeFolder) {
     model->setResumeFolder("2024.05.01/CARD");
     std::filesystem::remove(h.state() / "settings.json");
     assign();
+    model->waitForStateFiles();
     EXPECT_TRUE(model->resumeFolder().isEmpty());
     ASSERT_TRUE(std::filesystem::exists(h.state() / "settings.json"));
     EXPECT_EQ(readJson(h.state() / "settings.json"), toJson(model->settings()));
@@ -118,6 +119,7 @@ TEST(StateSaving, FailuresReachTheMessageLineWithTheirPrefix) {
     // Made after start-up, so the file was never read: a plain write failure.
     std::filesystem::create_directories(h.state() / c.file);
     c.save(*model);
+    model->waitForStateFiles();
     auto expected = QString::fromUtf8(c.prefix) + QString::fromStdString((h.state() / c.file).string() + "：");
     EXPECT_TRUE(model->message().startsWith(expected)) << model->message().toStdString();
   }
@@ -143,6 +145,7 @@ TEST(StateSaving, AnUnreadableFileIsKeptAsideBeforeTheFirstSaveAndTheMessageSays
     auto model = h.make();
     EXPECT_TRUE(model->message().isEmpty());
     c.save(*model);
+    model->waitForStateFiles();
     std::smatch match;
     std::string message = model->message().toStdString();
     std::string stem = std::filesystem::path(c.file).stem().string();
@@ -185,6 +188,7 @@ TEST(HistoryRetry, QueuesARepeatWithItsOwnIdentifiersAndShowsTheQueue) {
   EXPECT_EQ(first.targetVolumePaths,
             (std::map<std::string, std::string>{{"/mnt/primary", "/mnt/primary"}, {"/mnt/backup 2", "/"}}));
   EXPECT_EQ(model->page(), StorrowModel::WorkspacePage::Queue);
+  model->waitForStateFiles();
   EXPECT_EQ(model->message(), "已按原任务规则加入队列。开始后会复核完整文件，未完成文件从头拷贝。");
   EXPECT_EQ(readJson(h.state() / "queue.json"), queueToJson(model->queue()));
   EXPECT_FALSE(model->queueEnabled());
@@ -212,8 +216,13 @@ TEST(HistoryRetry, AFailedQueueSaveKeepsItsMessage) {
   auto model = h.make();
   std::filesystem::create_directories(h.state() / "queue.json");
   model->retry(ModelTesting::sampleEntry("H1", "失败"));
+  model->waitForStateFiles();
   EXPECT_EQ(model->queue().size(), 1u);
-  EXPECT_TRUE(model->message().startsWith(QString::fromUtf8("队列保存失败："))) << model->message().toStdString();
+  // The job is queued in memory only, and the message says both.
+  EXPECT_TRUE(model->message().startsWith(QString::fromUtf8("已按原任务规则加入队列。")));
+  EXPECT_TRUE(model->message().contains(QString::fromUtf8("队列保存失败：") +
+                                        QString::fromStdString((h.state() / "queue.json").string())))
+      << model->message().toStdString();
   EXPECT_EQ(model->page(), StorrowModel::WorkspacePage::Queue);
 }
 

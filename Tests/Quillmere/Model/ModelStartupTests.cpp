@@ -45,7 +45,10 @@ TEST(ModelStartup, AFolderThatCannotBeCreatedOnlySetsTheMessage) {
   EXPECT_TRUE(model.history().empty());
   EXPECT_TRUE(model.queue().empty());
   model.saveSettings();
-  EXPECT_TRUE(model.message().startsWith(QString::fromUtf8("设置保存失败：")));
+  model.waitForStateFiles();
+  // The save's failure follows the folder's on the message line.
+  EXPECT_TRUE(model.message().startsWith(QString::fromUtf8("无法创建设置目录：")));
+  EXPECT_TRUE(model.message().contains(QString::fromUtf8("；设置保存失败："))) << model.message().toStdString();
 }
 
 TEST(ModelStartup, DecodedSettingsAreTakenAndWrittenBackInTheCurrentForm) {
@@ -56,6 +59,7 @@ TEST(ModelStartup, DecodedSettingsAreTakenAndWrittenBackInTheCurrentForm) {
   EXPECT_EQ(model->settings().project, "P");
   EXPECT_EQ(model->settings().directoryTemplate, "{date}{project}{device}机位{camera}卡号{card}");
   EXPECT_TRUE(model->resumeFolder().isEmpty());
+  model->waitForStateFiles();
   Json written = readJson(h.state() / "settings.json");
   EXPECT_EQ(written, toJson(model->settings()));
   EXPECT_EQ(written["directoryTemplate"], "{date}{project}{device}机位{camera}卡号{card}");

@@ -28,6 +28,7 @@ TEST(SettingsBridge, DatesFromQmlAreStoredAndReadBackAfterARestart) {
   EXPECT_EQ(*model->settings().modifiedAfter, at(start.toMSecsSinceEpoch()));
   EXPECT_EQ(*model->settings().modifiedBefore, at(end.toMSecsSinceEpoch()));
 
+  model->waitForStateFiles();
   auto restarted = h.make();
   EXPECT_EQ(restarted->settings().modifiedAfter, model->settings().modifiedAfter);
   EXPECT_EQ(restarted->settings().modifiedBefore, model->settings().modifiedBefore);

@@ -481,6 +481,61 @@ TEST(EndToEnd, ACardBackUnderAnotherIdentityFailsTheJob) {
   e.r.model->setQueueEnabled(false);
 }
 
+// The state folder is on a full disk when a verified job ends: one message tells all that
+// failed, the history in memory keeps the true status, and as soon as a later save finds room
+// the history and the queue reach their files, so a restart shows the job as done.
+TEST(EndToEnd, AFullStateFolderIsToldInOneMessageAndWrittenOnceThereIsRoom) {
+  RUN_IN_PRIVATE_MOUNT_NAMESPACE();
+  EndToEnd e;
+  const auto state = e.r.h.state();
+  std::filesystem::create_directories(state);
+  ASSERT_EQ(::mount("none", state.c_str(), "tmpfs", 0, "size=512k"), 0);
+  mountTmpfs(e.card, "CARD-1");
+  mountTmpfs(e.disk1, "D-1");
+  for (int i = 0; i < 3; ++i) writeFile(e.card / "DCIM" / ("IMG_000" + std::to_string(i) + ".JPG"), 50000, 'p');
+  e.make();
+  e.queueCard({e.disk1});
+  e.r.model->waitForStateFiles();
+  {
+    std::ofstream filler(state / "filler", std::ios::binary);
+    const std::string block(4096, 'f');
+    while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
+    }
+  }
+  e.r.model->setQueueEnabled(true);
+  e.r.runner->runNextQueuedJob();
+  ASSERT_TRUE(e.waitUntilIdle());
+  e.r.model->waitForStateFiles();
+
+  EXPECT_EQ(e.r.model->phase(), "所选范围的全部副本已通过 SHA256 校验");
+  const auto message = e.r.model->message().toStdString();
+  for (const char* told :
+       {"3 个文件副本已拷贝，0 个已复核跳过。", "报告保存失败：", "历史保存失败：", "队列保存失败："})
+    EXPECT_NE(message.find(told), std::string::npos) << told << " in " << message;
+  ASSERT_EQ(e.r.model->history().size(), 1u);
+  EXPECT_EQ(e.r.model->history().at(0).id, e.r.model->queue().at(0).historyID);
+  EXPECT_EQ(e.r.model->history().at(0).status, "已完成");
+  EXPECT_EQ(e.r.model->queue().at(0).status, Status::completed);
+
+  // Room again: the next save of any state file brings the others up to date.
+  std::filesystem::remove(state / "filler");
+  e.r.model->setSetting("project", QStringLiteral("P"));
+  e.r.model->waitForStateFiles();
+  const auto storedHistory = StorrowCore::json::parse(contents(state / "history.json"));
+  ASSERT_FALSE(storedHistory.empty());
+  EXPECT_EQ(storedHistory.at(0).at("status"), "已完成");
+  EXPECT_EQ(StorrowCore::json::parse(contents(state / "queue.json")).at(0).at("status"), "completed");
+
+  e.r.runner.reset();
+  e.r.model.reset();
+  e.make();
+  ASSERT_EQ(e.r.model->history().size(), 1u);
+  EXPECT_EQ(e.r.model->history().at(0).status, "已完成");
+  e.r.runner.reset();
+  e.r.model.reset();
+  ::umount2(state.c_str(), MNT_DETACH);
+}
+
 // The program ends in the middle of a job: started again over the same state folder, the job
 // shows as interrupted, and resuming it completes it under the same history entry; a copy
 // published before the end is found again as a skip, not copied anew.

@@ -14,6 +14,7 @@ using namespace RunnerTesting;
 namespace {
 
 std::vector<WorkflowPreset> storedPresets(const RunnerHarness& r) {
+  r.model->waitForStateFiles();
   std::ifstream in(r.h.state() / "presets.json", std::ios::binary);
   return presetsFromJson(StorrowCore::json::parse(std::string(std::istreambuf_iterator<char>(in), {})));
 }

@@ -293,6 +293,7 @@ TEST_F(DestinationWindow, TextFieldsSaveOnEveryKeystrokeAndKeepTheCursor) {
   EXPECT_EQ(harness.model->settings().project, "axb");
   EXPECT_EQ(textOf(field), "axb");
   EXPECT_EQ(field->property("cursorPosition").toInt(), 2);
+  harness.model->waitForStateFiles();
   EXPECT_NE(TestSupport::readFile(harness.base.state() / "settings.json").find("\"project\":\"axb\""),
             std::string::npos);
 

@@ -96,7 +96,11 @@ struct PagesWindow : ::testing::Test {
     ASSERT_EVENTUALLY(area->property("item").value<QQuickItem*>() != nullptr);
     QTest::qWait(0);
   }
-  std::filesystem::path state() const { return harness->base.state(); }
+  // The state folder, once every save asked for so far is written.
+  std::filesystem::path state() const {
+    if (harness && harness->model) harness->model->waitForStateFiles();
+    return harness->base.state();
+  }
 };
 
 QueueJob job(const std::string& name, Status status) {
@@ -330,6 +334,7 @@ TEST_F(PagesWindow, ADatePickedInThePopupIsStoredAndReadBackAfterARestart) {
   QDateTime end(QDate(2026, 1, 2), QTime(3, 4));
   EXPECT_EQ(harness->model->settings().modifiedBefore, dateFromQt(end));
 
+  harness->model->waitForStateFiles();
   auto restarted = harness->base.make();
   EXPECT_EQ(restarted->settings().modifiedAfter, dateFromQt(wanted));
   EXPECT_EQ(restarted->settings().modifiedBefore, dateFromQt(end));

@@ -109,7 +109,11 @@ struct QueueJobWindow : ::testing::Test {
     EXPECT_TRUE(problems.isEmpty()) << problems.join("\n").toStdString();
   }
 
-  fs::path state() const { return harness->base.state(); }
+  // The state folder, once every save asked for so far is written.
+  fs::path state() const {
+    if (harness && harness->model) harness->model->waitForStateFiles();
+    return harness->base.state();
+  }
 
   // Queues `source` with the saved settings and returns the job's id.
   std::string enqueue(const fs::path& source) {

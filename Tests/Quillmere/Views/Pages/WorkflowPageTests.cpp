@@ -16,6 +16,7 @@ using PageTesting::PageHarness;
 namespace {
 
 StorrowCore::Json storedSettings(PageHarness& p) {
+  p.model->waitForStateFiles();
   return StorrowCore::json::parse(TestSupport::readFile(p.h.state() / "settings.json"));
 }
 

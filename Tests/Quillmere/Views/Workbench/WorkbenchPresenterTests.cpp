@@ -26,7 +26,10 @@ struct PresenterFixture : ::testing::Test {
   TargetStatusModel targets;
   WorkbenchPresenter presenter{model.get(), &targets};
 
-  std::string settingsFile() { return TestSupport::readFile(harness.state() / "settings.json"); }
+  std::string settingsFile() {
+    model->waitForStateFiles();
+    return TestSupport::readFile(harness.state() / "settings.json");
+  }
 };
 
 TEST_F(PresenterFixture, ClickingASourceSelectsScansAndShowsTheIngestPage) {

@@ -1,0 +1,146 @@
+// The state files written on the model's writer thread: what reaches the disk is what the model
+// holds, whichever way the history changed; a failed write is written again once there is room;
+// the model's end waits for its saves; a file past its cap is set aside without being parsed.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "ModelHarness.h"
+#include "RecordSamples.h"
+#include "StorrowCore/JsonCoding.h"
+
+using namespace Quillmere;
+using ModelTesting::ModelHarness;
+using ModelTesting::readJson;
+using TestSupport::readFile;
+using TestSupport::writeFile;
+
+namespace {
+
+// After each way of changing it, the saved history is the model's, entry for entry; the writer
+// keeps a copy of its own, so each change must reach that copy too.
+TEST(StateWriting, TheSavedHistoryIsTheModelsAfterEveryKindOfChange) {
+  ModelHarness h;
+  // Loaded with a repair at start-up: a job left running reads as interrupted.
+  writeFile(h.state() / "history.json",
+            historyToJson({ModelTesting::sampleEntry("A", "已完成"), ModelTesting::sampleEntry("B", "进行中"),
+                           ModelTesting::sampleEntry("C", "失败")})
+                .dump());
+  auto model = h.make();
+  std::vector<std::pair<const char*, std::function<void()>>> changes{
+      {"the start-up repair", [&] { ASSERT_EQ(model->history().at(1).status, "已中断"); }},
+      {"a new entry on top", [&] { model->addHistoryEntry(ModelTesting::sampleEntry("D", "进行中")); }},
+      {"one entry in the middle",
+       [&] {
+         model->changeHistoryEntry("B", [](HistoryEntry& e) {
+           e.status = "已完成";
+           e.reportPath = "/state/Reports/B/report.json";
+         });
+       }},
+      {"an identifier no entry has", [&] { model->changeHistoryEntry("Z", [](HistoryEntry& e) { e.count = 1; }); }},
+      {"the whole list", [&] {
+         auto entries = model->history();
+         entries.erase(entries.begin() + 1);
+         model->setHistory(entries);
+       }}};
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    change();
+    model->saveHistory();
+    model->waitForStateFiles();
+    EXPECT_EQ(readJson(h.state() / "history.json"), historyToJson(model->history()));
+  }
+  ASSERT_EQ(model->history().size(), 3u);
+  EXPECT_EQ(model->history()[0].id, "D");
+  EXPECT_EQ(model->history()[1].id, "B");
+  EXPECT_EQ(model->history()[1].status, "已完成");
+}
+
+TEST(StateWriting, ManySavesEndWithTheLastStateAndTheModelsEndWaitsForThem) {
+  ModelHarness h;
+  auto model = h.make();
+  std::string typed;
+  for (char c : std::string("a label typed key by key")) {
+    typed += c;
+    model->setSetting("project", QString::fromStdString(typed));
+  }
+  model.reset();
+  EXPECT_EQ(readJson(h.state() / "settings.json").at("project"), typed);
+}
+
+// The history could not be written (here: a folder in its place); once another save succeeds,
+// the history in memory reaches its file without waiting for the history's next change.
+TEST(StateWriting, AFailedWriteIsWrittenAgainOnceAnotherSaveSucceeds) {
+  ModelHarness h;
+  auto model = h.make();
+  std::filesystem::create_directories(h.state() / "history.json");
+  model->addHistoryEntry(ModelTesting::sampleEntry("A", "已完成"));
+  model->saveHistory();
+  model->waitForStateFiles();
+  EXPECT_TRUE(model->message().startsWith(QString::fromUtf8("历史保存失败："))) << model->message().toStdString();
+
+  std::filesystem::remove(h.state() / "history.json");
+  model->setMessage({});
+  model->setSetting("project", QStringLiteral("P"));
+  model->waitForStateFiles();
+  ASSERT_TRUE(std::filesystem::is_regular_file(h.state() / "history.json"));
+  EXPECT_EQ(readJson(h.state() / "history.json"), historyToJson(model->history()));
+  EXPECT_TRUE(model->message().isEmpty()) << model->message().toStdString();
+}
+
+// Several failures of one moment are all on the message line, each once.
+TEST(StateWriting, FailuresOfOneMomentShareTheMessageLine) {
+  ModelHarness h;
+  auto model = h.make();
+  for (const char* file : {"history.json", "queue.json"}) std::filesystem::create_directories(h.state() / file);
+  model->setMessage(QString::fromUtf8("3 个文件副本已拷贝，0 个已复核跳过。"));
+  for (int round = 0; round < 2; ++round) {
+    model->saveHistory();
+    model->saveQueue();
+    model->waitForStateFiles();
+  }
+  const auto history = QString::fromStdString("历史保存失败：" + (h.state() / "history.json").string() + "：");
+  const auto queue = QString::fromStdString("；队列保存失败：" + (h.state() / "queue.json").string() + "：");
+  const auto message = model->message();
+  EXPECT_TRUE(message.startsWith(QString::fromUtf8("3 个文件副本已拷贝，0 个已复核跳过。") + history))
+      << message.toStdString();
+  EXPECT_EQ(message.count(history), 1) << message.toStdString();
+  EXPECT_EQ(message.count(queue), 1) << message.toStdString();
+}
+
+// A file larger than any real one is refused by its size, even when it would decode, and set
+// aside before the next save as any unreadable file is.
+TEST(StateFiles, AFilePastItsCapIsSetAsideWithoutBeingParsed) {
+  struct Case {
+    const char* file;
+    std::uint64_t cap;
+    char open, close;
+    std::function<void(StorrowModel&)> save;
+  };
+  std::vector<Case> cases{
+      {"history.json", kMaxStateFileBytes, '[', ']', [](StorrowModel& m) { m.saveHistory(); }},
+      {"settings.json", kMaxSettingsFileBytes, '{', '}',
+       [](StorrowModel& m) { m.setSetting("project", QStringLiteral("P")); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    ModelHarness h;
+    std::filesystem::create_directories(h.state());
+    {
+      // Valid JSON: an empty array or object padded with white space past the cap.
+      std::ofstream out(h.state() / c.file, std::ios::binary);
+      out << c.open;
+      std::string spaces(1 << 20, ' ');
+      for (std::uint64_t written = 1; written <= c.cap; written += spaces.size()) out << spaces;
+      out << c.close;
+    }
+    auto model = h.make();
+    c.save(*model);
+    model->waitForStateFiles();
+    EXPECT_TRUE(model->message().startsWith(QString::fromUtf8("无法读取的 ") + QString::fromUtf8(c.file)))
+        << model->message().toStdString();
+    EXPECT_LT(std::filesystem::file_size(h.state() / c.file), 4096u);
+  }
+}
+
+}  // namespace
