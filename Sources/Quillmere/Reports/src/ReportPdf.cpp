@@ -71,42 +71,43 @@ class Typesetter {
         title_(makeFont(kTitleSize, PANGO_WEIGHT_BOLD)),
         footer_(makeFont(kFooterSize, PANGO_WEIGHT_NORMAL)) {}
 
-  void run(const std::vector<std::string>& lines) {
-    int page = 1;
-    drawFooter(page);
-    double y = kPageHeight - kMargin;
-    for (std::size_t index = 0; index < lines.size(); ++index) {
-      if (lines[index].empty()) {
-        y -= kEmptyLineGap;  // a gap never starts a page
-        continue;
-      }
-      const bool isTitle = index == 0;
-      const double pitch = isTitle ? kTitlePitch : kBodyPitch;
-      const std::string text = StorrowCore::replacingInvalidUtf8(lines[index]);
-      pango_layout_set_font_description(layout_.get(), isTitle ? title_.get() : body_.get());
-      pango_layout_set_width(layout_.get(), static_cast<int>(kTextWidth * PANGO_SCALE));
-      pango_layout_set_wrap(layout_.get(), PANGO_WRAP_WORD_CHAR);
-      pango_layout_set_text(layout_.get(), text.data(), static_cast<int>(text.size()));
-      const int count = pango_layout_get_line_count(layout_.get());
-      for (int i = 0; i < count; ++i) {
-        PangoLayoutLine* line = pango_layout_get_line_readonly(layout_.get(), i);
-        // Text ending in a line feed gets an empty last line from pango; the line ends there.
-        if (i > 0 && line->length == 0 && static_cast<std::size_t>(line->start_index) >= text.size()) break;
-        y -= pitch;
-        if (y < kMargin) {
-          cairo_show_page(cr_);
-          drawFooter(++page);
-          y = kPageHeight - kMargin - pitch;
-        }
-        cairo_set_source_rgba(cr_, kTextGray, kTextGray, kTextGray, 1);
-        cairo_move_to(cr_, kMargin, kPageHeight - y);
-        pango_cairo_show_layout_line(cr_, line);
-      }
-    }
+  void run(const PdfLineSource& lines) {
+    drawFooter(page_);
+    lines([this](const std::string& line) { draw(line); });
     cairo_show_page(cr_);
   }
 
  private:
+  void draw(const std::string& line) {
+    const bool isTitle = first_;
+    first_ = false;
+    if (line.empty()) {
+      y_ -= kEmptyLineGap;  // a gap never starts a page
+      return;
+    }
+    const double pitch = isTitle ? kTitlePitch : kBodyPitch;
+    const std::string text = StorrowCore::replacingInvalidUtf8(line);
+    pango_layout_set_font_description(layout_.get(), isTitle ? title_.get() : body_.get());
+    pango_layout_set_width(layout_.get(), static_cast<int>(kTextWidth * PANGO_SCALE));
+    pango_layout_set_wrap(layout_.get(), PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_text(layout_.get(), text.data(), static_cast<int>(text.size()));
+    const int count = pango_layout_get_line_count(layout_.get());
+    for (int i = 0; i < count; ++i) {
+      PangoLayoutLine* wrapped = pango_layout_get_line_readonly(layout_.get(), i);
+      // Text ending in a line feed gets an empty last line from pango; the line ends there.
+      if (i > 0 && wrapped->length == 0 && static_cast<std::size_t>(wrapped->start_index) >= text.size()) break;
+      y_ -= pitch;
+      if (y_ < kMargin) {
+        cairo_show_page(cr_);
+        drawFooter(++page_);
+        y_ = kPageHeight - kMargin - pitch;
+      }
+      cairo_set_source_rgba(cr_, kTextGray, kTextGray, kTextGray, 1);
+      cairo_move_to(cr_, kMargin, kPageHeight - y_);
+      pango_cairo_show_layout_line(cr_, wrapped);
+    }
+  }
+
   void drawFooter(int page) {
     cairo_set_source_rgb(cr_, 0, 0, 0);
     drawUnwrapped(std::string(ReportTexts::pdfFooter), kMargin);
@@ -127,10 +128,13 @@ class Typesetter {
   // The footer is drawn in the middle of a wrapped line, whose layout must stay unchanged.
   GObjectPtr<PangoLayout> footerLayout_;
   FontDescription body_, title_, footer_;
+  int page_ = 1;
+  double y_ = kPageHeight - kMargin;
+  bool first_ = true;
 };
 
 // True when the whole document reached the file.
-bool draw(const std::vector<std::string>& lines, StorrowCore::DurableFileWriter& file) {
+bool draw(const PdfLineSource& lines, StorrowCore::DurableFileWriter& file) {
   Surface surface(cairo_pdf_surface_create_for_stream(&writeToFile, &file, kPageWidth, kPageHeight));
   if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return false;
   const std::string title(ReportTexts::title);
@@ -154,7 +158,7 @@ bool draw(const std::vector<std::string>& lines, StorrowCore::DurableFileWriter&
 
 }  // namespace
 
-void writeReportPdf(const std::vector<std::string>& lines, const std::filesystem::path& path) {
+void writeReportPdf(const PdfLineSource& lines, const std::filesystem::path& path) {
   auto created = StorrowCore::DurableFileWriter::create(path);
   auto* file = std::get_if<StorrowCore::DurableFileWriter>(&created);
   if (file == nullptr) throw ReportExporterError(ReportExporterError::Code::pdfNotCreated);
@@ -166,6 +170,14 @@ void writeReportPdf(const std::vector<std::string>& lines, const std::filesystem
     ::unlink(path.c_str());
     throw ReportExporterError(ReportExporterError::Code::pdfNotCreated);
   }
+}
+
+void writeReportPdf(const std::vector<std::string>& lines, const std::filesystem::path& path) {
+  writeReportPdf(
+      [&lines](const std::function<void(const std::string&)>& draw) {
+        for (const auto& line : lines) draw(line);
+      },
+      path);
 }
 
 }  // namespace Quillmere
