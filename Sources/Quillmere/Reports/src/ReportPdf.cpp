@@ -55,10 +55,31 @@ FontDescription makeFont(double size, PangoWeight weight) {
   return font;
 }
 
-cairo_status_t writeToFile(void* closure, const unsigned char* data, unsigned int length) {
-  auto* file = static_cast<StorrowCore::DurableFileWriter*>(closure);
-  return file->write(data, length) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
-}
+// cairo hands its output over in pieces of a few bytes (an object header, a number); gathered
+// here, they reach the file in large writes. A failed write is kept by the file and fails its
+// commit().
+class BufferedPdfOutput {
+ public:
+  explicit BufferedPdfOutput(StorrowCore::DurableFileWriter& file) : file_(file) { buffer_.reserve(kBufferBytes); }
+
+  static cairo_status_t write(void* closure, const unsigned char* data, unsigned int length) {
+    auto* self = static_cast<BufferedPdfOutput*>(closure);
+    if (self->buffer_.size() + length > kBufferBytes && !self->flush()) return CAIRO_STATUS_WRITE_ERROR;
+    self->buffer_.append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+  }
+
+  bool flush() {
+    const bool written = buffer_.empty() || file_.write(buffer_.data(), buffer_.size());
+    buffer_.clear();
+    return written;
+  }
+
+ private:
+  static constexpr std::size_t kBufferBytes = 1 << 18;
+  StorrowCore::DurableFileWriter& file_;
+  std::string buffer_;
+};
 
 // Draws onto one PDF surface; y values are PDF baselines measured from the page's bottom.
 class Typesetter {
@@ -67,9 +88,14 @@ class Typesetter {
       : cr_(cr),
         layout_(pango_layout_new(context)),
         footerLayout_(pango_layout_new(context)),
+        footerTextLayout_(pango_layout_new(context)),
         body_(makeFont(kBodySize, PANGO_WEIGHT_NORMAL)),
         title_(makeFont(kTitleSize, PANGO_WEIGHT_BOLD)),
-        footer_(makeFont(kFooterSize, PANGO_WEIGHT_NORMAL)) {}
+        footer_(makeFont(kFooterSize, PANGO_WEIGHT_NORMAL)) {
+    const std::string footerText(ReportTexts::pdfFooter);
+    pango_layout_set_font_description(footerTextLayout_.get(), footer_.get());
+    pango_layout_set_text(footerTextLayout_.get(), footerText.data(), static_cast<int>(footerText.size()));
+  }
 
   void run(const PdfLineSource& lines) {
     drawFooter(page_);
@@ -110,23 +136,25 @@ class Typesetter {
 
   void drawFooter(int page) {
     cairo_set_source_rgb(cr_, 0, 0, 0);
-    drawUnwrapped(std::string(ReportTexts::pdfFooter), kMargin);
-    drawUnwrapped(
-        std::string(ReportTexts::pdfPagePrefix) + std::to_string(page) + std::string(ReportTexts::pdfPageSuffix),
-        kPageNumberX);
+    drawFirstLine(footerTextLayout_.get(), kMargin);
+    const std::string number =
+        std::string(ReportTexts::pdfPagePrefix) + std::to_string(page) + std::string(ReportTexts::pdfPageSuffix);
+    pango_layout_set_font_description(footerLayout_.get(), footer_.get());
+    pango_layout_set_text(footerLayout_.get(), number.data(), static_cast<int>(number.size()));
+    drawFirstLine(footerLayout_.get(), kPageNumberX);
   }
 
-  void drawUnwrapped(const std::string& text, double x) {
-    pango_layout_set_font_description(footerLayout_.get(), footer_.get());
-    pango_layout_set_text(footerLayout_.get(), text.data(), static_cast<int>(text.size()));
+  void drawFirstLine(PangoLayout* layout, double x) {
     cairo_move_to(cr_, x, kPageHeight - kFooterBaseline);
-    pango_cairo_show_layout_line(cr_, pango_layout_get_line_readonly(footerLayout_.get(), 0));
+    pango_cairo_show_layout_line(cr_, pango_layout_get_line_readonly(layout, 0));
   }
 
   cairo_t* cr_;
   GObjectPtr<PangoLayout> layout_;
-  // The footer is drawn in the middle of a wrapped line, whose layout must stay unchanged.
+  // The footer is drawn in the middle of a wrapped line, whose layout must stay unchanged: the
+  // page number has a layout of its own, and the fixed text one laid out once.
   GObjectPtr<PangoLayout> footerLayout_;
+  GObjectPtr<PangoLayout> footerTextLayout_;
   FontDescription body_, title_, footer_;
   int page_ = 1;
   double y_ = kPageHeight - kMargin;
@@ -135,7 +163,8 @@ class Typesetter {
 
 // True when the whole document reached the file.
 bool draw(const PdfLineSource& lines, StorrowCore::DurableFileWriter& file) {
-  Surface surface(cairo_pdf_surface_create_for_stream(&writeToFile, &file, kPageWidth, kPageHeight));
+  BufferedPdfOutput output(file);
+  Surface surface(cairo_pdf_surface_create_for_stream(&BufferedPdfOutput::write, &output, kPageWidth, kPageHeight));
   if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return false;
   const std::string title(ReportTexts::title);
   cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, title.c_str());
@@ -153,7 +182,7 @@ bool draw(const PdfLineSource& lines, StorrowCore::DurableFileWriter& file) {
   // 1.16 drops a write error of this last stretch from the surface's status; the writer keeps
   // it and its commit then fails.
   cairo_surface_finish(surface.get());
-  return cairo_surface_status(surface.get()) == CAIRO_STATUS_SUCCESS;
+  return cairo_surface_status(surface.get()) == CAIRO_STATUS_SUCCESS && output.flush();
 }
 
 }  // namespace
