@@ -31,6 +31,7 @@ struct ReportDocument {
 // Counts the rows of `input`, which the document refers to; `mhlIncluded` is the number of
 // entries of the MHL list.
 ReportDocument makeReportDocument(const ReportInput& input, std::int64_t mhlIncluded);
+ReportDocument makeReportDocument(ReportInput&& input, std::int64_t mhlIncluded) = delete;  // would dangle
 
 // The rows that count as finally verified: the content-verified rows of a completed job, in
 // record order; none for any other status.
