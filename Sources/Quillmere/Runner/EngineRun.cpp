@@ -58,6 +58,8 @@ EngineRunOutcome runEngineJob(const EngineRunInput& input, StorrowCore::CopyCont
   }
   run.expectedFileCopies = meter.expectedFileCopies();
   run.ending = outcome.ending;
+  // The report set of a large job takes a while after the engine's last snapshot.
+  if (auto reading = meter.reportStage()) publish(*reading);
   try {
     outcome.reportPath = engine.writeReport(makeReportInput(run), input.reportsDirectory).string();
   } catch (const std::exception& error) {

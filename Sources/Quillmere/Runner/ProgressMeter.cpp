@@ -71,7 +71,17 @@ std::optional<ProgressReading> ProgressMeter::accept(const StorrowCore::CopyProg
   } else {
     speed = RunnerTexts::speedVerifying;
   }
-  return ProgressReading{p, final ? 1.0 : processedShare(p), std::move(speed), std::move(eta)};
+  last_ = ProgressReading{p, final ? 1.0 : processedShare(p), std::move(speed), std::move(eta)};
+  return last_;
+}
+
+std::optional<ProgressReading> ProgressMeter::reportStage() const {
+  if (!last_) return std::nullopt;
+  ProgressReading reading = *last_;
+  reading.progress.phase = RunnerTexts::phaseSavingReport;
+  reading.speed = RunnerTexts::noValue;
+  reading.eta = RunnerTexts::noValue;
+  return reading;
 }
 
 }  // namespace Quillmere

@@ -38,6 +38,11 @@ class ProgressMeter {
   // 0.15 s, not the final one).
   std::optional<ProgressReading> accept(const StorrowCore::CopyProgress& progress, Clock::time_point now);
 
+  // What the window shows while the job's report set is written: the last accepted snapshot
+  // with the phase RunnerTexts::phaseSavingReport, and neither a speed nor a remaining time
+  // (no bytes are left to count). Nothing before the first accepted snapshot.
+  std::optional<ProgressReading> reportStage() const;
+
   // totalFiles of the latest snapshot, accepted or not; nothing before the first.
   std::optional<std::int64_t> expectedFileCopies() const { return expectedFileCopies_; }
 
@@ -51,6 +56,7 @@ class ProgressMeter {
   StorrowCore::CopyStage lastStage_ = StorrowCore::CopyStage::copy;  // read only once lastUpdate_ is set
   std::int64_t lastCompleted_ = -1;
   std::deque<Sample> samples_;
+  std::optional<ProgressReading> last_;
   std::optional<std::int64_t> expectedFileCopies_;
 };
 

@@ -45,6 +45,8 @@ inline constexpr const char* phaseWaitingForMedia = "等待设备重连 · 已�
 inline constexpr const char* phaseStopping = "正在终止，等待文件释放";
 inline constexpr const char* phasePaused = "已暂停 · 保持设备连接";
 inline constexpr const char* phaseResumed = "继续拷贝与校验";
+// While the job's report set is written, after the engine's last snapshot.
+inline constexpr const char* phaseSavingReport = "正在保存报告与校验清单…";
 inline constexpr const char* phaseQuickDone = "拷贝完成 · 请查看报告中的校验范围";
 // verifiedPrefix + "SHA256" + verifiedSuffix.
 inline constexpr const char* verifiedPrefix = "所选范围的全部副本已通过 ";

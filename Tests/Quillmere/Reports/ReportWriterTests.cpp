@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <algorithm>
 
 #include <nlohmann/json.hpp>
@@ -8,6 +11,7 @@
 #include "ReportFixtures.h"
 #include "Reports/ReportErrors.h"
 #include "Reports/ReportExporter.h"
+#include "SyntheticReportJob.h"
 #include "TempDir.h"
 
 using namespace Quillmere;
@@ -121,6 +125,38 @@ TEST(ReportWriter, FailureMidwayKeepsEarlierFilesAndLeavesNoTemporary) {
 
   EXPECT_NE(readFile(folder / "report.json").find("\"status\": \"cancelled\""), std::string::npos);
   EXPECT_EQ(readFile(folder / "transfer.log"), oldLog);
+  for (const auto& name : folderNames(folder)) EXPECT_FALSE(name.starts_with(".")) << name;
+}
+
+TEST(ReportWriter, AFullDiskPartWayThroughAFileKeepsItsOldContent) {
+  TempDir temp;
+  ReportInput input = ReportTests::syntheticJob(2000);
+  const auto folder = temp / "Reports" / input.id;
+  ReportExporter::write(input, temp / "Reports");
+  const std::string oldJson = readFile(folder / "report.json");
+  ASSERT_GT(oldJson.size(), std::size_t{600'000});  // several pieces of the writer's buffer
+
+  // Writes beyond 384 KiB fail with EFBIG: the first pieces of report.json reach its
+  // temporary, a later one does not.
+  input.status = "failed";
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto previous = ::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 384 * 1024;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::optional<FileSystemError> failure;
+  try {
+    ReportExporter::write(input, temp / "Reports");
+  } catch (const FileSystemError& error) {
+    failure = error;
+  }
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  ::signal(SIGXFSZ, previous);
+  ASSERT_TRUE(failure) << "no error";
+  EXPECT_EQ(failure->path(), folder / "report.json");
+  EXPECT_EQ(failure->errorNumber(), EFBIG);
+  EXPECT_EQ(readFile(folder / "report.json"), oldJson);
   for (const auto& name : folderNames(folder)) EXPECT_FALSE(name.starts_with(".")) << name;
 }
 

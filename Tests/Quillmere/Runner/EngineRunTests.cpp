@@ -80,3 +80,39 @@ TEST(EngineRun, AJobWithoutAnActiveFilterKeepsTheWholeFolderScope) {
     EXPECT_TRUE(hasReportLine(lines, "内容校验通过副本：11 / 11"));
   }
 }
+
+TEST(EngineRun, TheWindowSaysTheReportIsBeingSavedWhileItIsWritten) {
+  TempDir temp;
+  makeElevenFileCard(temp / "card");
+  EngineRunInput input;
+  input.job.historyID = "5D2E8F3B-0C4A-4B7E-9F1C-3D4E5F6A7B8C";
+  input.job.configuration.source = temp / "card";
+  input.job.configuration.destinations = {temp / "disk"};
+  input.reportsDirectory = temp / "Reports";
+  std::filesystem::create_directories(temp / "disk");
+  EngineCalls engine = defaultEngineCalls();
+  std::vector<ProgressReading> published;
+  std::optional<ProgressReading> shownWhileWriting;
+  const auto writeReport = engine.writeReport;
+  engine.writeReport = [&](const ReportInput& report, const std::filesystem::path& folder) {
+    if (!published.empty()) shownWhileWriting = published.back();
+    return writeReport(report, folder);
+  };
+  StorrowCore::CopyControl control;
+  const auto outcome = runEngineJob(
+      input, control, engine, [] { return std::chrono::steady_clock::now(); },
+      [] { return std::chrono::system_clock::now(); },
+      [&](const ProgressReading& reading) { published.push_back(reading); });
+  ASSERT_TRUE(outcome.reportPath) << outcome.reportError.value_or("");
+  ASSERT_TRUE(shownWhileWriting);
+  EXPECT_EQ(shownWhileWriting->progress.phase, "正在保存报告与校验清单…");
+  EXPECT_EQ(shownWhileWriting->speed, "—");
+  EXPECT_EQ(shownWhileWriting->eta, "—");
+  EXPECT_EQ(shownWhileWriting->progress.completedFiles, 11);
+  EXPECT_EQ(shownWhileWriting->overall, 1.0);
+  // Once, and nothing after it: the engine's snapshots all came before.
+  EXPECT_EQ(std::count_if(published.begin(), published.end(),
+                          [](const ProgressReading& r) { return r.progress.phase == "正在保存报告与校验清单…"; }),
+            1);
+  EXPECT_EQ(published.back().progress.phase, "正在保存报告与校验清单…");
+}

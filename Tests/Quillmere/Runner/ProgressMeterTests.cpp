@@ -109,6 +109,26 @@ TEST(ProgressMeter, TheWindowRunsOnTheGivenClockOnly) {
   EXPECT_EQ(reading->speed, "40.0 MB/s");
 }
 
+TEST(ProgressMeter, TheReportStageKeepsTheLastAcceptedCountsAndDropsSpeedAndTime) {
+  ProgressMeter meter;
+  EXPECT_FALSE(meter.reportStage());  // nothing was published: nothing to keep on screen
+  meter.accept(snapshot(0, 0, 0), t0);
+  meter.accept(snapshot(9, 390'000'000, 200'000'000, CopyStage::verify), t0 + 2s);
+  meter.accept(snapshot(9, 395'000'000, 200'000'000, CopyStage::verify), t0 + 2s + 10ms);  // dropped
+  auto final = meter.accept(snapshot(10, 400'000'000, 200'000'000, CopyStage::verify, "已完成"), t0 + 3s);
+  ASSERT_TRUE(final);
+  EXPECT_EQ(final->eta, "约 0 分 0 秒（含校验）");  // the bytes are all counted, the reports are not
+  auto stage = meter.reportStage();
+  ASSERT_TRUE(stage);
+  EXPECT_EQ(stage->progress.phase, "正在保存报告与校验清单…");
+  EXPECT_EQ(stage->speed, "—");
+  EXPECT_EQ(stage->eta, "—");
+  EXPECT_EQ(stage->progress.completedFiles, 10);
+  EXPECT_EQ(stage->progress.copiedBytes, 200'000'000);
+  EXPECT_EQ(stage->progress.stage, CopyStage::verify);
+  EXPECT_EQ(stage->overall, 1.0);
+}
+
 TEST(OverallFraction, IsCappedBeforeTheFinalSnapshotOnly) {
   struct Case {
     std::int64_t processed, total;

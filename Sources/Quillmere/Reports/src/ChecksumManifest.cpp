@@ -5,6 +5,7 @@
 #include "BackslashEscape.h"
 #include "HashAlgorithmText.h"
 #include "ReportDocument.h"
+#include "ReportOutput.h"
 #include "Reports/ReportTexts.h"
 
 namespace Quillmere {
@@ -35,42 +36,55 @@ std::string checksumManifestName(const ReportInput& input) {
   return "checksums.txt";
 }
 
-std::string checksumManifest(const ReportInput& input) {
+void writeChecksumManifest(const ReportInput& input, ReportOutput& out) {
   const auto rows = verifiedRows(input);
   const auto names = algorithmsOf(rows);
-  std::string out;
   if (toolReadsComments(names)) {
     // The header holds the job's own texts: escaped, one can add no line a tool would check.
-    out += "# Fennoway " + backslashEscaped(input.id, DoubleQuotes::kept) + "\n";
-    out += "# Status: " + backslashEscaped(input.status, DoubleQuotes::kept) +
-           "; source and destination content verified records only.\n";
-    out += "# Algorithms: ";
+    out << "# Fennoway " << backslashEscaped(input.id, DoubleQuotes::kept) << "\n";
+    out << "# Status: " << backslashEscaped(input.status, DoubleQuotes::kept)
+        << "; source and destination content verified records only.\n";
+    out << "# Algorithms: ";
     bool first = true;
     for (const auto& name : names) {
-      if (!first) out += ", ";
-      out += name;
+      if (!first) out << ", ";
+      out << name;
       first = false;
     }
-    out += "; mixed algorithm lines use ALGORITHM (path) = hash.\n";
+    out << "; mixed algorithm lines use ALGORITHM (path) = hash.\n";
   }
   if (rows.empty()) {
-    out += ReportTexts::manifestNothingVerified;
-    out += "\n";
-    return out;
+    out << ReportTexts::manifestNothingVerified << "\n";
+    return;
   }
   const bool tagged = names.size() > 1;
+  std::string line;
   for (const auto* row : rows) {
     std::string path = escapedManifestPath(row->destination);
     // GNU tools mark a line whose name was escaped with a leading backslash, in the plain and
     // in the tagged form alike; without it they would read "\n" as two characters.
-    if (path != row->destination) out += "\\";
-    if (tagged)
-      out += asciiUppercase(row->algorithm) + " (" + path + ") = " + *row->computedHash;
-    else
-      out += *row->computedHash + "  " + path;
-    out += "\n";
+    line.clear();
+    if (path != row->destination) line += "\\";
+    if (tagged) {
+      line += asciiUppercase(row->algorithm);
+      line += " (";
+      line += path;
+      line += ") = ";
+      line += *row->computedHash;
+    } else {
+      line += *row->computedHash;
+      line += "  ";
+      line += path;
+    }
+    line += "\n";
+    out << line;
   }
-  return out;
+}
+
+std::string checksumManifest(const ReportInput& input) {
+  StringOutput out;
+  writeChecksumManifest(input, out);
+  return std::move(out.text());
 }
 
 }  // namespace Quillmere

@@ -12,10 +12,14 @@
 
 namespace Quillmere {
 
+class ReportOutput;
+
 // "checksums." + the one lower-cased algorithm of the verified rows, else "checksums.txt".
 std::string checksumManifestName(const ReportInput& input);
 
-// The manifest's text, one final line feed included.
+// The manifest's text, one final line feed included, appended to `out` line by line.
+void writeChecksumManifest(const ReportInput& input, ReportOutput& out);
+// The same text whole.
 std::string checksumManifest(const ReportInput& input);
 
 // A path as the GNU tools escape a file name: "\" to "\\", line feed to "\n", carriage

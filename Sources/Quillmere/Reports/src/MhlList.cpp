@@ -6,6 +6,7 @@
 #include "HashAlgorithmText.h"
 #include "ReportDocument.h"
 #include "ReportFileSystem.h"
+#include "ReportOutput.h"
 #include "XmlText.h"
 
 namespace Quillmere {
@@ -50,15 +51,11 @@ std::vector<MhlItem> qualifyingMhlItems(const ReportInput& input, const MhlCreat
   return items;
 }
 
-std::string makeMhl(const ReportInput& input, const std::vector<MhlItem>& items, const MhlCreator& creator) {
+void writeMhl(const ReportInput& input, const std::vector<MhlItem>& items, const MhlCreator& creator,
+              ReportOutput& out) {
   using StorrowCore::iso8601;
   const std::string finished = iso8601(input.finishedAt);
-  std::string out;
-  auto line = [&out](std::string_view indent, const std::string& text) {
-    out += indent;
-    out += text;
-    out += "\n";
-  };
+  auto line = [&out](std::string_view indent, const std::string& text) { out << indent << text << "\n"; };
   line("", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
   line("", "<!-- Original MHL 1.1; compatible algorithms only. Full job outcome is in report.json. -->");
   line("", "<hashlist version=\"1.1\">");
@@ -87,7 +84,12 @@ std::string makeMhl(const ReportInput& input, const std::vector<MhlItem>& items,
     line("  ", "</hash>");
   }
   line("", "</hashlist>");
-  return out;
+}
+
+std::string makeMhl(const ReportInput& input, const std::vector<MhlItem>& items, const MhlCreator& creator) {
+  StringOutput out;
+  writeMhl(input, items, creator, out);
+  return std::move(out.text());
 }
 
 }  // namespace Quillmere

@@ -12,9 +12,11 @@
 
 namespace Quillmere {
 
+class ReportOutput;
+
 struct MhlItem {
-  ReportFileInput record;
-  StorrowCore::Date modifiedAt;  // the copy's content modification time when the list was prepared
+  const ReportFileInput& record;  // a row of the job's input, which outlives the list
+  StorrowCore::Date modifiedAt;   // the copy's content modification time when the list was prepared
 };
 
 // Who made the list, for its creatorinfo element.
@@ -31,7 +33,10 @@ struct MhlCreator {
 // Never throws for a row: every obstacle leaves the row out.
 std::vector<MhlItem> qualifyingMhlItems(const ReportInput& input, const MhlCreator& creator);
 
-// The complete list, one final line feed included.
+// The complete list, one final line feed included, appended to `out` element by element.
+void writeMhl(const ReportInput& input, const std::vector<MhlItem>& items, const MhlCreator& creator,
+              ReportOutput& out);
+// The same text whole.
 std::string makeMhl(const ReportInput& input, const std::vector<MhlItem>& items, const MhlCreator& creator);
 
 }  // namespace Quillmere

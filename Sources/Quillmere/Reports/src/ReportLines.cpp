@@ -79,56 +79,58 @@ std::string scopeLine(const ReportInput& input) {
 
 }  // namespace
 
-std::vector<std::string> reportLines(const ReportInput& input, const ReportLineCounts& counts) {
+void emitReportLines(const ReportInput& input, const ReportLineCounts& counts, const ReportLineSink& line) {
   using StorrowCore::iso8601;
   const auto rows = static_cast<std::int64_t>(input.records.size());
-  std::vector<std::string> lines;
-  lines.push_back(str(T::title));
-  lines.push_back(str(T::taskIdentifier) + shown(input.id));
-  lines.push_back(str(T::taskStatus) + shown(input.status));
-  lines.push_back(str(T::startedAt) + iso8601(input.startedAt));
-  lines.push_back(str(T::finishedAt) + iso8601(input.finishedAt));
-  lines.push_back(str(T::duration) + durationSeconds(input.startedAt, input.finishedAt) + str(T::seconds));
-  lines.push_back(str(T::source) + shown(input.source));
+  const std::string empty;
+  line(str(T::title));
+  line(str(T::taskIdentifier) + shown(input.id));
+  line(str(T::taskStatus) + shown(input.status));
+  line(str(T::startedAt) + iso8601(input.startedAt));
+  line(str(T::finishedAt) + iso8601(input.finishedAt));
+  line(str(T::duration) + durationSeconds(input.startedAt, input.finishedAt) + str(T::seconds));
+  line(str(T::source) + shown(input.source));
   for (std::size_t n = 0; n < input.destinations.size(); ++n)
-    lines.push_back(str(T::destinationNumber) + std::to_string(n + 1) + str(T::fullWidthColon) +
-                    shown(input.destinations[n]));
-  lines.push_back(str(T::relativeFolder) + shown(input.relativeFolder));
-  lines.push_back(scopeLine(input));
-  lines.push_back(str(T::verificationMode) + shown(asciiUppercase(input.verification)));
-  lines.push_back(str(T::copiedCopies) + number(counts.copied) + str(T::skippedAfterCheck) + number(counts.skipped) +
-                  str(T::skippedAsConflict) + number(counts.conflicts));
-  lines.push_back(str(T::contentVerifiedCopies) + number(counts.verified) + " / " + number(rows));
-  lines.push_back(str(T::expectedCopies) +
-                  (input.expectedFileCopies ? number(*input.expectedFileCopies) : str(T::notProvided)) +
-                  str(T::uncompletedCopies) + (counts.missing ? number(*counts.missing) : str(T::unknown)));
-  if (input.error) lines.push_back(str(T::error) + shown(*input.error));
-  lines.push_back(str(T::checksumNote));
-  lines.push_back(str(T::mhlNote));
-  lines.push_back(str(T::mhlCoverage) + number(counts.mhlIncluded) + " / " + number(rows) + str(T::mhlCoverageTail));
-  lines.emplace_back();
-  lines.push_back(str(T::fileDetails));
+    line(str(T::destinationNumber) + std::to_string(n + 1) + str(T::fullWidthColon) + shown(input.destinations[n]));
+  line(str(T::relativeFolder) + shown(input.relativeFolder));
+  line(scopeLine(input));
+  line(str(T::verificationMode) + shown(asciiUppercase(input.verification)));
+  line(str(T::copiedCopies) + number(counts.copied) + str(T::skippedAfterCheck) + number(counts.skipped) +
+       str(T::skippedAsConflict) + number(counts.conflicts));
+  line(str(T::contentVerifiedCopies) + number(counts.verified) + " / " + number(rows));
+  line(str(T::expectedCopies) + (input.expectedFileCopies ? number(*input.expectedFileCopies) : str(T::notProvided)) +
+       str(T::uncompletedCopies) + (counts.missing ? number(*counts.missing) : str(T::unknown)));
+  if (input.error) line(str(T::error) + shown(*input.error));
+  line(str(T::checksumNote));
+  line(str(T::mhlNote));
+  line(str(T::mhlCoverage) + number(counts.mhlIncluded) + " / " + number(rows) + str(T::mhlCoverageTail));
+  line(empty);
+  line(str(T::fileDetails));
   std::int64_t n = 0;
   for (const auto& row : input.records) {
-    lines.push_back(number(++n) + ". " + shown(row.action) + " · " + number(row.bytes) + " bytes · " +
-                    str(verdict(input, row)));
-    lines.push_back(str(T::rowSource) + shown(row.source));
-    lines.push_back(str(T::rowDestination) + shown(row.destination));
-    lines.push_back(shown(asciiUppercase(row.algorithm)) + str(T::fullWidthColon) +
-                    (row.computedHash ? shown(*row.computedHash) : str(T::noContentHash)));
-    lines.emplace_back();
+    line(number(++n) + ". " + shown(row.action) + " · " + number(row.bytes) + " bytes · " + str(verdict(input, row)));
+    line(str(T::rowSource) + shown(row.source));
+    line(str(T::rowDestination) + shown(row.destination));
+    line(shown(asciiUppercase(row.algorithm)) + str(T::fullWidthColon) +
+         (row.computedHash ? shown(*row.computedHash) : str(T::noContentHash)));
+    line(empty);
   }
   bool relayed = false;
   for (const auto& row : input.records) {
     if (!row.readSource) continue;
-    if (!relayed) lines.push_back(str(T::relayHeading));
+    if (!relayed) line(str(T::relayHeading));
     relayed = true;
-    lines.push_back(str(T::relayOriginalSource) + shown(row.source));
-    lines.push_back(str(T::relayActuallyRead) + shown(*row.readSource));
-    lines.push_back(str(T::relayBackupTarget) + shown(row.destination));
-    lines.emplace_back();
+    line(str(T::relayOriginalSource) + shown(row.source));
+    line(str(T::relayActuallyRead) + shown(*row.readSource));
+    line(str(T::relayBackupTarget) + shown(row.destination));
+    line(empty);
   }
-  lines.push_back(str(T::reportEnd) + shown(input.id) + str(T::reportEndTotal) + number(rows) + str(T::reportEndTail));
+  line(str(T::reportEnd) + shown(input.id) + str(T::reportEndTotal) + number(rows) + str(T::reportEndTail));
+}
+
+std::vector<std::string> reportLines(const ReportInput& input, const ReportLineCounts& counts) {
+  std::vector<std::string> lines;
+  emitReportLines(input, counts, [&lines](const std::string& text) { lines.push_back(text); });
   return lines;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,12 @@ struct ReportLineCounts {
   std::int64_t mhlIncluded = 0;
 };
 
+// Receives the lines one by one, in order; the first is the title.
+using ReportLineSink = std::function<void(const std::string& line)>;
+
+// Hands every line of the report to `line`, so that neither file needs them all at once.
+void emitReportLines(const ReportInput& input, const ReportLineCounts& counts, const ReportLineSink& line);
+// The same lines in a list.
 std::vector<std::string> reportLines(const ReportInput& input, const ReportLineCounts& counts);
 
 // report.txt: the lines joined with line feeds and one final line feed.

@@ -55,10 +55,31 @@ FontDescription makeFont(double size, PangoWeight weight) {
   return font;
 }
 
-cairo_status_t writeToFile(void* closure, const unsigned char* data, unsigned int length) {
-  auto* file = static_cast<StorrowCore::DurableFileWriter*>(closure);
-  return file->write(data, length) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
-}
+// cairo hands its output over in pieces of a few bytes (an object header, a number); gathered
+// here, they reach the file in large writes. A failed write is kept by the file and fails its
+// commit().
+class BufferedPdfOutput {
+ public:
+  explicit BufferedPdfOutput(StorrowCore::DurableFileWriter& file) : file_(file) { buffer_.reserve(kBufferBytes); }
+
+  static cairo_status_t write(void* closure, const unsigned char* data, unsigned int length) {
+    auto* self = static_cast<BufferedPdfOutput*>(closure);
+    if (self->buffer_.size() + length > kBufferBytes && !self->flush()) return CAIRO_STATUS_WRITE_ERROR;
+    self->buffer_.append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+  }
+
+  bool flush() {
+    const bool written = buffer_.empty() || file_.write(buffer_.data(), buffer_.size());
+    buffer_.clear();
+    return written;
+  }
+
+ private:
+  static constexpr std::size_t kBufferBytes = 1 << 18;
+  StorrowCore::DurableFileWriter& file_;
+  std::string buffer_;
+};
 
 // Draws onto one PDF surface; y values are PDF baselines measured from the page's bottom.
 class Typesetter {
@@ -67,71 +88,83 @@ class Typesetter {
       : cr_(cr),
         layout_(pango_layout_new(context)),
         footerLayout_(pango_layout_new(context)),
+        footerTextLayout_(pango_layout_new(context)),
         body_(makeFont(kBodySize, PANGO_WEIGHT_NORMAL)),
         title_(makeFont(kTitleSize, PANGO_WEIGHT_BOLD)),
-        footer_(makeFont(kFooterSize, PANGO_WEIGHT_NORMAL)) {}
+        footer_(makeFont(kFooterSize, PANGO_WEIGHT_NORMAL)) {
+    const std::string footerText(ReportTexts::pdfFooter);
+    pango_layout_set_font_description(footerTextLayout_.get(), footer_.get());
+    pango_layout_set_text(footerTextLayout_.get(), footerText.data(), static_cast<int>(footerText.size()));
+  }
 
-  void run(const std::vector<std::string>& lines) {
-    int page = 1;
-    drawFooter(page);
-    double y = kPageHeight - kMargin;
-    for (std::size_t index = 0; index < lines.size(); ++index) {
-      if (lines[index].empty()) {
-        y -= kEmptyLineGap;  // a gap never starts a page
-        continue;
-      }
-      const bool isTitle = index == 0;
-      const double pitch = isTitle ? kTitlePitch : kBodyPitch;
-      const std::string text = StorrowCore::replacingInvalidUtf8(lines[index]);
-      pango_layout_set_font_description(layout_.get(), isTitle ? title_.get() : body_.get());
-      pango_layout_set_width(layout_.get(), static_cast<int>(kTextWidth * PANGO_SCALE));
-      pango_layout_set_wrap(layout_.get(), PANGO_WRAP_WORD_CHAR);
-      pango_layout_set_text(layout_.get(), text.data(), static_cast<int>(text.size()));
-      const int count = pango_layout_get_line_count(layout_.get());
-      for (int i = 0; i < count; ++i) {
-        PangoLayoutLine* line = pango_layout_get_line_readonly(layout_.get(), i);
-        // Text ending in a line feed gets an empty last line from pango; the line ends there.
-        if (i > 0 && line->length == 0 && static_cast<std::size_t>(line->start_index) >= text.size()) break;
-        y -= pitch;
-        if (y < kMargin) {
-          cairo_show_page(cr_);
-          drawFooter(++page);
-          y = kPageHeight - kMargin - pitch;
-        }
-        cairo_set_source_rgba(cr_, kTextGray, kTextGray, kTextGray, 1);
-        cairo_move_to(cr_, kMargin, kPageHeight - y);
-        pango_cairo_show_layout_line(cr_, line);
-      }
-    }
+  void run(const PdfLineSource& lines) {
+    drawFooter(page_);
+    lines([this](const std::string& line) { draw(line); });
     cairo_show_page(cr_);
   }
 
  private:
-  void drawFooter(int page) {
-    cairo_set_source_rgb(cr_, 0, 0, 0);
-    drawUnwrapped(std::string(ReportTexts::pdfFooter), kMargin);
-    drawUnwrapped(
-        std::string(ReportTexts::pdfPagePrefix) + std::to_string(page) + std::string(ReportTexts::pdfPageSuffix),
-        kPageNumberX);
+  void draw(const std::string& line) {
+    const bool isTitle = first_;
+    first_ = false;
+    if (line.empty()) {
+      y_ -= kEmptyLineGap;  // a gap never starts a page
+      return;
+    }
+    const double pitch = isTitle ? kTitlePitch : kBodyPitch;
+    const std::string text = StorrowCore::replacingInvalidUtf8(line);
+    pango_layout_set_font_description(layout_.get(), isTitle ? title_.get() : body_.get());
+    pango_layout_set_width(layout_.get(), static_cast<int>(kTextWidth * PANGO_SCALE));
+    pango_layout_set_wrap(layout_.get(), PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_text(layout_.get(), text.data(), static_cast<int>(text.size()));
+    const int count = pango_layout_get_line_count(layout_.get());
+    for (int i = 0; i < count; ++i) {
+      PangoLayoutLine* wrapped = pango_layout_get_line_readonly(layout_.get(), i);
+      // Text ending in a line feed gets an empty last line from pango; the line ends there.
+      if (i > 0 && wrapped->length == 0 && static_cast<std::size_t>(wrapped->start_index) >= text.size()) break;
+      y_ -= pitch;
+      if (y_ < kMargin) {
+        cairo_show_page(cr_);
+        drawFooter(++page_);
+        y_ = kPageHeight - kMargin - pitch;
+      }
+      cairo_set_source_rgba(cr_, kTextGray, kTextGray, kTextGray, 1);
+      cairo_move_to(cr_, kMargin, kPageHeight - y_);
+      pango_cairo_show_layout_line(cr_, wrapped);
+    }
   }
 
-  void drawUnwrapped(const std::string& text, double x) {
+  void drawFooter(int page) {
+    cairo_set_source_rgb(cr_, 0, 0, 0);
+    drawFirstLine(footerTextLayout_.get(), kMargin);
+    const std::string number =
+        std::string(ReportTexts::pdfPagePrefix) + std::to_string(page) + std::string(ReportTexts::pdfPageSuffix);
     pango_layout_set_font_description(footerLayout_.get(), footer_.get());
-    pango_layout_set_text(footerLayout_.get(), text.data(), static_cast<int>(text.size()));
+    pango_layout_set_text(footerLayout_.get(), number.data(), static_cast<int>(number.size()));
+    drawFirstLine(footerLayout_.get(), kPageNumberX);
+  }
+
+  void drawFirstLine(PangoLayout* layout, double x) {
     cairo_move_to(cr_, x, kPageHeight - kFooterBaseline);
-    pango_cairo_show_layout_line(cr_, pango_layout_get_line_readonly(footerLayout_.get(), 0));
+    pango_cairo_show_layout_line(cr_, pango_layout_get_line_readonly(layout, 0));
   }
 
   cairo_t* cr_;
   GObjectPtr<PangoLayout> layout_;
-  // The footer is drawn in the middle of a wrapped line, whose layout must stay unchanged.
+  // The footer is drawn in the middle of a wrapped line, whose layout must stay unchanged: the
+  // page number has a layout of its own, and the fixed text one laid out once.
   GObjectPtr<PangoLayout> footerLayout_;
+  GObjectPtr<PangoLayout> footerTextLayout_;
   FontDescription body_, title_, footer_;
+  int page_ = 1;
+  double y_ = kPageHeight - kMargin;
+  bool first_ = true;
 };
 
 // True when the whole document reached the file.
-bool draw(const std::vector<std::string>& lines, StorrowCore::DurableFileWriter& file) {
-  Surface surface(cairo_pdf_surface_create_for_stream(&writeToFile, &file, kPageWidth, kPageHeight));
+bool draw(const PdfLineSource& lines, StorrowCore::DurableFileWriter& file) {
+  BufferedPdfOutput output(file);
+  Surface surface(cairo_pdf_surface_create_for_stream(&BufferedPdfOutput::write, &output, kPageWidth, kPageHeight));
   if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return false;
   const std::string title(ReportTexts::title);
   cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, title.c_str());
@@ -149,12 +182,12 @@ bool draw(const std::vector<std::string>& lines, StorrowCore::DurableFileWriter&
   // 1.16 drops a write error of this last stretch from the surface's status; the writer keeps
   // it and its commit then fails.
   cairo_surface_finish(surface.get());
-  return cairo_surface_status(surface.get()) == CAIRO_STATUS_SUCCESS;
+  return cairo_surface_status(surface.get()) == CAIRO_STATUS_SUCCESS && output.flush();
 }
 
 }  // namespace
 
-void writeReportPdf(const std::vector<std::string>& lines, const std::filesystem::path& path) {
+void writeReportPdf(const PdfLineSource& lines, const std::filesystem::path& path) {
   auto created = StorrowCore::DurableFileWriter::create(path);
   auto* file = std::get_if<StorrowCore::DurableFileWriter>(&created);
   if (file == nullptr) throw ReportExporterError(ReportExporterError::Code::pdfNotCreated);
@@ -166,6 +199,14 @@ void writeReportPdf(const std::vector<std::string>& lines, const std::filesystem
     ::unlink(path.c_str());
     throw ReportExporterError(ReportExporterError::Code::pdfNotCreated);
   }
+}
+
+void writeReportPdf(const std::vector<std::string>& lines, const std::filesystem::path& path) {
+  writeReportPdf(
+      [&lines](const std::function<void(const std::string&)>& draw) {
+        for (const auto& line : lines) draw(line);
+      },
+      path);
 }
 
 }  // namespace Quillmere

@@ -5,14 +5,21 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace Quillmere {
 
-// Draws `lines` (the first is the title) into the file at `path`, created or replaced.
-// Throws ReportExporterError (pdfNotCreated) when the file cannot be opened or the drawing,
-// writing or closing fails (a full disk); a partly written file is removed then.
+// Hands the lines to draw, in order, to its argument, one call per line; the first is the title.
+using PdfLineSource = std::function<void(const std::function<void(const std::string& line)>& draw)>;
+
+// Draws the lines of `lines` into the file at `path`, created or replaced, as they come: no
+// more of the document than a page is held. Throws ReportExporterError (pdfNotCreated) when
+// the file cannot be opened or the drawing, writing or closing fails (a full disk); a partly
+// written file is removed then.
+void writeReportPdf(const PdfLineSource& lines, const std::filesystem::path& path);
+// The same for lines in a list.
 void writeReportPdf(const std::vector<std::string>& lines, const std::filesystem::path& path);
 
 }  // namespace Quillmere

@@ -5,6 +5,7 @@
 #include "ReportDocument.h"
 #include "ReportFileSystem.h"
 #include "ReportLines.h"
+#include "ReportOutput.h"
 #include "ReportPdf.h"
 #include "Reports/ReportErrors.h"
 #include "Reports/ReportExporter.h"
@@ -19,6 +20,15 @@ bool validTaskIdentifier(std::string_view id) {
 }
 
 constexpr std::string_view kManifestPrefix = "checksums.";
+
+// Replaces `target` with the text `write` appends, as ReportFileSystem::writeAtomically does,
+// without holding the whole text.
+template <typename Write>
+void writeReportFile(const std::filesystem::path& target, const Write& write) {
+  DurableReportFile file(target);
+  write(file);
+  file.commit();
+}
 
 }  // namespace
 
@@ -39,15 +49,16 @@ ReportArtifacts write(const ReportInput& input, const std::filesystem::path& rep
   const MhlCreator creator = MhlCreator::current();
   const std::vector<MhlItem> mhlItems = qualifyingMhlItems(input, creator);
   const ReportDocument document = makeReportDocument(input, static_cast<std::int64_t>(mhlItems.size()));
-  ReportFileSystem::writeAtomically(artifacts.json, encodeReportJson(document));
+  writeReportFile(artifacts.json, [&](ReportOutput& out) { writeReportJson(document, out); });
 
-  const std::vector<std::string> lines =
-      reportLines(input, ReportLineCounts{document.copiedCount, document.skippedCount, document.conflictSkippedCount,
-                                          document.contentVerifiedCount, document.uncompletedFileCopies,
-                                          document.mhlIncludedCount});
-  ReportFileSystem::writeAtomically(artifacts.txt, reportText(lines));
+  const ReportLineCounts counts{document.copiedCount,           document.skippedCount,
+                                document.conflictSkippedCount,  document.contentVerifiedCount,
+                                document.uncompletedFileCopies, document.mhlIncludedCount};
+  writeReportFile(artifacts.txt, [&](ReportOutput& out) {
+    emitReportLines(input, counts, [&out](const std::string& line) { out << line << "\n"; });
+  });
 
-  ReportFileSystem::writeAtomically(artifacts.checksums, checksumManifest(input));
+  writeReportFile(artifacts.checksums, [&](ReportOutput& out) { writeChecksumManifest(input, out); });
   // Only now that the new manifest is in place: removing the old one first would leave the
   // folder without any manifest if writing the new one failed.
   const std::string manifestName = artifacts.checksums.filename().string();
@@ -55,16 +66,18 @@ ReportArtifacts write(const ReportInput& input, const std::filesystem::path& rep
     if (name.starts_with(kManifestPrefix) && name != manifestName) ReportFileSystem::removeFile(folder / name);
   }
 
-  ReportFileSystem::writeAtomically(artifacts.log, transferLog(input));
+  writeReportFile(artifacts.log, [&](ReportOutput& out) { writeTransferLog(input, out); });
 
   if (!mhlItems.empty()) {
-    ReportFileSystem::writeAtomically(mhlPath, makeMhl(input, mhlItems, creator));
+    writeReportFile(mhlPath, [&](ReportOutput& out) { writeMhl(input, mhlItems, creator, out); });
     artifacts.mhl = mhlPath;
   } else if (ReportFileSystem::exists(mhlPath)) {
     ReportFileSystem::removeFile(mhlPath);
   }
 
-  writeReportPdf(lines, artifacts.pdf);
+  // The lines are made again rather than kept: a large job's lines would hold more memory
+  // than all of its records.
+  writeReportPdf([&](const ReportLineSink& line) { emitReportLines(input, counts, line); }, artifacts.pdf);
   return artifacts;
 }
 

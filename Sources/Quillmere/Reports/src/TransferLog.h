@@ -9,11 +9,15 @@
 
 namespace Quillmere {
 
+class ReportOutput;
+
 // `value` in double quotes with "\" doubled and line feed, carriage return and double quote
 // written as \n, \r and \".
 std::string escapedLog(std::string_view value);
 
-// The log's text, one final line feed included.
+// The log's text, one final line feed included, appended to `out` line by line.
+void writeTransferLog(const ReportInput& input, ReportOutput& out);
+// The same text whole.
 std::string transferLog(const ReportInput& input);
 
 }  // namespace Quillmere

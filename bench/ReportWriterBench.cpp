@@ -1,0 +1,75 @@
+// bench-report-writer: the report writer over a made-up job of N rows (the report tests'
+// synthetic job: awkward names, mixed actions, relayed rows), and what each file of the set
+// cost. Run by hand:
+//
+//   bench-report-writer N REPORTS-FOLDER [ALGORITHM]
+//
+// Writes REPORTS-FOLDER/<job id>/ and prints, per file in the order the writer writes them, the
+// time since the previous file was finished (read from the files' modification times, so the
+// writer is measured as it is, without hooks), the whole write, and the peak resident size of
+// the process before and after the write (the records alone, then the writer on top of them).
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "Reports/ReportExporter.h"
+#include "SyntheticReportJob.h"
+
+namespace {
+
+// VmHWM (peak) of this process in KiB, from /proc/self/status.
+long peakResidentKiB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
+}
+
+double modifiedAtSeconds(const std::filesystem::path& path) {
+  struct stat status;
+  if (::stat(path.c_str(), &status) != 0) return 0;
+  return static_cast<double>(status.st_mtim.tv_sec) + static_cast<double>(status.st_mtim.tv_nsec) * 1e-9;
+}
+
+double nowSeconds() {
+  return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: %s N REPORTS-FOLDER [ALGORITHM]\n", argv[0]);
+    return 2;
+  }
+  const std::size_t count = std::stoul(argv[1]);
+  const std::filesystem::path folder = argv[2];
+  const std::string algorithm = argc > 3 ? argv[3] : "sha256";
+
+  const Quillmere::ReportInput input = ReportTests::syntheticJob(count, algorithm);
+  const long recordsKiB = peakResidentKiB();
+  const double start = nowSeconds();
+  const auto monotonicStart = std::chrono::steady_clock::now();
+  const Quillmere::ReportArtifacts artifacts = Quillmere::ReportExporter::write(input, folder);
+  const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - monotonicStart).count();
+
+  std::vector<std::filesystem::path> files = {artifacts.json, artifacts.txt, artifacts.checksums, artifacts.log};
+  if (artifacts.mhl) files.push_back(*artifacts.mhl);
+  files.push_back(artifacts.pdf);
+  std::printf("rows %zu\n", count);
+  double previous = start;
+  for (const auto& file : files) {
+    const double at = modifiedAtSeconds(file);
+    std::printf("%-18s %9.3f s %12jd bytes\n", file.filename().c_str(), at - previous,
+                static_cast<std::intmax_t>(std::filesystem::file_size(file)));
+    previous = at;
+  }
+  std::printf("%-18s %9.3f s\n", "whole set", total);
+  std::printf("peak RSS records   %9ld KiB\n", recordsKiB);
+  std::printf("peak RSS written   %9ld KiB\n", peakResidentKiB());
+  return 0;
+}
