@@ -58,7 +58,17 @@ std::vector<HistoryEntry> historyFromJson(const Json& value) {
   if (!value.is_array()) throw JsonDecodeError("expected an array: history");
   std::vector<HistoryEntry> out;
   out.reserve(value.size());
-  for (const auto& item : value) out.push_back(historyEntryFromJson(item));
+  for (std::size_t position = 0; position < value.size(); ++position) {
+    const Json& item = value[position];
+    out.push_back(historyEntryFromJson(item));
+    // An entry read without an identifier of its own gets one made from its place and its text,
+    // so that every reader of one file (the model, the state writer's copy) gives it the same.
+    const bool own = item.contains("id") && item.at("id").is_string() &&
+                     isCanonicalIdentifier(item.at("id").get_ref<const std::string&>());
+    if (!own)
+      out.back().id =
+          identifierFrom(std::to_string(position) + '\n' + item.dump(-1, ' ', false, Json::error_handler_t::replace));
+  }
   return out;
 }
 

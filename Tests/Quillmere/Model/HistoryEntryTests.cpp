@@ -1,9 +1,12 @@
 // The tolerant reader of "history.json" and the entries' JSON form.
 #include <QString>
 
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include "Model/HistoryEntry.h"
+#include "Model/Identifiers.h"
 #include "StorrowCore/JsonCoding.h"
 #include "StorrowCore/Uuid.h"
 
@@ -47,6 +50,26 @@ TEST(HistoryEntryReading, AnIdentifierInAnyOtherFormIsReplacedAndTheEntryKept) {
     EXPECT_EQ(e.count, 2);
   }
   EXPECT_EQ(historyEntryFromJson(Json{{"id", canonical}}).id, canonical);
+}
+
+// The model and the state writer's copy read one file each on their own: an entry without an
+// identifier of its own must come out of both under the same one, or a later change to it
+// would be kept by the one and lost by the other.
+TEST(HistoryEntryReading, EveryReadOfOneFileGivesAReplacedIdentifierTheSameValue) {
+  const auto file =
+      StorrowCore::json::parse(R"([{"id":"D","status":"已完成"},{"status":"失败"},{"id":"D","status":"已完成"},)"
+                               R"({"id":"2B1D2C0A-9E0B-4C59-8B1A-2F7E5D9C1A00"}])");
+  const auto first = historyFromJson(file);
+  const auto second = historyFromJson(file);
+  ASSERT_EQ(first.size(), 4u);
+  EXPECT_EQ(first, second);
+  std::set<std::string> ids;
+  for (const auto& e : first) {
+    EXPECT_TRUE(isCanonicalIdentifier(e.id)) << e.id;
+    ids.insert(e.id);
+  }
+  EXPECT_EQ(ids.size(), 4u) << "two equal entries at different places keep different identifiers";
+  EXPECT_EQ(first[3].id, "2B1D2C0A-9E0B-4C59-8B1A-2F7E5D9C1A00");
 }
 
 TEST(HistoryEntryReading, NamespaceFallsBackToTheSourceFolderName) {

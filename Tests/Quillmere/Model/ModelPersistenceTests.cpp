@@ -236,6 +236,7 @@ TEST(RelativePaths, AreRefusedWithTheirMessageAndNeverReachAStateFile) {
   EXPECT_EQ(model->settings().project, "P");
   ASSERT_EQ(model->settings().targets.size(), 1u);
   EXPECT_EQ(model->settings().targets[0].path, "/mnt/backup");
+  model->waitForStateFiles();
   EXPECT_EQ(readJson(h.state() / "settings.json")["targets"], Json::parse(R"([{"path":"/mnt/backup"}])"));
 
   const auto settings = model->settings();
@@ -243,6 +244,7 @@ TEST(RelativePaths, AreRefusedWithTheirMessageAndNeverReachAStateFile) {
   model->setSetting("targets", QVariantList{QVariantMap{{"path", "/mnt/backup"}}, QVariantMap{{"path", "disk2"}}});
   EXPECT_EQ(model->message(), "目标目录必须是以 / 开头的完整路径：disk2");
   EXPECT_EQ(model->settings(), settings);
+  model->waitForStateFiles();
   EXPECT_EQ(readJson(h.state() / "settings.json"), toJson(settings));
 
   // A hand-edited history entry, retried.
@@ -262,6 +264,7 @@ TEST(RelativePaths, AreRefusedWithTheirMessageAndNeverReachAStateFile) {
     model->retry(entry);
     EXPECT_EQ(model->message(), c.message);
     EXPECT_TRUE(model->queue().empty());
+    model->waitForStateFiles();
     EXPECT_FALSE(std::filesystem::exists(h.state() / "queue.json"));
   }
 }

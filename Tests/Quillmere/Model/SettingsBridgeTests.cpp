@@ -56,12 +56,14 @@ TEST(SettingsBridge, ATypedTemplateIsKeptAsTypedAndOnlyAReadFileIsMigrated) {
   whole.insert(QStringLiteral("cardLabel"), QStringLiteral("A"));
   model->setSettingsVariant(whole);
   EXPECT_EQ(model->settings().directoryTemplate, oldTemplate);
+  model->waitForStateFiles();
   EXPECT_EQ(ModelTesting::readJson(h.state() / "settings.json")["directoryTemplate"], oldTemplate);
 
   // The file holds the old template: the next start reads and migrates it.
   auto restarted = h.make();
   EXPECT_EQ(restarted->settings().directoryTemplate, migrated);
   EXPECT_EQ(restarted->settings().project, "婚礼");
+  restarted->waitForStateFiles();
   EXPECT_EQ(ModelTesting::readJson(h.state() / "settings.json")["directoryTemplate"], migrated);
 }
 

@@ -21,23 +21,29 @@ namespace {
 // keeps a copy of its own, so each change must reach that copy too.
 TEST(StateWriting, TheSavedHistoryIsTheModelsAfterEveryKindOfChange) {
   ModelHarness h;
+  // Identifiers as the model writes them (one in any other form is replaced when read).
+  const std::string a = "0A0A0A0A-0000-4000-8000-00000000000A", b = "0B0B0B0B-0000-4000-8000-00000000000B",
+                    c = "0C0C0C0C-0000-4000-8000-00000000000C", d = "0D0D0D0D-0000-4000-8000-00000000000D";
   // Loaded with a repair at start-up: a job left running reads as interrupted.
   writeFile(h.state() / "history.json",
-            historyToJson({ModelTesting::sampleEntry("A", "已完成"), ModelTesting::sampleEntry("B", "进行中"),
-                           ModelTesting::sampleEntry("C", "失败")})
+            historyToJson({ModelTesting::sampleEntry(a, "已完成"), ModelTesting::sampleEntry(b, "进行中"),
+                           ModelTesting::sampleEntry(c, "失败")})
                 .dump());
   auto model = h.make();
   std::vector<std::pair<const char*, std::function<void()>>> changes{
       {"the start-up repair", [&] { ASSERT_EQ(model->history().at(1).status, "已中断"); }},
-      {"a new entry on top", [&] { model->addHistoryEntry(ModelTesting::sampleEntry("D", "进行中")); }},
+      {"a new entry on top", [&] { model->addHistoryEntry(ModelTesting::sampleEntry(d, "进行中")); }},
       {"one entry in the middle",
        [&] {
-         model->changeHistoryEntry("B", [](HistoryEntry& e) {
+         model->changeHistoryEntry(b, [&](HistoryEntry& e) {
            e.status = "已完成";
-           e.reportPath = "/state/Reports/B/report.json";
+           e.reportPath = "/state/Reports/" + b + "/report.json";
          });
        }},
-      {"an identifier no entry has", [&] { model->changeHistoryEntry("Z", [](HistoryEntry& e) { e.count = 1; }); }},
+      {"an identifier no entry has",
+       [&] {
+         model->changeHistoryEntry("0F0F0F0F-0000-4000-8000-00000000000F", [](HistoryEntry& e) { e.count = 1; });
+       }},
       {"the whole list", [&] {
          auto entries = model->history();
          entries.erase(entries.begin() + 1);
@@ -51,8 +57,8 @@ TEST(StateWriting, TheSavedHistoryIsTheModelsAfterEveryKindOfChange) {
     EXPECT_EQ(readJson(h.state() / "history.json"), historyToJson(model->history()));
   }
   ASSERT_EQ(model->history().size(), 3u);
-  EXPECT_EQ(model->history()[0].id, "D");
-  EXPECT_EQ(model->history()[1].id, "B");
+  EXPECT_EQ(model->history()[0].id, d);
+  EXPECT_EQ(model->history()[1].id, b);
   EXPECT_EQ(model->history()[1].status, "已完成");
 }
 

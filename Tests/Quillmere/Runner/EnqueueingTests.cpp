@@ -177,7 +177,7 @@ TEST(Enqueueing, RelativePathsAreRefusedAndTheStoredQueueAndHistoryStay) {
   r.model->setSettings(toOneDestination(r));
   r.runner->enqueueSources({QString::fromStdString(r.folder("CARD").string())});
   ASSERT_EQ(r.model->queue().size(), 1u) << r.model->message().toStdString();
-  r.model->setHistory({ModelTesting::sampleEntry("E1", "已完成")});
+  r.model->setHistory({ModelTesting::sampleEntry("0E0E0E0E-0000-4000-8000-0000000000E1", "已完成")});
   r.model->saveHistory();
   const auto settings = r.model->settings();
 
@@ -199,12 +199,14 @@ TEST(Enqueueing, RelativePathsAreRefusedAndTheStoredQueueAndHistoryStay) {
   for (const auto& target : r.model->queue()[0].targets) EXPECT_EQ(target.front(), '/');
 
   // The next start reads both files whole, and its saves set nothing aside.
+  r.model->waitForStateFiles();
   const auto names = stateFileNames(r);
   auto restarted = r.h.make();
   EXPECT_EQ(restarted->queue().size(), 1u);
   EXPECT_EQ(restarted->history(), r.model->history());
   restarted->saveQueue();
   restarted->saveHistory();
+  restarted->waitForStateFiles();
   EXPECT_TRUE(restarted->message().isEmpty()) << restarted->message().toStdString();
   EXPECT_EQ(stateFileNames(r), names);
 }
