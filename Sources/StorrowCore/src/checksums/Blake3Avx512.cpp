@@ -27,13 +27,22 @@ namespace {
 // transpose step goes through the stack.
 #define STORROW_ALWAYS_INLINE inline __attribute__((always_inline))
 
+// a + b + m with b, the word just rotated, added last: a and the message word are ready
+// long before it, so only one addition waits on the rotation. GCC would otherwise regroup the
+// sum as (b + m) + a, two additions on the longest chain of dependent instructions; the empty
+// asm keeps the partial sum as it is.
+STORROW_ALWAYS_INLINE __m512i ahead(__m512i partial) {
+  asm("" : "+v"(partial));
+  return partial;
+}
+
 // The G function on four columns or four diagonals at once, each step on all four before
 // the next: the four are independent, and in this order the processor always has four
 // instructions ready instead of waiting on one chain of dependent ones.
 STORROW_ALWAYS_INLINE void g4(__m512i* v, const int (&a)[4], const int (&b)[4], const int (&c)[4], const int (&d)[4],
                               const __m512i (&x)[4], const __m512i (&y)[4]) {
 #pragma GCC unroll 4
-  for (int k = 0; k < 4; ++k) v[a[k]] = _mm512_add_epi32(_mm512_add_epi32(v[a[k]], v[b[k]]), x[k]);
+  for (int k = 0; k < 4; ++k) v[a[k]] = _mm512_add_epi32(ahead(_mm512_add_epi32(v[a[k]], x[k])), v[b[k]]);
 #pragma GCC unroll 4
   for (int k = 0; k < 4; ++k) v[d[k]] = _mm512_ror_epi32(_mm512_xor_si512(v[d[k]], v[a[k]]), 16);
 #pragma GCC unroll 4
@@ -41,7 +50,7 @@ STORROW_ALWAYS_INLINE void g4(__m512i* v, const int (&a)[4], const int (&b)[4], 
 #pragma GCC unroll 4
   for (int k = 0; k < 4; ++k) v[b[k]] = _mm512_ror_epi32(_mm512_xor_si512(v[b[k]], v[c[k]]), 12);
 #pragma GCC unroll 4
-  for (int k = 0; k < 4; ++k) v[a[k]] = _mm512_add_epi32(_mm512_add_epi32(v[a[k]], v[b[k]]), y[k]);
+  for (int k = 0; k < 4; ++k) v[a[k]] = _mm512_add_epi32(ahead(_mm512_add_epi32(v[a[k]], y[k])), v[b[k]]);
 #pragma GCC unroll 4
   for (int k = 0; k < 4; ++k) v[d[k]] = _mm512_ror_epi32(_mm512_xor_si512(v[d[k]], v[a[k]]), 8);
 #pragma GCC unroll 4
