@@ -100,3 +100,44 @@ TEST(Blake3Kernels, WholeHashesMatchThePortableKernelWhateverTheSplit) {
     }
   }
 }
+
+TEST(Blake3Kernels, EveryKernelGivesTheReferenceToolsHashAcrossBatchBoundaries) {
+  // Input i % 251, hashed by b3sum. The pieces start and end inside chunks and inside the
+  // sixteen-chunk batches of the widest kernel, so every batch after the first begins at an
+  // odd offset of an update, and the largest subtrees are cut short by the ends of pieces.
+  struct Case {
+    std::size_t length;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {16385, "1dabe216be2578830263b049de1639f39f05a4da616b9b78c7a5e4e41662fd1f"},
+      {1048576, "74cb441fd087764ca9c3694da742ebe30cbeb3060a17009ca81825c7a8d10343"},
+      {1049600, "59f733f7a6508b55eb572977d6b5b344769021d8689804460bbbaad07da9688a"},
+      {4195335, "64c7eb42da083d41d75e8138825f111cce30f2f49aa7688b73a6d9aed2eff90c"},
+      {6291457, "03257e11baab468ebb5b5131dbbf8d50568eed1cf40bb2180c1ae1c552fed2fd"},
+  };
+  const std::vector<std::vector<std::size_t>> splits = {
+      {std::size_t{1} << 30},                  // all at once
+      {1, 16 * 1024 - 1, 4 * 1024 * 1024},     // then 4 MiB pieces from a batch boundary
+      {7, 4 * 1024 * 1024},                    // 4 MiB pieces seven bytes past every boundary
+      {16 * 1024 + 513, 65537, 1023, 262143},  // odd pieces around batches and subtrees
+  };
+  std::vector<std::uint8_t> pattern(6291457);
+  for (std::size_t i = 0; i < pattern.size(); ++i) pattern[i] = static_cast<std::uint8_t>(i % 251);
+  for (auto implementation : blake3::availableImplementations()) {
+    blake3::ScopedImplementation forced(implementation);
+    for (const Case& c : cases) {
+      for (std::size_t s = 0; s < splits.size(); ++s) {
+        SCOPED_TRACE(std::string(blake3::implementationName(implementation)) + ", " + std::to_string(c.length) +
+                     " bytes, split " + std::to_string(s));
+        Blake3 hash;
+        for (std::size_t at = 0, i = 0; at < c.length; ++i) {
+          const std::size_t take = std::min(splits[s][i % splits[s].size()], c.length - at);
+          hash.update(pattern.data() + at, take);
+          at += take;
+        }
+        EXPECT_EQ(hash.finalize(), c.expected);
+      }
+    }
+  }
+}

@@ -27,12 +27,21 @@ inline __m256i rotateRight8(__m256i x) {
 inline __m256i rotateRight12(__m256i x) { return _mm256_or_si256(_mm256_srli_epi32(x, 12), _mm256_slli_epi32(x, 20)); }
 inline __m256i rotateRight7(__m256i x) { return _mm256_or_si256(_mm256_srli_epi32(x, 7), _mm256_slli_epi32(x, 25)); }
 
+// a + b + m with b, the word just rotated, added last: a and the message word are ready long
+// before it, so only one addition waits on the rotation. GCC would otherwise regroup the sum
+// as (b + m) + a, two additions on the longest chain of dependent instructions; the empty asm
+// keeps the partial sum as it is.
+inline __m256i ahead(__m256i partial) {
+  asm("" : "+x"(partial));
+  return partial;
+}
+
 inline void g(__m256i* v, int a, int b, int c, int d, __m256i x, __m256i y) {
-  v[a] = add(add(v[a], v[b]), x);
+  v[a] = add(ahead(add(v[a], x)), v[b]);
   v[d] = rotateRight16(exclusiveOr(v[d], v[a]));
   v[c] = add(v[c], v[d]);
   v[b] = rotateRight12(exclusiveOr(v[b], v[c]));
-  v[a] = add(add(v[a], v[b]), y);
+  v[a] = add(ahead(add(v[a], y)), v[b]);
   v[d] = rotateRight8(exclusiveOr(v[d], v[a]));
   v[c] = add(v[c], v[d]);
   v[b] = rotateRight7(exclusiveOr(v[b], v[c]));

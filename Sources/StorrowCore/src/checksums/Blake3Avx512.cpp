@@ -1,7 +1,7 @@
 // BLAKE3 over sixteen inputs at once with AVX-512: each 512-bit vector holds the same state
 // word of sixteen inputs, so one round of G functions advances all sixteen compressions.
-// Compiled with -mavx512f -mavx512vl; nothing here may be an inline function shared with
-// other files.
+// Compiled with -mavx512f -mavx512vl -mavx512bw; nothing here may be an inline function
+// shared with other files.
 #include "checksums/Blake3Kernels.h"
 
 #ifdef STORROW_BLAKE3_X86
@@ -21,11 +21,30 @@
 namespace StorrowCore::engine::blake3 {
 namespace {
 
-// Every rotation is one instruction here (VPRORD), and with 32 vector registers the sixteen
-// state words and sixteen message words can all stay in registers through a compression.
+// Every rotation is one instruction here (VPRORD or VPSHUFB), and with 32 vector registers
+// the sixteen state words and sixteen message words can all stay in registers through a
+// compression.
 // Every loop over vectors is unrolled: left as a loop, GCC keeps the array in memory and each
 // transpose step goes through the stack.
 #define STORROW_ALWAYS_INLINE inline __attribute__((always_inline))
+
+// a + b + m with b, the word just rotated, added last: a and the message word are ready
+// long before it, so only one addition waits on the rotation. GCC would otherwise regroup the
+// sum as (b + m) + a, two additions on the longest chain of dependent instructions; the empty
+// asm keeps the partial sum as it is.
+STORROW_ALWAYS_INLINE __m512i ahead(__m512i partial) {
+  asm("" : "+v"(partial));
+  return partial;
+}
+
+// Rotations by whole bytes as one byte shuffle within each 128-bit lane: on processors that
+// run shuffles on more ports than rotations, the G function's four rotations spread wider.
+STORROW_ALWAYS_INLINE __m512i rotateRight16(__m512i x) {
+  return _mm512_shuffle_epi8(x, _mm512_set4_epi32(0x0D0C0F0E, 0x09080B0A, 0x05040706, 0x01000302));
+}
+STORROW_ALWAYS_INLINE __m512i rotateRight8(__m512i x) {
+  return _mm512_shuffle_epi8(x, _mm512_set4_epi32(0x0C0F0E0D, 0x080B0A09, 0x04070605, 0x00030201));
+}
 
 // The G function on four columns or four diagonals at once, each step on all four before
 // the next: the four are independent, and in this order the processor always has four
@@ -33,17 +52,17 @@ namespace {
 STORROW_ALWAYS_INLINE void g4(__m512i* v, const int (&a)[4], const int (&b)[4], const int (&c)[4], const int (&d)[4],
                               const __m512i (&x)[4], const __m512i (&y)[4]) {
 #pragma GCC unroll 4
-  for (int k = 0; k < 4; ++k) v[a[k]] = _mm512_add_epi32(_mm512_add_epi32(v[a[k]], v[b[k]]), x[k]);
+  for (int k = 0; k < 4; ++k) v[a[k]] = _mm512_add_epi32(ahead(_mm512_add_epi32(v[a[k]], x[k])), v[b[k]]);
 #pragma GCC unroll 4
-  for (int k = 0; k < 4; ++k) v[d[k]] = _mm512_ror_epi32(_mm512_xor_si512(v[d[k]], v[a[k]]), 16);
+  for (int k = 0; k < 4; ++k) v[d[k]] = rotateRight16(_mm512_xor_si512(v[d[k]], v[a[k]]));
 #pragma GCC unroll 4
   for (int k = 0; k < 4; ++k) v[c[k]] = _mm512_add_epi32(v[c[k]], v[d[k]]);
 #pragma GCC unroll 4
   for (int k = 0; k < 4; ++k) v[b[k]] = _mm512_ror_epi32(_mm512_xor_si512(v[b[k]], v[c[k]]), 12);
 #pragma GCC unroll 4
-  for (int k = 0; k < 4; ++k) v[a[k]] = _mm512_add_epi32(_mm512_add_epi32(v[a[k]], v[b[k]]), y[k]);
+  for (int k = 0; k < 4; ++k) v[a[k]] = _mm512_add_epi32(ahead(_mm512_add_epi32(v[a[k]], y[k])), v[b[k]]);
 #pragma GCC unroll 4
-  for (int k = 0; k < 4; ++k) v[d[k]] = _mm512_ror_epi32(_mm512_xor_si512(v[d[k]], v[a[k]]), 8);
+  for (int k = 0; k < 4; ++k) v[d[k]] = rotateRight8(_mm512_xor_si512(v[d[k]], v[a[k]]));
 #pragma GCC unroll 4
   for (int k = 0; k < 4; ++k) v[c[k]] = _mm512_add_epi32(v[c[k]], v[d[k]]);
 #pragma GCC unroll 4

@@ -18,7 +18,7 @@ bool processorHas(Implementation implementation) {
     case Implementation::avx2: return __builtin_cpu_supports("avx2") && processorHas(Implementation::sse41);
     case Implementation::avx512:
       return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
-             processorHas(Implementation::avx2);
+             __builtin_cpu_supports("avx512bw") && processorHas(Implementation::avx2);
 #else
     case Implementation::sse41:
     case Implementation::avx2:
