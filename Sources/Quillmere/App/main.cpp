@@ -35,6 +35,8 @@ Q_IMPORT_QML_PLUGIN(Quillmere_ViewsPlugin)
 using namespace Quillmere;
 
 int main(int argc, char** argv) {
+  // The launcher's token for raising a window; a second start passes it on to the first.
+  const QByteArray activationToken = qgetenv("XDG_ACTIVATION_TOKEN");
   QQuickStyle::setStyle(QStringLiteral("Fusion"));
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Fennoway"));
@@ -47,13 +49,14 @@ int main(int argc, char** argv) {
 
   ModelServices services = linuxModelServices();
 
-  // One copy per state folder; a second start hands "show the window" to the first.
+  // One copy per state folder; a second start hands "show the window" (and its activation
+  // token) to the first.
   std::unique_ptr<StateFolderLock> lock;
   std::unique_ptr<InstanceChannel> channel;
   if (auto folder = services.defaultStateDirectory ? services.defaultStateDirectory() : std::nullopt) {
     auto acquired = StateFolderLock::acquire(*folder);
     if (auto* refusal = std::get_if<std::string>(&acquired)) {
-      if (InstanceChannel::handOff(*folder)) return 0;
+      if (InstanceChannel::handOff(*folder, activationToken)) return 0;
       // Started from the menu or by the card watcher there is no terminal to read: the
       // reason is shown in a window too.
       std::fprintf(stderr, "%s\n", refusal->c_str());
@@ -98,10 +101,13 @@ int main(int argc, char** argv) {
   window->show();
 
   if (channel)
-    QObject::connect(channel.get(), &InstanceChannel::showRequested, window, [window] {
-      window->show();
-      window->raise();
-      window->requestActivate();
+    QObject::connect(channel.get(), &InstanceChannel::showRequested, window, [window](const QByteArray& token) {
+      // Showing a hidden window asks for its activation too: the token is there for both.
+      activateWithToken(token, [window] {
+        window->show();
+        window->raise();
+        window->requestActivate();
+      });
     });
 
   return application.exec();

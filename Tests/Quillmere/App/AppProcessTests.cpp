@@ -51,7 +51,10 @@ TEST(Application, SecondStartHandsOverAndExitsZero) {
     EXPECT_EQ(first.state(), QProcess::Running);
 
     QProcess second;
-    second.setProcessEnvironment(environmentFor(temp, c.dataHome));
+    auto secondEnvironment = environmentFor(temp, c.dataHome);
+    // Started by a launcher, it brings a token for raising the window.
+    secondEnvironment.insert("XDG_ACTIVATION_TOKEN", "launcher/Fennoway/42_TIME7");
+    second.setProcessEnvironment(secondEnvironment);
     second.start(TARNWICK_APP, {});
     ASSERT_TRUE(second.waitForFinished(20000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);

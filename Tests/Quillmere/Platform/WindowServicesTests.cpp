@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLocalSocket>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -65,8 +66,9 @@ std::filesystem::path longFolder(const std::filesystem::path& base, std::size_t 
 }
 
 // The second start blocks on its socket; it runs beside the first's event loop.
-bool handOffBesideTheLoop(const std::filesystem::path& stateFolder) {
-  auto handOff = QtConcurrent::run([stateFolder] { return InstanceChannel::handOff(stateFolder); });
+bool handOffBesideTheLoop(const std::filesystem::path& stateFolder, const QByteArray& activationToken = {}) {
+  auto handOff = QtConcurrent::run(
+      [stateFolder, activationToken] { return InstanceChannel::handOff(stateFolder, activationToken); });
   while (!handOff.isFinished()) QTest::qWait(5);
   return handOff.result();
 }
@@ -112,19 +114,146 @@ TEST(InstanceChannel, EachStateFolderHasItsOwnChannel) {
   InstanceChannel first(temp / "one");
   ASSERT_TRUE(first.listening());
   EXPECT_NE(InstanceChannel::address(temp / "one").name, InstanceChannel::address(temp / "two").name);
-  EXPECT_FALSE(InstanceChannel::handOff(temp / "two", 500));
+  EXPECT_FALSE(InstanceChannel::handOff(temp / "two", {}, 500));
 }
 
 TEST(InstanceChannel, NobodyListeningMeansNoHandOff) {
   TestSupport::TempDir temp;
   RuntimeFolder runtime;
-  EXPECT_FALSE(InstanceChannel::handOff(temp.path(), 500));
+  EXPECT_FALSE(InstanceChannel::handOff(temp.path(), {}, 500));
   {
     // A socket file left by a copy that is gone is taken over by the next one.
     InstanceChannel first(temp.path());
   }
   InstanceChannel next(temp.path());
   EXPECT_TRUE(next.listening());
+}
+
+// The token a launcher gave the second start reaches the first intact; one that the channel
+// cannot carry (it is outside input) is left behind and the window is still shown.
+TEST(InstanceChannel, TheLaunchersTokenArrivesIntactAndABadOneIsDropped) {
+  TestSupport::TempDir temp;
+  RuntimeFolder runtime;
+  InstanceChannel channel(temp.path());
+  ASSERT_TRUE(channel.listening());
+  const QByteArray gnomeToken = "gnome-shell/Fennoway/2391-13-debian_TIME4711";
+  struct Case {
+    const char* what;
+    QByteArray given;
+    QByteArray arrives;
+  } cases[] = {
+      {"no token", "", ""},
+      {"a launcher's token", gnomeToken, gnomeToken},
+      {"the longest token carried", QByteArray(255, 'k'), QByteArray(255, 'k')},
+      {"an over-long token", QByteArray(256, 'k'), ""},
+      {"a token with a line feed", "token\nshow injected", ""},
+      {"a token with a space", "token more", ""},
+      {"a token with a control character", "tok\ten", ""},
+      {"a token that is not ASCII", "tok\xc3\xa9n", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QSignalSpy shown(&channel, &InstanceChannel::showRequested);
+    EXPECT_TRUE(handOffBesideTheLoop(temp.path(), c.given));
+    ASSERT_EQ(shown.count(), 1);
+    EXPECT_EQ(shown.first().first().toByteArray(), c.arrives);
+  }
+}
+
+// What the running copy makes of a request line written by anyone of this user.
+TEST(InstanceChannel, ARequestFromOutsideCarriesOnlyAWellFormedToken) {
+  TestSupport::TempDir temp;
+  RuntimeFolder runtime;
+  InstanceChannel channel(temp.path());
+  ASSERT_TRUE(channel.listening());
+  struct Case {
+    const char* what;
+    QByteArray written;
+    bool shown;
+    QByteArray token;
+  } cases[] = {
+      {"a bare show", "show\n", true, ""},
+      {"a show with a token", "show T-1\n", true, "T-1"},
+      {"a show with two words after it", "show T-1 T-2\n", true, ""},
+      {"a show with an over-long token", "show " + QByteArray(256, 'k') + "\n", true, ""},
+      {"a show with a token that is not ASCII", "show T\xff\n", true, ""},
+      {"a show with an empty token", "show \n", true, ""},
+      {"another word", "shown\n", false, ""},
+      {"a line with no end, past any request's length", "show " + QByteArray(5000, 'k'), false, ""},
+      {"a line past any request's length", "show " + QByteArray(5000, 'k') + "\n", false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QSignalSpy shown(&channel, &InstanceChannel::showRequested);
+    QLocalSocket peer;
+    peer.connectToServer(InstanceChannel::address(temp.path()).name);
+    ASSERT_TRUE(peer.waitForConnected(5000));
+    peer.write(c.written);
+    peer.flush();
+    // The running copy hangs up once it has read a request or given up on one.
+    ASSERT_EVENTUALLY(peer.state() == QLocalSocket::UnconnectedState);
+    ASSERT_EQ(shown.count(), c.shown ? 1 : 0);
+    if (c.shown) {
+      EXPECT_EQ(shown.first().first().toByteArray(), c.token);
+    }
+  }
+}
+
+// A running copy of an older version answers only a bare "show": the second start still
+// raises it, without the token.
+TEST(InstanceChannel, ACopyThatKnowsOnlyABareShowIsAskedAgainWithoutTheToken) {
+  TestSupport::TempDir temp;
+  RuntimeFolder runtime;
+  auto address = InstanceChannel::address(temp.path());
+  ASSERT_FALSE(address.abstract);
+  QLocalServer older;
+  ASSERT_TRUE(older.listen(address.name));
+  QList<QByteArray> requests;
+  QObject::connect(&older, &QLocalServer::newConnection, [&] {
+    while (QLocalSocket* socket = older.nextPendingConnection()) {
+      QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket, &requests] {
+        if (!socket->canReadLine()) return;
+        requests.append(socket->readLine());
+        if (requests.last() == "show\n") socket->write("ok\n");
+        socket->flush();
+        socket->disconnectFromServer();
+      });
+    }
+  });
+  EXPECT_TRUE(handOffBesideTheLoop(temp.path(), "T-1"));
+  EXPECT_EQ(requests, (QList<QByteArray>{"show T-1\n", "show\n"}));
+}
+
+// The token is in the environment while the window asks for activation (Qt's Wayland platform
+// reads it there), and gone afterwards; a stale one never meets a request without a token.
+TEST(InstanceChannel, TheTokenIsInTheEnvironmentOnlyWhileActivationIsAsked) {
+  struct Case {
+    const char* what;
+    QByteArray before;  // empty: unset
+    QByteArray token;
+    QByteArray whileAsking;
+  } cases[] = {
+      {"a token", "", "T-1", "T-1"},
+      {"a token over this process's own", "T-own", "T-1", "T-1"},
+      {"no token over this process's own", "T-own", "", ""},
+      {"no token", "", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.before.isEmpty())
+      qunsetenv("XDG_ACTIVATION_TOKEN");
+    else
+      qputenv("XDG_ACTIVATION_TOKEN", c.before);
+    int asked = 0;
+    QByteArray seen;
+    activateWithToken(c.token, [&] {
+      ++asked;
+      seen = qgetenv("XDG_ACTIVATION_TOKEN");
+    });
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(seen, c.whileAsking);
+    EXPECT_FALSE(qEnvironmentVariableIsSet("XDG_ACTIVATION_TOKEN"));
+  }
 }
 
 // An address another process holds cannot be listened on; the channel says so.
