@@ -24,6 +24,10 @@ TransferStatusView transferStatus(const TransferStatusInput& input) {
                                     : QStringLiteral("circle.dashed");
   view.statusAccent = input.busy || input.success;
   view.phase = input.phase;
+  const bool foreign = !input.foreignJobSource.isEmpty();
+  if (foreign)
+    view.phase = QString::fromUtf8(input.busy ? currentJobOf : lastJobOf) + input.foreignJobSource +
+                 QString::fromUtf8(jobOfSeparator) + input.phase;
 
   if (!input.busy && input.completedCardPath) {
     const auto& card = *input.completedCardPath;
@@ -31,7 +35,7 @@ TransferStatusView transferStatus(const TransferStatusInput& input) {
   }
   view.ejectTitle = QString::fromUtf8(input.ejectingCard ? ejectingCard : ejectCard);
   view.ejectEnabled = view.showEject && !input.ejectingCard;
-  view.showRetry = input.hasRetryableJob;
+  view.showRetry = input.hasRetryableJob && !foreign;
 
   view.showJobControls = input.busy;
   // The pause button always names its symbol, so that a hidden button never draws an empty one.
@@ -52,7 +56,7 @@ TransferStatusView transferStatus(const TransferStatusInput& input) {
     view.statusText = input.currentFile;
   } else if (input.success) {
     view.statusText = QString::fromUtf8(reportSaved);
-  } else if (input.phase == QString::fromUtf8(failedPhase)) {
+  } else if (input.phase == QString::fromUtf8(failedPhase) && !foreign) {
     view.statusText = QString::fromUtf8(failedHint);
   } else {
     view.statusText = QString::fromUtf8(readyHint);
