@@ -32,11 +32,7 @@ TEST(StaleStateWindow, AVerifiedJobBesideACardNeverCopiedNamesItsOwnCard) {
     harness.model->setPage(Page::Ingest);
     auto item = [&](const char* name) { return ViewsTesting::byName(harness.window, QString::fromLatin1(name)); };
     ASSERT_EVENTUALLY(item("startButton") != nullptr);
-    const fs::path out = harness.base.temp / "out";
-    fs::create_directories(out);
-    auto settings = harness.model->settings();
-    settings.targets = {{out.string()}};
-    harness.model->setSettings(settings);
+    harness.useOneDestination();
     ViewsTesting::writeShoot(harness.base.temp / "CARD_A", 3, 4096);
     ViewsTesting::writeShoot(harness.base.temp / "CARD_B", 2, 4096);
     const auto cardA = QString::fromStdString((harness.base.temp / "CARD_A").string());
@@ -59,7 +55,7 @@ TEST(StaleStateWindow, AVerifiedJobBesideACardNeverCopiedNamesItsOwnCard) {
     EXPECT_EVENTUALLY_EQ(staleTextOf(item("transferPhase")), verdict);
 
     // An extension filter that leaves nothing is named, with "仅拷贝媒体" off.
-    settings = harness.model->settings();
+    auto settings = harness.model->settings();
     settings.mediaOnly = false;
     settings.extensionFilter = "MOV";
     harness.model->setSettings(settings);

@@ -24,10 +24,11 @@ TransferStatusView transferStatus(const TransferStatusInput& input) {
                                     : QStringLiteral("circle.dashed");
   view.statusAccent = input.busy || input.success;
   view.phase = input.phase;
-  const bool foreign = !input.foreignJobSource.isEmpty();
+  // A running job's phase is the job's own; a finished one's verdict names its source.
+  const bool foreign = !input.busy && !input.foreignJobSource.isEmpty();
   if (foreign)
-    view.phase = QString::fromUtf8(input.busy ? currentJobOf : lastJobOf) + input.foreignJobSource +
-                 QString::fromUtf8(jobOfSeparator) + input.phase;
+    view.phase =
+        QString::fromUtf8(lastJobOf) + input.foreignJobSource + QString::fromUtf8(jobOfSeparator) + input.phase;
 
   if (!input.busy && input.completedCardPath) {
     const auto& card = *input.completedCardPath;

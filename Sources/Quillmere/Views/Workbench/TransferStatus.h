@@ -34,9 +34,9 @@ struct TransferStatusInput {
   bool ejectingCard = false;
   bool hasRetryableJob = false;
   // The name of the current or last job's source when that job is not the selected source's
-  // with the current destinations; empty otherwise. The phase then names the job's source, so
-  // that no verdict reads as the selected card's, and the page offers no retry of that job
-  // (the queue page still does).
+  // with the current destinations; empty otherwise. Once the job has ended, the phase then
+  // names the job's source, so that no verdict reads as the selected card's, and the page
+  // offers no retry of that job (the queue page still does).
   QString foreignJobSource;
 };
 

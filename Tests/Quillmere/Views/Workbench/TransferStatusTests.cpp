@@ -190,8 +190,8 @@ TEST(TransferStatus, AJobOfAnotherSourceOrOtherDestinationsNamesItsSource) {
        "任务未完成，可修复问题后重试；已完成文件会重新校验", true},
       {"failed job of other destinations", false, false, "拷贝未完成", "CARD_A", "上一任务 · CARD_A：拷贝未完成",
        "准备好数据源与目标后，即可开始拷贝", false},
-      {"running job of another card", true, false, "正在拷贝", "CARD_A", "当前任务 · CARD_A：正在拷贝", "DCIM/A.MOV",
-       false},
+      // A running job's phase is its own; the running block names its current file.
+      {"running job of another card", true, false, "正在拷贝", "CARD_A", "正在拷贝", "DCIM/A.MOV", true},
   };
   for (const auto& c : cases) {
     auto input = baseInput();
