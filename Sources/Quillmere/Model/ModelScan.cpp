@@ -4,6 +4,8 @@
 
 #include <QMetaObject>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 #include "Model/DestinationFolder.h"
@@ -21,6 +23,34 @@ StorrowCore::Date modificationDate(const std::filesystem::path& path) {
   struct stat status {};
   if (::stat(path.c_str(), &status) != 0) return distantPast();
   return StorrowCore::dateFromTimespec(status.st_mtim.tv_sec, status.st_mtim.tv_nsec);
+}
+
+// Why the scope of `filter` (with "仅拷贝媒体" as `mediaOnly`) is empty, from the whole source's
+// file count and further scans with each filter on its own. Runs only for an empty scope.
+template <typename ScanFunction>
+EmptyScopeFacts emptyScopeFacts(const ScanFunction& scanFunction, const std::filesystem::path& url, bool mediaOnly,
+                                const StorrowCore::ScanOptions& filter, std::size_t allFiles,
+                                StorrowCore::CopyControl& control) {
+  EmptyScopeFacts facts;
+  facts.sourceHasFiles = allFiles > 0;
+  facts.mediaOnly = mediaOnly;
+  if (!facts.sourceHasFiles) return facts;
+  const auto leavesNothing = [&](const StorrowCore::ScanOptions& options) {
+    return scanFunction(url, false, options, control).files.empty();
+  };
+  facts.filtersLeaveFiles = !filter.isActive() || !leavesNothing(filter);
+  if (facts.filtersLeaveFiles && mediaOnly) return facts;
+  StorrowCore::ScanOptions extensions;
+  extensions.extensions = filter.extensions;
+  facts.extensionsLeaveNothing = filter.extensions && leavesNothing(extensions);
+  StorrowCore::ScanOptions dates;
+  dates.modifiedAfter = filter.modifiedAfter;
+  dates.modifiedBefore = filter.modifiedBefore;
+  facts.datesLeaveNothing = (filter.modifiedAfter || filter.modifiedBefore) && leavesNothing(dates);
+  StorrowCore::ScanOptions categories;
+  categories.categories = filter.categories;
+  facts.categoriesLeaveNothing = filter.categories && leavesNothing(categories);
+  return facts;
 }
 
 bool isRegularFile(const std::filesystem::path& path) {
@@ -61,6 +91,8 @@ void StorrowModel::scan() {
       for (const auto& file : scanFunction(url, false, std::nullopt, *control).files)
         outcome.allPaths.push_back(file.relativePath);
       auto scoped = scanFunction(url, mediaOnly, filter, *control);
+      if (scoped.files.empty())
+        outcome.empty = emptyScopeFacts(scanFunction, url, mediaOnly, *filter, outcome.allPaths.size(), *control);
       bool singleFile = isRegularFile(url);
       for (const auto& file : scoped.files) {
         auto fileURL = singleFile ? url : url / file.relativePath;
@@ -90,10 +122,22 @@ void StorrowModel::publishScan(const QUuid& token, const std::filesystem::path& 
     return;
   }
   bool empty = outcome.rows.empty();
+  if (empty && !outcome.empty.sourceHasFiles) outcome.empty.sourceAvailable = sourceStillThere(url);
   setFiles(std::move(outcome.rows));
   setScanCompleted(true);
   startDeviceRecognition(token, url, std::move(outcome.allPaths));
-  if (empty) setMessage(QString::fromUtf8(ModelTexts::emptyScope));
+  if (empty) setMessage(QString::fromUtf8(emptyScopeMessage(outcome.empty)));
+}
+
+bool StorrowModel::sourceStillThere(const std::filesystem::path& url) const {
+  std::error_code ec;
+  if (!std::filesystem::exists(url, ec)) return false;
+  // A card's mount folder may stay behind, empty, after the card is gone.
+  auto listed = std::find_if(sources_.items().begin(), sources_.items().end(),
+                             [&](const SourceItem& item) { return item.url == url; });
+  if (listed == sources_.items().end() || !listed->removable || !services_.volumes) return true;
+  const auto mounts = services_.volumes->mountPoints();
+  return std::find(mounts.begin(), mounts.end(), url) != mounts.end();
 }
 
 void StorrowModel::refreshVisibleFiles() {

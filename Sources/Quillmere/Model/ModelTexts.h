@@ -61,6 +61,13 @@ inline constexpr const char* subtitleFolder = "文件夹 / 存储卷";
 // Scan and preview.
 inline constexpr const char* allCategories = "全部";
 inline constexpr const char* emptyScope = "当前目录没有符合范围的文件。可关闭“仅拷贝媒体”后重新扫描。";
+// The other reasons a scan leaves nothing to copy.
+inline constexpr const char* sourceUnavailable = "数据源不可用：存储卡已断开或文件夹已不在原位置。请重新接入后再扫描。";
+inline constexpr const char* sourceHoldsNothing = "数据源中没有任何文件。";
+inline constexpr const char* emptyByExtensions = "当前目录没有符合扩展名筛选的文件。可调整扩展名筛选后重新扫描。";
+inline constexpr const char* emptyByDates = "当前目录没有符合日期范围的文件。可调整日期范围后重新扫描。";
+inline constexpr const char* emptyByCategories = "当前目录没有符合所选类别的文件。可调整类别后重新扫描。";
+inline constexpr const char* emptyByFilters = "当前目录没有同时符合各项筛选条件的文件。可放宽筛选后重新扫描。";
 inline constexpr const char* invalidTemplate = "模板无效";
 // In place of a folder name of the preview that no file system can hold.
 inline constexpr const char* folderNameTooLong = "目录名称超过 255 字节，请缩短项目名称或标签";

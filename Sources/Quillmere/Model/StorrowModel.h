@@ -24,6 +24,7 @@
 
 #include "Model/CardCopyMatch.h"
 #include "Model/CardMatching.h"
+#include "Model/EmptyScope.h"
 #include "Model/HistoryEntry.h"
 #include "Model/ModelServices.h"
 #include "Model/PreviewFile.h"
@@ -401,8 +402,12 @@ class StorrowModel : public QObject {
     std::vector<PreviewFile> rows;
     std::vector<std::string> allPaths;
     std::optional<std::string> error;
+    // When the scope is empty: why (the source's mount state is added on the main thread).
+    EmptyScopeFacts empty;
   };
   void publishScan(const QUuid& token, const std::filesystem::path& url, ScanOutcome outcome);
+  // Whether a source that holds no file still exists and, for a listed volume, is mounted.
+  bool sourceStillThere(const std::filesystem::path& url) const;
   void startDeviceRecognition(const QUuid& token, const std::filesystem::path& url, std::vector<std::string> paths);
   void cancelDeviceRecognition();
   void forgetDeviceRecognition(const std::string& sourcePath);

@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include "CardFixture.h"
 #include "ModelHarness.h"
 #include "ScanGate.h"
 #include "StorrowCore/Date.h"
@@ -151,6 +152,70 @@ TEST(Scan, AnEmptyScopeIsNoFailure) {
   EXPECT_FALSE(model->canStart());
 }
 
+// An empty scope names what emptied it: "仅拷贝媒体" only when the filters alone leave files,
+// otherwise the one filter that on its own leaves nothing.
+TEST(Scan, AnEmptyScopeNamesTheFilterThatLeftNothing) {
+  struct Case {
+    const char* name;
+    bool mediaOnly;
+    const char* extensions;
+    bool futureDates;
+    std::optional<QStringList> categories;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"media only over sidecars", true, "", false, std::nullopt,
+       "当前目录没有符合范围的文件。可关闭“仅拷贝媒体”后重新扫描。"},
+      {"extensions, media only off", false, "MOV", false, std::nullopt,
+       "当前目录没有符合扩展名筛选的文件。可调整扩展名筛选后重新扫描。"},
+      {"extensions, media only on", true, "MOV", false, std::nullopt,
+       "当前目录没有符合扩展名筛选的文件。可调整扩展名筛选后重新扫描。"},
+      {"dates", false, "", true, std::nullopt, "当前目录没有符合日期范围的文件。可调整日期范围后重新扫描。"},
+      {"categories", false, "", false, QStringList{QStringLiteral("视频")},
+       "当前目录没有符合所选类别的文件。可调整类别后重新扫描。"},
+      {"two filters that each leave files", false, "XMP", false, QStringList{QStringLiteral("JPG")},
+       "当前目录没有同时符合各项筛选条件的文件。可放宽筛选后重新扫描。"},
+  };
+  for (const auto& c : cases) {
+    ModelHarness h;
+    writeFile(h.temp / "card" / "DCIM" / "A.JPG", "j");
+    writeFile(h.temp / "card" / "DCIM" / "A.xmp", "x");
+    auto model = h.make();
+    auto settings = model->settings();
+    settings.mediaOnly = c.mediaOnly;
+    settings.extensionFilter = c.extensions;
+    if (c.futureDates) settings.modifiedAfter = StorrowCore::dateFromSecondsSince2001(3'000'000'000);
+    model->setSettings(settings);
+    if (c.categories) model->setSetting("categoryFilter", QVariant(*c.categories));
+    if (c.mediaOnly && !*c.extensions) {  // only sidecars on this card
+      std::filesystem::remove(h.temp / "card" / "DCIM" / "A.JPG");
+    }
+    model->addSource(h.temp / "card");
+    ModelTesting::drain(*model);
+    EXPECT_TRUE(model->files().empty()) << c.name;
+    EXPECT_EQ(model->message(), QString::fromUtf8(c.message)) << c.name;
+  }
+}
+
+// A card whose volume is gone, its mount folder left behind, is not available; a mounted card
+// that holds nothing says so; neither blames a filter.
+TEST(Scan, AnUnmountedCardIsNotAvailableAndAnEmptyOneHoldsNothing) {
+  ModelTesting::CardFixture f;
+  auto model = f.model(false);
+  model->setSetting("mediaOnly", true);
+  model->refreshVolumes(false);
+  ASSERT_EQ(model->sources().size(), 1u);
+  model->selectSource(q(f.card));
+  ModelTesting::drain(*model);
+  EXPECT_EQ(model->message(), "数据源中没有任何文件。");
+
+  f.unmount();  // the mount folder stays, empty
+  model->scan();
+  ModelTesting::drain(*model);
+  EXPECT_TRUE(model->files().empty());
+  EXPECT_EQ(model->message(), "数据源不可用：存储卡已断开或文件夹已不在原位置。请重新接入后再扫描。");
+}
+
 TEST(Scan, ASourceThatVanishesDuringTheScanFails) {
   ModelHarness h;
   writeCard(h.temp / "card");
@@ -260,8 +325,8 @@ TEST(Readiness, CanStartOnlyWhenEveryConditionHolds) {
   model->scan();
   ModelTesting::drain(*model);
   EXPECT_TRUE(model->scanCompleted());
-  EXPECT_FALSE(model->canStart());  // empty scope
-  EXPECT_EQ(model->message(), "当前目录没有符合范围的文件。可关闭“仅拷贝媒体”后重新扫描。");
+  EXPECT_FALSE(model->canStart());  // empty scope, emptied by the category
+  EXPECT_EQ(model->message(), "当前目录没有符合所选类别的文件。可调整类别后重新扫描。");
 
   model->setSetting("categoryFilter", QVariant());  // back to its default: every category
   model->scan();

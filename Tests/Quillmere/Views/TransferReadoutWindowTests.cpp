@@ -53,11 +53,7 @@ TEST(TransferReadoutWindow, SpeedAndRemainingTimeShowValuesAndChangeAsTheJobGoes
   harness.model->setPage(Page::Ingest);
   auto item = [&](const char* name) { return ViewsTesting::byName(harness.window, QString::fromLatin1(name)); };
   ASSERT_EVENTUALLY(item("startButton") != nullptr);
-  const fs::path out = harness.base.temp / "out";
-  fs::create_directories(out);
-  auto settings = harness.model->settings();
-  settings.targets = {{out.string()}};
-  harness.model->setSettings(settings);
+  const fs::path out = harness.useOneDestination();
   harness.model->addSource(QString::fromStdString((card / "A001").string()));
   ASSERT_EVENTUALLY_WITHIN(harness.model->scanCompleted(), 30'000);
 

@@ -66,6 +66,15 @@ WindowHarness::~WindowHarness() {
   runner.reset();
 }
 
+std::filesystem::path WindowHarness::useOneDestination(const std::string& name) {
+  const auto folder = base.temp / name;
+  std::filesystem::create_directories(folder);
+  auto settings = model->settings();
+  settings.targets = {{folder.string()}};
+  model->setSettings(settings);
+  return folder;
+}
+
 bool WindowHarness::load() {
   engine = std::make_unique<QQmlApplicationEngine>();
   engine->addImportPath(QStringLiteral("qrc:/qt/qml"));

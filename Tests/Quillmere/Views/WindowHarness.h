@@ -74,6 +74,8 @@ struct WindowHarness {
   ~WindowHarness();
   // Loads Main.qml and shows the window; false when it did not load.
   bool load();
+  // Makes the folder `name` below the temporary folder the one destination; returns its path.
+  std::filesystem::path useOneDestination(const std::string& name = "out");
 };
 
 }  // namespace ViewsTesting

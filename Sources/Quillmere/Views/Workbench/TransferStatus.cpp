@@ -24,6 +24,11 @@ TransferStatusView transferStatus(const TransferStatusInput& input) {
                                     : QStringLiteral("circle.dashed");
   view.statusAccent = input.busy || input.success;
   view.phase = input.phase;
+  // A running job's phase is the job's own; a finished one's verdict names its source.
+  const bool foreign = !input.busy && !input.foreignJobSource.isEmpty();
+  if (foreign)
+    view.phase =
+        QString::fromUtf8(lastJobOf) + input.foreignJobSource + QString::fromUtf8(jobOfSeparator) + input.phase;
 
   if (!input.busy && input.completedCardPath) {
     const auto& card = *input.completedCardPath;
@@ -31,7 +36,7 @@ TransferStatusView transferStatus(const TransferStatusInput& input) {
   }
   view.ejectTitle = QString::fromUtf8(input.ejectingCard ? ejectingCard : ejectCard);
   view.ejectEnabled = view.showEject && !input.ejectingCard;
-  view.showRetry = input.hasRetryableJob;
+  view.showRetry = input.hasRetryableJob && !foreign;
 
   view.showJobControls = input.busy;
   // The pause button always names its symbol, so that a hidden button never draws an empty one.
@@ -52,7 +57,7 @@ TransferStatusView transferStatus(const TransferStatusInput& input) {
     view.statusText = input.currentFile;
   } else if (input.success) {
     view.statusText = QString::fromUtf8(reportSaved);
-  } else if (input.phase == QString::fromUtf8(failedPhase)) {
+  } else if (input.phase == QString::fromUtf8(failedPhase) && !foreign) {
     view.statusText = QString::fromUtf8(failedHint);
   } else {
     view.statusText = QString::fromUtf8(readyHint);

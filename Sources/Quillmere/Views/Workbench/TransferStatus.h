@@ -33,6 +33,11 @@ struct TransferStatusInput {
   std::vector<std::string> sourcePaths;          // the paths of the listed sources
   bool ejectingCard = false;
   bool hasRetryableJob = false;
+  // The name of the current or last job's source when that job is not the selected source's
+  // with the current destinations; empty otherwise. Once the job has ended, the phase then
+  // names the job's source, so that no verdict reads as the selected card's, and the page
+  // offers no retry of that job (the queue page still does).
+  QString foreignJobSource;
 };
 
 struct TransferStatusView {
@@ -60,7 +65,7 @@ struct TransferStatusView {
  public:
   QString statusSymbol;       // "checkmark.circle.fill", "arrow.down.right.circle" or "circle.dashed"
   bool statusAccent = false;  // the accent colour; otherwise muted
-  QString phase;
+  QString phase;              // prefixed with the job's source when that is not the selected one
   bool showEject = false;
   QString ejectTitle;  // "推出卡" or "正在推出…"
   bool ejectEnabled = false;

@@ -1,5 +1,7 @@
 #include "Views/Workbench/WorkbenchPresenter.h"
 
+#include <set>
+
 #include "Model/GadgetMap.h"
 #include "Model/PathText.h"
 #include "Views/Workbench/CategoryChips.h"
@@ -22,6 +24,43 @@ QVariantList variants(const Range& items) {
   return gadgetMaps(items);
 }
 
+// The source and destination paths of the current or last job, from its queue record or, once
+// the record is gone, its history entry; nothing when no job ran.
+struct JobPaths {
+  std::string source;
+  std::vector<std::string> targets;
+};
+
+std::optional<JobPaths> lastJobPaths(const StorrowModel& model) {
+  const auto id = model.lastAttemptHistoryID().toStdString();
+  if (id.empty()) return std::nullopt;
+  for (const auto& job : model.queue())
+    if (job.historyID == id) return JobPaths{job.source, job.targets};
+  for (const auto& entry : model.history())
+    if (entry.id == id) return JobPaths{entry.source, entry.targets};
+  return std::nullopt;
+}
+
+std::set<std::filesystem::path> normalPaths(const std::vector<std::string>& paths) {
+  std::set<std::filesystem::path> out;
+  for (const auto& path : paths) out.insert(std::filesystem::path(path).lexically_normal());
+  return out;
+}
+
+// The job's source name when the job is not the selected source's with today's destinations.
+QString foreignJobSourceName(const StorrowModel& model) {
+  auto job = lastJobPaths(model);
+  if (!job) return {};
+  const auto source = std::filesystem::path(job->source).lexically_normal();
+  auto selected = model.source();
+  std::vector<std::string> destinations;
+  for (const auto& target : model.settings().targets) destinations.push_back(target.path);
+  if (selected && selected->url.lexically_normal() == source && normalPaths(job->targets) == normalPaths(destinations))
+    return {};
+  auto name = source.filename().empty() ? source.parent_path().filename() : source.filename();
+  return QString::fromStdString(name.empty() ? source.string() : name.string());
+}
+
 }  // namespace
 
 WorkbenchPresenter::WorkbenchPresenter(StorrowModel* model, TargetStatusModel* targets, QObject* parent)
@@ -39,7 +78,15 @@ WorkbenchPresenter::WorkbenchPresenter(StorrowModel* model, TargetStatusModel* t
   follow(&WorkbenchPresenter::transferStatusChanged, &M::busyChanged, &M::pausedChanged, &M::stoppingChanged,
          &M::successChanged, &M::phaseChanged, &M::speedChanged, &M::etaChanged, &M::currentFileChanged,
          &M::transferStageChanged, &M::stageProgressChanged, &M::progressChanged, &M::completedCountChanged,
-         &M::plannedCountChanged, &M::completedCardChanged, &M::sourcesChanged, &M::ejectingCardChanged);
+         &M::plannedCountChanged, &M::completedCardChanged, &M::sourcesChanged, &M::ejectingCardChanged,
+         &M::lastAttemptHistoryIDChanged, &M::sourceChanged, &M::queueChanged, &M::historyChanged);
+  // The destinations decide whether the last job is still the selected source's.
+  connect(model, &StorrowModel::settingsChanged, this, [this] {
+    const auto& destinations = model_->settings().targets;
+    if (destinations == lastTargets_) return;
+    lastTargets_ = destinations;
+    emit transferStatusChanged();
+  });
   follow(&WorkbenchPresenter::startBarChanged, &M::settingsChanged, &M::scanCompletedChanged, &M::totalBytesChanged,
          &M::canStartChanged, &M::busyChanged, &M::selectedSourceChanged, &M::cardCopyMatchesChanged, &M::sourceChanged,
          &M::queueChanged);
@@ -58,6 +105,7 @@ WorkbenchPresenter::WorkbenchPresenter(StorrowModel* model, TargetStatusModel* t
       if (model_ && !model_->busy()) targets_->refresh();
     });
   }
+  lastTargets_ = model->settings().targets;
   syncTargets();
 }
 
@@ -122,6 +170,7 @@ QVariant WorkbenchPresenter::transferStatus() const {
   for (const auto& source : model_->sources()) input.sourcePaths.push_back(source.url.string());
   input.ejectingCard = model_->ejectingCard();
   input.hasRetryableJob = hasRetryableJob_;
+  input.foreignJobSource = foreignJobSourceName(*model_);
   return gadgetMap(Quillmere::transferStatus(input));
 }
 

@@ -161,6 +161,7 @@ class WorkbenchPresenter : public QObject {
   TargetStatusModel* targets_;
   WorkbenchActions actions_;
   bool hasRetryableJob_ = false;
+  std::vector<TargetItem> lastTargets_;  // the destinations the transfer status last saw
 };
 
 }  // namespace Quillmere

@@ -65,6 +65,10 @@ inline constexpr const char* reportSaved = "报告已保存，可在拷贝记录
 inline constexpr const char* failedHint = "任务未完成，可修复问题后重试；已完成文件会重新校验";
 inline constexpr const char* readyHint = "准备好数据源与目标后，即可开始拷贝";
 inline constexpr const char* failedPhase = "拷贝未完成";
+// Before the phase of a finished job that belongs to another source than the selected one: the prefix,
+// the source's name, the separator, the phase ("上一任务 · CARD_A：拷贝完成").
+inline constexpr const char* lastJobOf = "上一任务 · ";
+inline constexpr const char* jobOfSeparator = "：";
 inline constexpr const char* ejectCard = "推出卡";
 inline constexpr const char* ejectingCard = "正在推出…";
 inline constexpr const char* retryJob = "重试 / 继续";

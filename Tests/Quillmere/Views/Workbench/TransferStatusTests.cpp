@@ -169,5 +169,46 @@ TEST(TransferStatus, WholePercentTruncates) {
   for (int i = 0; i <= 100; ++i) EXPECT_EQ(wholePercent(i / 100.0), i) << i;
 }
 
+// A job that is not the selected source's with today's destinations: its verdict names its
+// own source and the page offers no retry of it; the selected source's own job reads as is.
+TEST(TransferStatus, AJobOfAnotherSourceOrOtherDestinationsNamesItsSource) {
+  struct Case {
+    const char* name;
+    bool busy, success;
+    const char* phase;
+    const char* foreign;
+    const char* phaseShown;
+    const char* statusText;
+    bool retry;
+  };
+  const Case cases[] = {
+      {"own verified job", false, true, "所选范围的全部副本已通过 XXH64 校验", "",
+       "所选范围的全部副本已通过 XXH64 校验", "报告已保存，可在拷贝记录中导出", true},
+      {"another card's verified job", false, true, "所选范围的全部副本已通过 XXH64 校验", "CARD_A",
+       "上一任务 · CARD_A：所选范围的全部副本已通过 XXH64 校验", "报告已保存，可在拷贝记录中导出", false},
+      {"own failed job", false, false, "拷贝未完成", "", "拷贝未完成",
+       "任务未完成，可修复问题后重试；已完成文件会重新校验", true},
+      {"failed job of other destinations", false, false, "拷贝未完成", "CARD_A", "上一任务 · CARD_A：拷贝未完成",
+       "准备好数据源与目标后，即可开始拷贝", false},
+      // A running job's phase is its own; the running block names its current file.
+      {"running job of another card", true, false, "正在拷贝", "CARD_A", "正在拷贝", "DCIM/A.MOV", true},
+  };
+  for (const auto& c : cases) {
+    auto input = baseInput();
+    input.busy = c.busy;
+    input.success = c.success;
+    input.phase = QString::fromUtf8(c.phase);
+    input.currentFile = QStringLiteral("DCIM/A.MOV");
+    input.hasRetryableJob = true;
+    input.plannedCount = 24;
+    input.completedCount = 24;
+    input.foreignJobSource = QString::fromUtf8(c.foreign);
+    auto view = transferStatus(input);
+    EXPECT_EQ(view.phase, QString::fromUtf8(c.phaseShown)) << c.name;
+    EXPECT_EQ(view.statusText, QString::fromUtf8(c.statusText)) << c.name;
+    EXPECT_EQ(view.showRetry, c.retry) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace Quillmere

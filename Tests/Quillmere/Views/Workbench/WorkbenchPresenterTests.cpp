@@ -305,6 +305,55 @@ TEST_F(StartFixture, RetryResumesOnlyTheJobStillOfferedAtClickTime) {
   EXPECT_TRUE(presenter.transferStatus().toMap().value("showRetry").toBool());
 }
 
+// The last job's verdict stands plain only beside its own source with its own destinations;
+// beside another card, or after the destinations changed, it names the job's card and the page
+// offers no retry of it.
+TEST_F(StartFixture, TheLastJobsVerdictNamesItsCardBesideAnotherSourceOrOtherDestinations) {
+  addTarget();
+  TestSupport::writeFile(harness.temp / "CARD_A" / "DCIM" / "A.JPG", "a");
+  TestSupport::writeFile(harness.temp / "CARD_B" / "DCIM" / "B.JPG", "b");
+  const auto cardA = QString::fromStdString((harness.temp / "CARD_A").string());
+  const auto cardB = QString::fromStdString((harness.temp / "CARD_B").string());
+  model->addSource(cardA);
+  model->addSource(cardB);
+  ModelTesting::drain(*model);
+  HistoryEntry entry;
+  entry.id = "9F1C2E4A-0000-4000-8000-000000000002";
+  entry.source = cardA.toStdString();
+  entry.targets = {(harness.temp / "out").string()};
+  model->setHistory({entry});
+  model->setLastAttemptHistoryID(QString::fromStdString(entry.id));
+  model->setPhase(QStringLiteral("所选范围的全部副本已通过 XXH64 校验"));
+  model->setSuccess(true);
+  presenter.setHasRetryableJob(true);
+
+  const auto phase = [&] { return presenter.transferStatus().toMap().value("phase").toString(); };
+  const auto retry = [&] { return presenter.transferStatus().toMap().value("showRetry").toBool(); };
+  presenter.clickSource(cardA);
+  ModelTesting::drain(*model);
+  EXPECT_EQ(phase(), QStringLiteral("所选范围的全部副本已通过 XXH64 校验"));
+  EXPECT_TRUE(retry());
+
+  QSignalSpy changed(&presenter, &WorkbenchPresenter::transferStatusChanged);
+  presenter.clickSource(cardB);
+  ModelTesting::drain(*model);
+  EXPECT_GT(changed.count(), 0);
+  EXPECT_EQ(phase(), QStringLiteral("上一任务 · CARD_A：所选范围的全部副本已通过 XXH64 校验"));
+  EXPECT_FALSE(retry());
+
+  presenter.clickSource(cardA);
+  ModelTesting::drain(*model);
+  EXPECT_EQ(phase(), QStringLiteral("所选范围的全部副本已通过 XXH64 校验"));
+  changed.clear();
+  std::filesystem::create_directories(harness.temp / "other");
+  auto settings = model->settings();
+  settings.targets = {{(harness.temp / "other").string()}};
+  model->setSettings(settings);
+  EXPECT_EQ(changed.count(), 1);
+  EXPECT_EQ(phase(), QStringLiteral("上一任务 · CARD_A：所选范围的全部副本已通过 XXH64 校验"));
+  EXPECT_FALSE(retry());
+}
+
 TEST_F(PresenterFixture, DestinationsAreReadAgainOnMountChangesAndAtEachJobsEnd) {
   std::filesystem::create_directories(harness.temp / "d1");
   auto settings = model->settings();
