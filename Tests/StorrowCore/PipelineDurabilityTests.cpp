@@ -134,6 +134,8 @@ TEST_F(PipelineDurability, AFolderThatFailsToSynchroniseFailsTheCopy) {
     if (!c.fails) {
       EXPECT_FALSE(error) << error->errorDescription();
       EXPECT_EQ(log.records.size(), 3u);
+      EXPECT_NE(std::count(tracing.events.begin(), tracing.events.end(), "fsync " + failing), 0)
+          << "the folder was never synchronised, so its answer was never met";
       continue;
     }
     ASSERT_TRUE(error);

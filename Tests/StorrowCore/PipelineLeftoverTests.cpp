@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -89,14 +90,20 @@ TEST_F(PipelineLeftovers, AFolderAnotherLiveRunHoldsIsLeftAlone) {
     changed.notify_all();
   };
   std::thread first([&] { runJob(job(), firstLog, firstControl); });
+  bool writing = false;
   {
     std::unique_lock lock(mutex);
-    changed.wait(lock, [&] { return firstIsWriting; });
+    writing = changed.wait_for(lock, std::chrono::seconds(30), [&] { return firstIsWriting; });
   }
-  std::vector<fs::path> firstTemporaries;
-  for (const fs::path& partial : partialsBelow(clips))
-    if (partial.filename() != kLeftover) firstTemporaries.push_back(partial);
-  ASSERT_EQ(firstTemporaries.size(), 2u);  // A001.MOV's, waiting for phase 2, and A002.MOV's
+  const std::vector<fs::path> firstTemporaries = partialsBelow(clips);
+  // A001.MOV's, waiting for phase 2, and A002.MOV's; otherwise the first run is let go before
+  // the test ends, so that a failure here is reported rather than ending the program.
+  if (!writing || firstTemporaries.size() != 2u) {
+    ADD_FAILURE() << "the first run did not stand writing with two temporaries: " << firstTemporaries.size();
+    firstControl.resume();
+    first.join();
+    return;
+  }
   // Left by a run that ended while the first one holds the folder: no run can tell it apart.
   TestSupport::writeFile(clips / kLeftover, "left");
 

@@ -4,6 +4,7 @@
 // nothing it read then is used.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <stdexcept>
@@ -89,7 +90,14 @@ std::size_t descriptorsBelow(const fs::path& folder) {
 // Waits until the reading thread stands in a held read: the job's thread has nothing to do
 // meanwhile but wait for it.
 void awaitHeldRead(const FuseMount& mount) {
-  while (mount.heldReads() == 0) std::this_thread::yield();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (mount.heldReads() == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ADD_FAILURE() << "no read of the card was ever held";
+      return;
+    }
+    std::this_thread::yield();
+  }
 }
 
 TEST_P(PipelineStalledRead, EndsTheRunWhileTheReadIsStillHeld) {
@@ -120,6 +128,7 @@ TEST_P(PipelineStalledRead, EndsTheRunWhileTheReadIsStillHeld) {
   };
 
   bool heldAtReturn = false;
+  bool failedElsewhere = false;
   std::size_t openAtReturn = 0;
   std::optional<StorrowError> error;
   {
@@ -129,6 +138,7 @@ TEST_P(PipelineStalledRead, EndsTheRunWhileTheReadIsStillHeld) {
     } catch (const StorrowError& thrown) {
       error = thrown;
     } catch (const std::runtime_error&) {
+      failedElsewhere = true;
     }
     heldAtReturn = mounted->heldReads() > 0;
     openAtReturn = descriptorsBelow(mounted->path());
@@ -136,6 +146,7 @@ TEST_P(PipelineStalledRead, EndsTheRunWhileTheReadIsStillHeld) {
   }
   EXPECT_TRUE(heldAtReturn) << "the run waited for the held read";
   EXPECT_EQ(error.has_value(), cancelled);
+  EXPECT_EQ(failedElsewhere, !cancelled) << "the receiver's failure ends the run with that failure";
   if (error) {
     EXPECT_EQ(error->kind(), StorrowError::Kind::cancelled);
   }

@@ -67,7 +67,7 @@ TEST_F(KeyboardWindow, ASwitchKeepsItsFocusWhileSpaceTogglesIt) {
   showPage(Page::Ingest);
   QQuickItem* dated = byName(harness.window, "toggle-dated");
   const bool began = harness.model->settings().dated;
-  pressSpaceTwice(dated, [&] { return QString::number(harness.model->settings().dated); });
+  ASSERT_NO_FATAL_FAILURE(pressSpaceTwice(dated, [&] { return QString::number(harness.model->settings().dated); }));
   EXPECT_EQ(harness.model->settings().dated, began);
   EXPECT_EQ(dated->property("checked").toBool(), began);
 }
@@ -80,12 +80,14 @@ TEST_F(KeyboardWindow, ModeSegmentsAndCategoryBoxesKeepTheirFocus) {
   QQuickItem* segment = findItem(picker, [&](QQuickItem* item) {
     return item->inherits("QQuickAbstractButton") && !item->property("checked").toBool();
   });
-  pressSpaceTwice(segment, [&] { return QString::number(int(harness.model->settings().mode)); });
+  ASSERT_NO_FATAL_FAILURE(
+      pressSpaceTwice(segment, [&] { return QString::number(int(harness.model->settings().mode)); }));
   EXPECT_TRUE(segment->property("checked").toBool());
 
   showPage(Page::Workflow);
   QQuickItem* raw = byName(harness.window, "category-RAW");
-  pressSpaceTwice(raw, [&] { return QString::number(harness.model->settings().categoryFilter.size()); });
+  ASSERT_NO_FATAL_FAILURE(
+      pressSpaceTwice(raw, [&] { return QString::number(harness.model->settings().categoryFilter.size()); }));
   EXPECT_TRUE(harness.model->settings().categoryFilter.empty());
 }
 

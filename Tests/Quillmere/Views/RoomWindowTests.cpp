@@ -77,14 +77,17 @@ TEST(RoomWindow, AQueueRowWithLongLabelsKeepsItsControlsInside) {
   ASSERT_EVENTUALLY((row = byName(harness.window, "queueRow-J-H-1")) != nullptr);
   settle(harness.window);
   const auto [rowLeft, rowRight] = horizontalEdges(row);
+  int checked = 0;
   for (const char* name : {"deleteButton", "cancelButton"}) {
     QQuickItem* control = byName(row, QString::fromLatin1(name));
     ASSERT_NE(control, nullptr) << name;
     if (!shownOnScreen(control)) continue;
+    ++checked;
     const auto [left, right] = horizontalEdges(control);
     EXPECT_GE(left, rowLeft) << name;
     EXPECT_LE(right, rowRight) << name;
   }
+  EXPECT_GE(checked, 1) << "a queued row shows at least one of its controls";
   saveScreenshot(harness.window, QStringLiteral("queue-long-labels"));
 }
 
