@@ -38,7 +38,8 @@ EmptyScopeFacts emptyScopeFacts(const ScanFunction& scanFunction, const std::fil
   const auto leavesNothing = [&](const StorrowCore::ScanOptions& options) {
     return scanFunction(url, false, options, control).files.empty();
   };
-  facts.filtersLeaveFiles = !filter.isActive() || !leavesNothing(filter);
+  // Without "仅拷贝媒体" the scope's own scan was this one, and it was empty.
+  facts.filtersLeaveFiles = !filter.isActive() || (mediaOnly && !leavesNothing(filter));
   if (facts.filtersLeaveFiles && mediaOnly) return facts;
   StorrowCore::ScanOptions extensions;
   extensions.extensions = filter.extensions;

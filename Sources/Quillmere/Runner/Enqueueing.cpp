@@ -27,10 +27,6 @@ void JobRunner::enqueueSelectedSources(const std::optional<std::vector<std::stri
     model_.setMessage(QString::fromUtf8(RunnerTexts::dualNeedsTwo));
     return;
   }
-  if (auto relative = firstRelativeTarget(snapshot)) {
-    model_.setMessage(QString::fromUtf8(RunnerTexts::targetNotAbsolute) + QString::fromStdString(*relative));
-    return;
-  }
   std::vector<std::string> sources;
   if (paths)
     sources = *paths;

@@ -14,10 +14,9 @@ inline constexpr const char* sourceUnavailable = "数据源不可用：";
 inline constexpr const char* templateInvalid = "目录模板无效：";
 // A name of the job's folder that no file system can hold; followed by that name.
 inline constexpr const char* folderNameTooLong = "目录名称超过 255 字节，请缩短项目名称或标签：";
-// A source or a destination that is not an absolute path: no job can use it and queue.json
-// could not keep it. Followed by the path.
+// A source that is not an absolute path: no job can use it and queue.json could not keep it.
+// Followed by the path.
 inline constexpr const char* sourceNotAbsolute = "数据源必须是以 / 开头的完整路径：";
-inline constexpr const char* targetNotAbsolute = "目标目录必须是以 / 开头的完整路径：";
 
 // Queue details.
 inline constexpr const char* waitingToStart = "等待开始";

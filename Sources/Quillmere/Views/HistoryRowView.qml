@@ -83,6 +83,7 @@ Panel {
                 FittedMenu {
                     id: exportMenu
                     objectName: "exportMenu"
+                    title: exportButton.text
                     Repeater {
                         // Each item carries its entry, for the delegate's action.
                         model: row.model.exports.map(item => ({ label: item.label, format: item.format, entry: row.model.id }))

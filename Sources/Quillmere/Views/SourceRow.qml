@@ -169,6 +169,7 @@ RowLayout {
 
         FittedMenu {
             id: contextMenu
+            title: row.card ? row.card.name : ""
             background: Rectangle {
                 implicitWidth: 200
                 color: Theme.panel

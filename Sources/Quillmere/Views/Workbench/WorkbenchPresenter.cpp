@@ -170,7 +170,8 @@ QVariant WorkbenchPresenter::transferStatus() const {
   for (const auto& source : model_->sources()) input.sourcePaths.push_back(source.url.string());
   input.ejectingCard = model_->ejectingCard();
   input.hasRetryableJob = hasRetryableJob_;
-  input.foreignJobSource = foreignJobSourceName(*model_);
+  // Read on every progress tick; a running job's own status never names another card.
+  if (!input.busy) input.foreignJobSource = foreignJobSourceName(*model_);
   return gadgetMap(Quillmere::transferStatus(input));
 }
 
