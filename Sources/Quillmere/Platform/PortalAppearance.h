@@ -8,7 +8,7 @@
 #include <QDBusVariant>
 #include <QObject>
 
-#include "Views/ThemePalette.h"
+#include "Views/Theme/ThemePalette.h"
 
 namespace Quillmere {
 

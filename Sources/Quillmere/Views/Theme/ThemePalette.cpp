@@ -1,6 +1,6 @@
-#include "Views/ThemePalette.h"
+#include "Views/Theme/ThemePalette.h"
 
-#include "Views/ViewTexts.h"
+#include "Views/Shell/ViewTexts.h"
 
 namespace Quillmere {
 

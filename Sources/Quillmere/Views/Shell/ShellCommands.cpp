@@ -1,6 +1,6 @@
-#include "Views/ShellCommands.h"
+#include "Views/Shell/ShellCommands.h"
 
-#include "Views/ViewTexts.h"
+#include "Views/Shell/ViewTexts.h"
 
 namespace Quillmere {
 

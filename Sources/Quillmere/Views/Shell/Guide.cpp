@@ -1,9 +1,9 @@
-#include "Views/Guide.h"
+#include "Views/Shell/Guide.h"
 
 #include <QVariantMap>
 
-#include "Views/ViewTexts.h"
-#include "Views/WindowPresenters.h"
+#include "Views/Shell/ViewTexts.h"
+#include "Views/Shell/WindowPresenters.h"
 
 namespace Quillmere {
 

@@ -1,14 +1,14 @@
-#include "Views/Shell.h"
+#include "Views/Shell/Shell.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
 
 #include "Model/PathText.h"
 #include "Model/StorrowModel.h"
-#include "Views/DropRules.h"
-#include "Views/ShellCommands.h"
-#include "Views/ViewTexts.h"
-#include "Views/WindowPresenters.h"
+#include "Views/Shell/DropRules.h"
+#include "Views/Shell/ShellCommands.h"
+#include "Views/Shell/ViewTexts.h"
+#include "Views/Shell/WindowPresenters.h"
 
 namespace Quillmere {
 
