@@ -8,7 +8,7 @@
 #include <QDBusVariant>
 #include <QObject>
 
-#include "Views/Theme/ThemePalette.h"
+#include "Model/SystemScheme.h"
 
 namespace Quillmere {
 
