@@ -137,12 +137,6 @@ bool Shell::perform(const QString& id) {
   return false;
 }
 
-QString Shell::pageTitle(int page) const {
-  for (const NavigationRow& row : Quillmere::navigationRows())
-    if (int(row.page) == page) return text(row.title);
-  return {};
-}
-
 void Shell::revealStateFolder() {
   if (hooks_.reveal) hooks_.reveal(model_.stateURL());
 }
