@@ -2,7 +2,7 @@
 
 #include <QVariantMap>
 
-#include "Views/Shell/ViewTexts.h"
+#include "Views/Shell/ShellTexts.h"
 #include "Views/Shell/WindowPresenters.h"
 
 namespace Quillmere {
@@ -10,7 +10,7 @@ namespace Quillmere {
 namespace {
 
 template <std::size_t N>
-QVariantList cards(const ViewTexts::GuideText (&texts)[N]) {
+QVariantList cards(const ShellTexts::GuideText (&texts)[N]) {
   QVariantList list;
   for (const auto& card : texts) {
     QStringList paragraphs;
@@ -34,13 +34,13 @@ QStringList lines(const char* const (&texts)[N]) {
 
 Guide* Guide::create(QQmlEngine*, QJSEngine*) { return WindowPresenters::expose(&WindowPresenters::current().guide()); }
 
-QVariantList Guide::preferencesBlocks() { return cards(ViewTexts::preferencesBlocks); }
-QVariantList Guide::helpCards() { return cards(ViewTexts::helpCards); }
-QVariantList Guide::featureCards() { return cards(ViewTexts::featureCards); }
-QStringList Guide::shortcutLines() { return lines(ViewTexts::shortcutLines); }
-QString Guide::shortcutCardTitle() { return QString::fromUtf8(ViewTexts::shortcutCardTitle); }
-QString Guide::shortcutCardSymbol() { return QString::fromLatin1(ViewTexts::shortcutCardSymbol); }
-QString Guide::currentVersionSymbol() { return QString::fromLatin1(ViewTexts::currentVersionSymbol); }
-QStringList Guide::currentVersionParagraphs() { return lines(ViewTexts::currentVersionParagraphs); }
+QVariantList Guide::preferencesBlocks() { return cards(ShellTexts::preferencesBlocks); }
+QVariantList Guide::helpCards() { return cards(ShellTexts::helpCards); }
+QVariantList Guide::featureCards() { return cards(ShellTexts::featureCards); }
+QStringList Guide::shortcutLines() { return lines(ShellTexts::shortcutLines); }
+QString Guide::shortcutCardTitle() { return QString::fromUtf8(ShellTexts::shortcutCardTitle); }
+QString Guide::shortcutCardSymbol() { return QString::fromLatin1(ShellTexts::shortcutCardSymbol); }
+QString Guide::currentVersionSymbol() { return QString::fromLatin1(ShellTexts::currentVersionSymbol); }
+QStringList Guide::currentVersionParagraphs() { return lines(ShellTexts::currentVersionParagraphs); }
 
 }  // namespace Quillmere

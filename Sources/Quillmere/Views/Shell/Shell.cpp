@@ -7,12 +7,12 @@
 #include "Model/StorrowModel.h"
 #include "Views/Shell/DropRules.h"
 #include "Views/Shell/ShellCommands.h"
-#include "Views/Shell/ViewTexts.h"
+#include "Views/Shell/ShellTexts.h"
 #include "Views/Shell/WindowPresenters.h"
 
 namespace Quillmere {
 
-namespace T = ViewTexts;
+namespace T = ShellTexts;
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "Views/KeyedTexts.h"
 
-namespace Quillmere::ViewTexts {
+namespace Quillmere::ShellTexts {
 
 inline constexpr const char* defaultVersion = "1.0";
 
@@ -325,4 +325,4 @@ inline constexpr GuideText featureCards[] = {
       "共享需要先在文件管理器中挂载；功能说明与使用指南可离线查看。"}},
 };
 
-}  // namespace Quillmere::ViewTexts
+}  // namespace Quillmere::ShellTexts
