@@ -8,11 +8,6 @@ namespace Quillmere::ShellTexts {
 
 inline constexpr const char* defaultVersion = "1.0";
 
-// Appearance choices.
-inline constexpr const char* appearanceSystem = "跟随系统";
-inline constexpr const char* appearanceLight = "浅色";
-inline constexpr const char* appearanceDark = "深色";
-
 // Where a text names the platform (the Mac, its Finder), it names this one: Linux and the
 // file manager.
 

@@ -1,6 +1,6 @@
 #include "Views/Theme/ThemePalette.h"
 
-#include "Views/Shell/ShellTexts.h"
+#include "Views/Theme/ThemeTexts.h"
 
 namespace Quillmere {
 
@@ -36,11 +36,11 @@ const char* rawValue(AppAppearance appearance) {
 
 const char* label(AppAppearance appearance) {
   switch (appearance) {
-    case AppAppearance::light: return ShellTexts::appearanceLight;
-    case AppAppearance::dark: return ShellTexts::appearanceDark;
+    case AppAppearance::light: return ThemeTexts::appearanceLight;
+    case AppAppearance::dark: return ThemeTexts::appearanceDark;
     case AppAppearance::system: break;
   }
-  return ShellTexts::appearanceSystem;
+  return ThemeTexts::appearanceSystem;
 }
 
 std::optional<AppAppearance> appAppearanceFromRaw(std::string_view text) {
