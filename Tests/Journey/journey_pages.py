@@ -44,11 +44,11 @@ def walk_pages(window, screens):
         screens.take(shot)
 
 
-# The guide's shortcut (Views/ShellCommands.cpp) and a text only the guide page shows.
+# The guide's shortcut (Views/Shell/ShellCommands.cpp) and a text only the guide page shows.
 GUIDE_MODIFIERS = (1 << 0) | (1 << 2)  # X11's Shift and Control masks
 GUIDE_KEYSYM = 0x2F  # slash
 GUIDE_TEXT = "从第一张卡开始。"
-# The header's caption (Views/ViewTexts.h): a click there gives the window the keyboard.
+# The header's caption (Views/Shell/ShellTexts.h): a click there gives the window the keyboard.
 CAPTION = "CAMERA MEDIA INGEST · LINUX"
 
 

@@ -26,9 +26,9 @@
 #include "Platform/StateFolderLock.h"
 #include "Platform/XdgAutostartLoginItem.h"
 #include "Runner/JobRunner.h"
-#include "Views/QuitRules.h"
-#include "Views/Theme.h"
-#include "Views/WindowPresenters.h"
+#include "Views/Shell/QuitRules.h"
+#include "Views/Shell/WindowPresenters.h"
+#include "Views/Theme/Theme.h"
 
 Q_IMPORT_QML_PLUGIN(Quillmere_ViewsPlugin)
 

@@ -8,7 +8,7 @@
 #include <QDBusVariant>
 #include <QObject>
 
-#include "Views/ThemePalette.h"
+#include "Model/SystemScheme.h"
 
 namespace Quillmere {
 

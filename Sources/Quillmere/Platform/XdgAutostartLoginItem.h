@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Views/LoginItem.h"
+#include "Model/LoginItem.h"
 
 namespace Quillmere {
 

@@ -134,7 +134,6 @@ class JobRunner : public QObject {
   // Each wait loop and each look-again after a failure runs under one generation; a newer one,
   // finishTask() and stop() end the older.
   quint64 waitGeneration_ = 0;
-  quint64 recognitionTasks_ = 0;
 };
 
 }  // namespace Quillmere

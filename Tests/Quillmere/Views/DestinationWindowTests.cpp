@@ -24,8 +24,8 @@
 #include "EventualChecks.h"
 #include "FuseMount.h"
 #include "TempDir.h"
-#include "Views/SymbolTable.h"
-#include "Views/Theme.h"
+#include "Views/Theme/SymbolTable.h"
+#include "Views/Theme/Theme.h"
 #include "Views/Workbench/WorkbenchPresenter.h"
 #include "WindowHarness.h"
 

@@ -20,7 +20,7 @@
 #include "EventualChecks.h"
 #include "Model/PathText.h"
 #include "TempDir.h"
-#include "Views/Theme.h"
+#include "Views/Theme/Theme.h"
 #include "Views/Workbench/PreviewLoader.h"
 #include "Views/Workbench/SourceSelectionState.h"
 #include "Views/Workbench/WorkbenchPresenter.h"

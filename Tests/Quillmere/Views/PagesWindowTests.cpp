@@ -25,8 +25,8 @@
 #include "Views/Pages/QueuePage.h"
 #include "Views/Pages/QueueRow.h"
 #include "Views/Pages/WorkflowPage.h"
-#include "Views/SymbolTable.h"
-#include "Views/Theme.h"
+#include "Views/Theme/SymbolTable.h"
+#include "Views/Theme/Theme.h"
 #include "WindowHarness.h"
 #include "WindowItems.h"
 

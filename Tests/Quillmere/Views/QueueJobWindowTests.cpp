@@ -29,7 +29,7 @@
 #include "Platform/QtAlerts.h"
 #include "QueueFile.h"
 #include "TempDir.h"
-#include "Views/QuitRules.h"
+#include "Views/Shell/QuitRules.h"
 #include "WindowHarness.h"
 #include "WindowItems.h"
 #include "WindowScreenshot.h"

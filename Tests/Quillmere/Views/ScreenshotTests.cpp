@@ -13,7 +13,7 @@
 #include "RecordSamples.h"
 #include "TempDir.h"
 #include "Views/Pages/QueuePage.h"
-#include "Views/Theme.h"
+#include "Views/Theme/Theme.h"
 #include "WindowHarness.h"
 
 using Page = Quillmere::StorrowModel::WorkspacePage;

@@ -11,7 +11,7 @@
 #include "CameraShoots.h"
 #include "EventualChecks.h"
 #include "TempDir.h"
-#include "Views/Theme.h"
+#include "Views/Theme/Theme.h"
 #include "WindowHarness.h"
 #include "WindowItems.h"
 #include "WindowScreenshot.h"

@@ -13,10 +13,10 @@
 #include <optional>
 #include <string>
 
+#include "Model/LoginItem.h"
 #include "ModelHarness.h"
 #include "Runner/JobRunner.h"
-#include "Views/LoginItem.h"
-#include "Views/WindowPresenters.h"
+#include "Views/Shell/WindowPresenters.h"
 
 namespace ViewsTesting {
 

@@ -18,8 +18,8 @@
 #include <gtest/gtest.h>
 
 #include "EventualChecks.h"
-#include "Views/Theme.h"
-#include "Views/ThemePalette.h"
+#include "Views/Theme/Theme.h"
+#include "Views/Theme/ThemePalette.h"
 #include "WindowHarness.h"
 #include "WindowItems.h"
 

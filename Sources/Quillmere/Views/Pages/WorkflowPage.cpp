@@ -140,12 +140,6 @@ QString WorkflowPage::policyHintColor() const {
   return model_.settings().conflictPolicy == StorrowCore::ConflictPolicy::keepBoth ? kMuted : kOrange;
 }
 
-QStringList WorkflowPage::checkedCategories() const {
-  QStringList checked;
-  for (const auto& name : model_.settings().categoryFilter) checked.append(QString::fromStdString(name));
-  return checked;
-}
-
 QVariantList WorkflowPage::categoryBoxes() const {
   const auto& filter = model_.settings().categoryFilter;
   QVariantList boxes;

@@ -43,7 +43,6 @@ class WorkflowPage : public QObject {
   Q_PROPERTY(QString policyHint READ policyHint NOTIFY settingsChanged)
   Q_PROPERTY(QString policyHintColor READ policyHintColor NOTIFY settingsChanged)
   Q_PROPERTY(QStringList categories READ categories CONSTANT)
-  Q_PROPERTY(QStringList checkedCategories READ checkedCategories NOTIFY settingsChanged)
   // {name, checked} per offered category, in display order; announced only when the stored
   // category filter changes.
   Q_PROPERTY(QVariantList categoryBoxes READ categoryBoxes NOTIFY categoryBoxesChanged)
@@ -74,7 +73,6 @@ class WorkflowPage : public QObject {
   QString policyHint() const;
   QString policyHintColor() const;
   QStringList categories() const { return filterCategoryNames(); }
-  QStringList checkedCategories() const;
   QVariantList categoryBoxes() const;
   bool dateRangeOn() const;
   QDateTime startPickerDate() const;

@@ -47,12 +47,6 @@ void TargetStatusModel::setTargets(std::vector<std::string> paths) {
     if (!before.count(path)) startRead(path);
 }
 
-void TargetStatusModel::setTargetPaths(const QStringList& paths) {
-  std::vector<std::string> list;
-  for (const auto& path : paths) list.push_back(QFile::encodeName(path).toStdString());
-  setTargets(std::move(list));
-}
-
 std::optional<TargetFacts> TargetStatusModel::facts(const std::string& path) const {
   auto found = facts_.find(path);
   if (found == facts_.end()) return std::nullopt;

@@ -46,7 +46,6 @@ class TargetStatusModel : public QAbstractListModel {
 
   // The destination paths in settings order; reads the new ones at once.
   void setTargets(std::vector<std::string> paths);
-  Q_INVOKABLE void setTargetPaths(const QStringList& paths);
   const std::vector<std::string>& targets() const { return targets_; }
 
   // The last answer for a path; none before its first read answered.

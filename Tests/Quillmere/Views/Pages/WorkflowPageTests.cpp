@@ -36,7 +36,10 @@ TEST(WorkflowCategories, OnAppendsOffRemovesEveryCopyEachOneSaveThenOneScan) {
   EXPECT_EQ(p.scanCount(), 1);
   page.setCategory("JPG", true);
   EXPECT_EQ(storedCategories(p), (std::vector<std::string>{"RAW", "JPG"}));
-  EXPECT_EQ(page.checkedCategories(), (QStringList{"RAW", "JPG"}));
+  QStringList ticked;
+  for (const QVariant& box : page.categoryBoxes())
+    if (box.toMap().value("checked").toBool()) ticked.append(box.toMap().value("name").toString());
+  EXPECT_EQ(ticked, (QStringList{"RAW", "JPG"}));
   EXPECT_EQ(p.scanCount(), 2);
   EXPECT_EQ(saved.count(), 2);
 

@@ -1,4 +1,4 @@
-#include "Views/StableRows.h"
+#include "Views/Controls/StableRows.h"
 
 namespace Quillmere {
 

@@ -2,7 +2,7 @@
 // card-launch switch over a login item that answers as told.
 #include <gtest/gtest.h>
 
-#include "Views/Preferences.h"
+#include "Views/Shell/Preferences.h"
 #include "WindowHarness.h"
 
 using namespace Quillmere;

@@ -1,8 +1,8 @@
-#include "Views/Symbols.h"
+#include "Views/Theme/Symbols.h"
 
 #include <QtDebug>
 
-#include "Views/SymbolTable.h"
+#include "Views/Theme/SymbolTable.h"
 
 namespace Quillmere {
 

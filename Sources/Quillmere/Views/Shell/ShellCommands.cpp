@@ -1,10 +1,10 @@
-#include "Views/ShellCommands.h"
+#include "Views/Shell/ShellCommands.h"
 
-#include "Views/ViewTexts.h"
+#include "Views/Shell/ShellTexts.h"
 
 namespace Quillmere {
 
-namespace T = ViewTexts;
+namespace T = ShellTexts;
 
 const std::array<const char*, 3>& shellMenus() {
   static const std::array<const char*, 3> menus{T::menuFile, T::menuView, T::menuHelp};

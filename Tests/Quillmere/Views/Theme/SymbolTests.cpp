@@ -10,9 +10,9 @@
 
 #include "Model/PreviewFile.h"
 #include "Model/SourceListModel.h"
-#include "Views/Guide.h"
-#include "Views/ShellCommands.h"
-#include "Views/SymbolTable.h"
+#include "Views/Shell/Guide.h"
+#include "Views/Shell/ShellCommands.h"
+#include "Views/Theme/SymbolTable.h"
 #include "Views/Workbench/IngestEmptyState.h"
 
 using namespace Quillmere;

@@ -12,9 +12,9 @@
 #include "EventualChecks.h"
 #include "Model/PathText.h"
 #include "TempDir.h"
-#include "Views/DropRules.h"
-#include "Views/Shell.h"
-#include "Views/ShellCommands.h"
+#include "Views/Shell/DropRules.h"
+#include "Views/Shell/Shell.h"
+#include "Views/Shell/ShellCommands.h"
 #include "WindowHarness.h"
 
 using namespace Quillmere;

@@ -1,11 +1,11 @@
-#include "Views/Theme.h"
+#include "Views/Theme/Theme.h"
 
 #include <QGuiApplication>
 #include <QVariantMap>
 
 #include "Model/UserDefaults.h"
-#include "Views/SymbolTable.h"
-#include "Views/WindowPresenters.h"
+#include "Views/Shell/WindowPresenters.h"
+#include "Views/Theme/SymbolTable.h"
 
 namespace Quillmere {
 

@@ -1,18 +1,18 @@
-#include "Views/Shell.h"
+#include "Views/Shell/Shell.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
 
 #include "Model/PathText.h"
 #include "Model/StorrowModel.h"
-#include "Views/DropRules.h"
-#include "Views/ShellCommands.h"
-#include "Views/ViewTexts.h"
-#include "Views/WindowPresenters.h"
+#include "Views/Shell/DropRules.h"
+#include "Views/Shell/ShellCommands.h"
+#include "Views/Shell/ShellTexts.h"
+#include "Views/Shell/WindowPresenters.h"
 
 namespace Quillmere {
 
-namespace T = ViewTexts;
+namespace T = ShellTexts;
 
 namespace {
 
@@ -135,12 +135,6 @@ bool Shell::perform(const QString& id) {
     return true;
   }
   return false;
-}
-
-QString Shell::pageTitle(int page) const {
-  for (const NavigationRow& row : Quillmere::navigationRows())
-    if (int(row.page) == page) return text(row.title);
-  return {};
 }
 
 void Shell::revealStateFolder() {

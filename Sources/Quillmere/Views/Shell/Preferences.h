@@ -7,7 +7,7 @@
 #include <QObject>
 #include <QStringList>
 
-#include "Views/LoginItem.h"
+#include "Model/LoginItem.h"
 
 class QQmlEngine;
 class QJSEngine;

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string_view>
 
+#include "Model/SystemScheme.h"
+
 namespace Quillmere {
 
 enum class ThemeRole { background, sidebar, panel, raised, line, accent, muted, text, onAccent };
@@ -41,8 +43,6 @@ const char* label(AppAppearance appearance);
 // Matches the three raw values exactly (case-sensitive); any other text gives none.
 std::optional<AppAppearance> appAppearanceFromRaw(std::string_view text);
 
-// What the desktop reports; unknown when nothing answers.
-enum class SystemScheme { unknown, light, dark };
 // "light" and "dark" decide alone; "system" and any other (or damaged) text follow the
 // desktop, which is light unless it says dark.
 bool resolvesDark(std::string_view storedAppearance, SystemScheme system);

@@ -69,8 +69,6 @@ class Shell : public QObject {
 
   // Runs the menu command or shortcut with this id; false for an unknown id.
   Q_INVOKABLE bool perform(const QString& id);
-  // The navigation title of a page ("导入工作台"...); empty for pages without one.
-  Q_INVOKABLE QString pageTitle(int page) const;
   Q_INVOKABLE void revealStateFolder();
   // Shows a source or a scanned file in the file manager.
   Q_INVOKABLE void reveal(const QString& path);

@@ -1,4 +1,4 @@
-#include "Views/QuitRules.h"
+#include "Views/Shell/QuitRules.h"
 
 #include "Model/StorrowModel.h"
 #include "Runner/JobRunner.h"

@@ -1,4 +1,4 @@
-#include "Views/EnabledStateAccessible.h"
+#include "Views/Controls/EnabledStateAccessible.h"
 
 #include <QAccessible>
 #include <QQuickItem>

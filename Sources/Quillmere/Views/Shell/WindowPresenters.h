@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "Views/LoginItem.h"
+#include "Model/LoginItem.h"
 
 namespace Quillmere {
 

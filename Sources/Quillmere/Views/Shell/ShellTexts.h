@@ -4,14 +4,9 @@
 
 #include "Views/KeyedTexts.h"
 
-namespace Quillmere::ViewTexts {
+namespace Quillmere::ShellTexts {
 
 inline constexpr const char* defaultVersion = "1.0";
-
-// Appearance choices.
-inline constexpr const char* appearanceSystem = "跟随系统";
-inline constexpr const char* appearanceLight = "浅色";
-inline constexpr const char* appearanceDark = "深色";
 
 // Where a text names the platform (the Mac, its Finder), it names this one: Linux and the
 // file manager.
@@ -325,4 +320,4 @@ inline constexpr GuideText featureCards[] = {
       "共享需要先在文件管理器中挂载；功能说明与使用指南可离线查看。"}},
 };
 
-}  // namespace Quillmere::ViewTexts
+}  // namespace Quillmere::ShellTexts

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ModelHarness.h"
-#include "Views/QuitRules.h"
+#include "Views/Shell/QuitRules.h"
 
 using namespace Quillmere;
 

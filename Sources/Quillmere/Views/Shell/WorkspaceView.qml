@@ -36,7 +36,6 @@ Rectangle {
                     case Store.Queue: return queuePage
                     case Store.History: return historyPage
                     case Store.Workflow: return workflowPage
-                    default: return pendingPage
                     }
                 }
             }
@@ -52,7 +51,6 @@ Rectangle {
     Component { id: queuePage; QueuePage {} }
     Component { id: historyPage; HistoryPage {} }
     Component { id: workflowPage; WorkflowPage {} }
-    Component { id: pendingPage; PendingPage { title: Shell.pageTitle(Store.page) } }
 
     DropArea {
         anchors.fill: parent

@@ -1,11 +1,11 @@
-#include "Views/Preferences.h"
+#include "Views/Shell/Preferences.h"
 
 #include <QGuiApplication>
 
 #include "Model/SoundPlayer.h"
 #include "Model/UserDefaults.h"
 #include "Runner/TransferSound.h"
-#include "Views/WindowPresenters.h"
+#include "Views/Shell/WindowPresenters.h"
 
 namespace Quillmere {
 

@@ -1,16 +1,16 @@
-#include "Views/WindowPresenters.h"
+#include "Views/Shell/WindowPresenters.h"
 
 #include <QApplication>
 
 #include "Model/StorrowModel.h"
 #include "Runner/JobRunner.h"
-#include "Views/EnabledStateAccessible.h"
-#include "Views/Guide.h"
-#include "Views/PageSingletons.h"
-#include "Views/Preferences.h"
-#include "Views/Shell.h"
-#include "Views/Store.h"
-#include "Views/Theme.h"
+#include "Views/Controls/EnabledStateAccessible.h"
+#include "Views/Shell/Guide.h"
+#include "Views/Shell/PageSingletons.h"
+#include "Views/Shell/Preferences.h"
+#include "Views/Shell/Shell.h"
+#include "Views/Shell/Store.h"
+#include "Views/Theme/Theme.h"
 
 namespace Quillmere {
 

@@ -9,7 +9,7 @@
 #include <QPalette>
 #include <QVariantList>
 
-#include "Views/ThemePalette.h"
+#include "Views/Theme/ThemePalette.h"
 
 class QQmlEngine;
 class QJSEngine;

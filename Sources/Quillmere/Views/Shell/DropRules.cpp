@@ -1,4 +1,4 @@
-#include "Views/DropRules.h"
+#include "Views/Shell/DropRules.h"
 
 #include "Model/PathText.h"
 

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "ModelFakes.h"
-#include "Views/Theme.h"
-#include "Views/ThemePalette.h"
+#include "Views/Theme/Theme.h"
+#include "Views/Theme/ThemePalette.h"
 
 using namespace Quillmere;
 

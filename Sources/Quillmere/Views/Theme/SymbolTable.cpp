@@ -1,4 +1,4 @@
-#include "Views/SymbolTable.h"
+#include "Views/Theme/SymbolTable.h"
 
 #include <iterator>
 

@@ -1,6 +1,6 @@
-#include "Views/ThemePalette.h"
+#include "Views/Theme/ThemePalette.h"
 
-#include "Views/ViewTexts.h"
+#include "Views/Theme/ThemeTexts.h"
 
 namespace Quillmere {
 
@@ -36,11 +36,11 @@ const char* rawValue(AppAppearance appearance) {
 
 const char* label(AppAppearance appearance) {
   switch (appearance) {
-    case AppAppearance::light: return ViewTexts::appearanceLight;
-    case AppAppearance::dark: return ViewTexts::appearanceDark;
+    case AppAppearance::light: return ThemeTexts::appearanceLight;
+    case AppAppearance::dark: return ThemeTexts::appearanceDark;
     case AppAppearance::system: break;
   }
-  return ViewTexts::appearanceSystem;
+  return ThemeTexts::appearanceSystem;
 }
 
 std::optional<AppAppearance> appAppearanceFromRaw(std::string_view text) {

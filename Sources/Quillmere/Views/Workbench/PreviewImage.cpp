@@ -1,4 +1,4 @@
-#include "Views/PreviewImage.h"
+#include "Views/Workbench/PreviewImage.h"
 
 #include <QPainter>
 
