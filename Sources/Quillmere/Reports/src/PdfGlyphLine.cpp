@@ -15,10 +15,9 @@ bool isUnknown(const PangoGlyphInfo& glyph) { return (glyph.glyph & PANGO_GLYPH_
 
 // One cluster per run of text and glyphs that belong together, empty glyphs not counted: what
 // the PDF needs to give every glyph its text back.
-std::vector<cairo_text_cluster_t> clustersOf(PangoGlyphItem* run, const char* text, bool backward) {
-  std::vector<cairo_text_cluster_t> clusters;
+void addClusters(PangoGlyphItem* run, const char* text, bool backward, std::vector<cairo_text_cluster_t>& clusters) {
   PangoGlyphItemIter iter;
-  if (!pango_glyph_item_iter_init_start(&iter, run, text)) return clusters;
+  if (!pango_glyph_item_iter_init_start(&iter, run, text)) return;
   do {
     cairo_text_cluster_t cluster;
     cluster.num_bytes = iter.end_index - iter.start_index;
@@ -28,7 +27,6 @@ std::vector<cairo_text_cluster_t> clustersOf(PangoGlyphItem* run, const char* te
       if (run->glyphs->glyphs[i].glyph == PANGO_GLYPH_EMPTY) --cluster.num_glyphs;
     clusters.push_back(cluster);
   } while (pango_glyph_item_iter_next_cluster(&iter));
-  return clusters;
 }
 
 }  // namespace
@@ -53,9 +51,9 @@ std::shared_ptr<const PdfGlyphLine> captureGlyphLine(PangoLayoutLine* line, cons
     lineOffset += run->start_x_offset;
     const double baseX = x + static_cast<double>(lineOffset) / PANGO_SCALE;
     const double baseY = y + static_cast<double>(-run->y_offset) / PANGO_SCALE;
-    PdfGlyphRun& out = captured->runs.emplace_back(PdfGlyphRun{ScaledFontRef(font), {}, {}, {}, {}});
+    PdfGlyphRun& out = captured->runs.emplace_back(PdfGlyphRun{ScaledFontRef(font)});
     const PangoGlyphString* glyphs = run->glyphs;
-    out.glyphs.reserve(static_cast<std::size_t>(glyphs->num_glyphs));
+    out.firstGlyph = captured->glyphs.size();
     int position = 0;
     for (int i = 0; i < glyphs->num_glyphs; ++i) {
       const PangoGlyphInfo& glyph = glyphs->glyphs[i];
@@ -64,14 +62,19 @@ std::shared_ptr<const PdfGlyphLine> captureGlyphLine(PangoLayoutLine* line, cons
         const double cx = baseX + static_cast<double>(position + glyph.geometry.x_offset) / PANGO_SCALE;
         const double cy =
             glyph.geometry.y_offset == 0 ? baseY : baseY + static_cast<double>(glyph.geometry.y_offset) / PANGO_SCALE;
-        out.glyphs.push_back(cairo_glyph_t{glyph.glyph, cx, cy});
+        captured->glyphs.push_back(cairo_glyph_t{glyph.glyph, cx, cy});
       }
       position += glyph.geometry.width;
     }
+    out.glyphCount = captured->glyphs.size() - out.firstGlyph;
     if (withText) {
       const bool backward = (item->analysis.level & 1) != 0;
-      out.text.assign(text + item->offset, static_cast<std::size_t>(item->length));
-      out.clusters = clustersOf(run, text, backward);
+      out.textStart = captured->text.size();
+      out.textLength = static_cast<std::size_t>(item->length);
+      captured->text.append(text + item->offset, out.textLength);
+      out.firstCluster = captured->clusters.size();
+      addClusters(run, text, backward, captured->clusters);
+      out.clusterCount = captured->clusters.size() - out.firstCluster;
       out.clusterFlags = backward ? CAIRO_TEXT_CLUSTER_FLAG_BACKWARD : cairo_text_cluster_flags_t(0);
     }
     lineOffset += pango_glyph_string_get_width(run->glyphs) + run->end_x_offset;
@@ -84,12 +87,14 @@ void drawGlyphLine(cairo_t* cr, const PdfGlyphLine& line) {
   for (const PdfGlyphRun& run : line.runs) {
     cairo_save(cr);
     cairo_set_scaled_font(cr, run.font.get());
-    const int count = static_cast<int>(run.glyphs.size());
+    const cairo_glyph_t* glyphs = line.glyphs.data() + run.firstGlyph;
+    const int count = static_cast<int>(run.glyphCount);
     if (line.withText)
-      cairo_show_text_glyphs(cr, run.text.data(), static_cast<int>(run.text.size()), run.glyphs.data(), count,
-                             run.clusters.data(), static_cast<int>(run.clusters.size()), run.clusterFlags);
+      cairo_show_text_glyphs(cr, line.text.data() + run.textStart, static_cast<int>(run.textLength), glyphs, count,
+                             line.clusters.data() + run.firstCluster, static_cast<int>(run.clusterCount),
+                             run.clusterFlags);
     else
-      cairo_show_glyphs(cr, run.glyphs.data(), count);
+      cairo_show_glyphs(cr, glyphs, count);
     cairo_restore(cr);
   }
   // pango leaves the current point where the line began.

@@ -27,11 +27,12 @@ class ScaledFontRef {
   cairo_scaled_font_t* font_;
 };
 
+// A run's glyphs, clusters and text are its stretches of the line's arrays.
 struct PdfGlyphRun {
   ScaledFontRef font;
-  std::string text;  // the run's UTF-8 text
-  std::vector<cairo_glyph_t> glyphs;
-  std::vector<cairo_text_cluster_t> clusters;  // empty when the surface keeps no text
+  std::size_t firstGlyph = 0, glyphCount = 0;
+  std::size_t firstCluster = 0, clusterCount = 0;  // none when the surface keeps no text
+  std::size_t textStart = 0, textLength = 0;       // the run's UTF-8 text
   cairo_text_cluster_flags_t clusterFlags = cairo_text_cluster_flags_t(0);
 };
 
@@ -39,6 +40,9 @@ struct PdfGlyphLine {
   double x = 0, y = 0;   // the baseline's left end
   bool withText = true;  // drawn with its text and clusters
   std::vector<PdfGlyphRun> runs;
+  std::vector<cairo_glyph_t> glyphs;
+  std::vector<cairo_text_cluster_t> clusters;
+  std::string text;
 };
 
 // The glyphs of `line` (of a layout whose text is `text`) with its left baseline end at (x, y);
