@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <map>
 #include <regex>
 #include <stdexcept>
 
 #include "CommandRunner.h"
+#include "FileSizeLimit.h"
 #include "ReportFixtures.h"
 #include "ReportPdf.h"
 #include "Reports/ReportErrors.h"
@@ -176,20 +175,16 @@ TEST(ReportPdf, FailuresToCreateOrFinishAreCodeTwo) {
   }
 
   // A full disk: writes beyond 4 KiB fail with EFBIG while the file size limit holds.
-  rlimit saved{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  auto previous = ::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = 4096;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
   bool threwCodeTwo = false;
-  try {
-    writeReportPdf(numberedLines(200), temp / "report.pdf");
-  } catch (const ReportExporterError& error) {
-    threwCodeTwo = error.code() == ReportExporterError::Code::pdfNotCreated;
+  {
+    ReportTests::FileSizeLimit limit(4096);
+    ASSERT_TRUE(limit.active());
+    try {
+      writeReportPdf(numberedLines(200), temp / "report.pdf");
+    } catch (const ReportExporterError& error) {
+      threwCodeTwo = error.code() == ReportExporterError::Code::pdfNotCreated;
+    }
   }
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  ::signal(SIGXFSZ, previous);
   EXPECT_TRUE(threwCodeTwo);
   EXPECT_FALSE(std::filesystem::exists(temp / "report.pdf")) << "a truncated PDF was left behind";
 }
@@ -262,25 +257,21 @@ TEST(ReportPdf, AFailureWhileTheLinesAreStillComingEndsTheWriteAndLeavesNoFile) 
 
   // A disk that fills up long before the last page: the drawing stops there, and so does the
   // laying out (an endless source would otherwise never end).
-  rlimit saved{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  auto previous = ::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = 64 * 1024;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
   bool threwCodeTwo = false;
-  try {
-    writeReportPdf(
-        [](const std::function<void(const std::string&)>& draw) {
-          for (std::int64_t i = 0;; ++i)
-            draw("line " + std::to_string(i) + " 目标：/srv/archive/卡/IMG_" + std::to_string(i));
-        },
-        temp / "report.pdf");
-  } catch (const ReportExporterError& error) {
-    threwCodeTwo = error.code() == ReportExporterError::Code::pdfNotCreated;
+  {
+    ReportTests::FileSizeLimit limit(64 * 1024);
+    ASSERT_TRUE(limit.active());
+    try {
+      writeReportPdf(
+          [](const std::function<void(const std::string&)>& draw) {
+            for (std::int64_t i = 0;; ++i)
+              draw("line " + std::to_string(i) + " 目标：/srv/archive/卡/IMG_" + std::to_string(i));
+          },
+          temp / "report.pdf");
+    } catch (const ReportExporterError& error) {
+      threwCodeTwo = error.code() == ReportExporterError::Code::pdfNotCreated;
+    }
   }
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  ::signal(SIGXFSZ, previous);
   EXPECT_TRUE(threwCodeTwo);
   EXPECT_FALSE(std::filesystem::exists(temp / "report.pdf"));
 }
