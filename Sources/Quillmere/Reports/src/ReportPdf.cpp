@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <variant>
 
@@ -125,16 +126,21 @@ class PageDrawer {
 bool drawPages(cairo_t* cr, PangoContext* context, const PdfLineSource& lines) {
   const bool withText = cairo_surface_has_show_text_glyphs(cairo_get_target(cr));
   PdfPageQueue queue(kPagesAhead);
-  std::thread typesetter([&] {
-    try {
-      typesetPdfPages(context, lines, withText, queue);
-      queue.finish();
-    } catch (const PdfPageQueue::Abandoned&) {
-      queue.finish();
-    } catch (...) {
-      queue.finish(std::current_exception());
-    }
-  });
+  std::thread typesetter;
+  try {
+    typesetter = std::thread([&] {
+      try {
+        typesetPdfPages(context, lines, withText, queue);
+        queue.finish();
+      } catch (const PdfPageQueue::Abandoned&) {
+        queue.finish();
+      } catch (...) {
+        queue.finish(std::current_exception());
+      }
+    });
+  } catch (const std::system_error&) {
+    return false;  // no thread to be had: the PDF cannot be made
+  }
   // However this thread leaves, the typesetter stops and is waited for before the context and
   // the lines it uses go.
   struct Stop {
