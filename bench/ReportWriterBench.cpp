@@ -7,7 +7,11 @@
 // Writes REPORTS-FOLDER/<job id>/ and prints, per file in the order the writer writes them, the
 // time since the previous file was finished (read from the files' modification times, so the
 // writer is measured as it is, without hooks), the whole write, and the peak resident size of
-// the process before and after the write (the records alone, then the writer on top of them).
+// the process before and after the write (the records alone, then the writer on top of them),
+// and the processor time of the write over all of its threads (the PDF is laid out on a thread
+// of its own while the calling thread draws it: on free cores the whole set takes less than
+// its processor time).
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -35,6 +39,16 @@ double modifiedAtSeconds(const std::filesystem::path& path) {
   return static_cast<double>(status.st_mtim.tv_sec) + static_cast<double>(status.st_mtim.tv_nsec) * 1e-9;
 }
 
+// User and system time of every thread of this process so far.
+double processorSeconds() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+  };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 double nowSeconds() {
   return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
@@ -53,6 +67,7 @@ int main(int argc, char** argv) {
   const Quillmere::ReportInput input = ReportTests::syntheticJob(count, algorithm);
   const long recordsKiB = peakResidentKiB();
   const double start = nowSeconds();
+  const double processorStart = processorSeconds();
   const auto monotonicStart = std::chrono::steady_clock::now();
   const Quillmere::ReportArtifacts artifacts = Quillmere::ReportExporter::write(input, folder);
   const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - monotonicStart).count();
@@ -69,6 +84,7 @@ int main(int argc, char** argv) {
     previous = at;
   }
   std::printf("%-18s %9.3f s\n", "whole set", total);
+  std::printf("%-18s %9.3f s\n", "processor time", processorSeconds() - processorStart);
   std::printf("peak RSS records   %9ld KiB\n", recordsKiB);
   std::printf("peak RSS written   %9ld KiB\n", peakResidentKiB());
   return 0;

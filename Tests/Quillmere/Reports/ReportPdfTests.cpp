@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
+#include <map>
 #include <regex>
+#include <stdexcept>
 
 #include "CommandRunner.h"
+#include "FileSizeLimit.h"
 #include "ReportFixtures.h"
 #include "ReportPdf.h"
 #include "Reports/ReportErrors.h"
@@ -174,20 +175,103 @@ TEST(ReportPdf, FailuresToCreateOrFinishAreCodeTwo) {
   }
 
   // A full disk: writes beyond 4 KiB fail with EFBIG while the file size limit holds.
-  rlimit saved{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  auto previous = ::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = 4096;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
   bool threwCodeTwo = false;
-  try {
-    writeReportPdf(numberedLines(200), temp / "report.pdf");
-  } catch (const ReportExporterError& error) {
-    threwCodeTwo = error.code() == ReportExporterError::Code::pdfNotCreated;
+  {
+    ReportTests::FileSizeLimit limit(4096);
+    ASSERT_TRUE(limit.active());
+    try {
+      writeReportPdf(numberedLines(200), temp / "report.pdf");
+    } catch (const ReportExporterError& error) {
+      threwCodeTwo = error.code() == ReportExporterError::Code::pdfNotCreated;
+    }
   }
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  ::signal(SIGXFSZ, previous);
   EXPECT_TRUE(threwCodeTwo);
   EXPECT_FALSE(std::filesystem::exists(temp / "report.pdf")) << "a truncated PDF was left behind";
+}
+
+TEST(ReportPdf, LinesWithCharactersNoFontHasKeepTheirPlaceAndEveryFontIsEmbeddedOnce) {
+  // An emoji has no font here: pango draws its code as a box of hex digits in a font of its
+  // own. Such lines, on every page and across a page break, among lines in the report's fonts.
+  TempDir temp;
+  auto lines = numberedLines(0);
+  for (int i = 1; i <= 160; ++i)
+    lines.push_back(i % 25 == 0 ? "line " + std::to_string(i) + " 目标：/卡/🎞 clip"
+                                : "line " + std::to_string(i));
+  std::string longLine = "line 161 ";
+  for (int i = 0; i < 12; ++i) longLine += "文件夹🎬/folder-" + std::to_string(i) + "/";
+  lines.insert(lines.begin() + 51, longLine);  // starts at the foot of page 1, ends on page 2
+  writeReportPdf(lines, temp / "report.pdf");
+  ASSERT_EQ(pageCount(temp / "report.pdf"), 4);
+
+  auto fonts = runCommand({"pdffonts", (temp / "report.pdf").string()});
+  ASSERT_EQ(fonts.exitCode, 0) << fonts.output;
+  std::map<std::string, int> names;  // without the subset tag
+  const std::regex fontName("[A-Z]{6}\\+(\\S+)");
+  for (auto it = std::sregex_iterator(fonts.output.begin(), fonts.output.end(), fontName); it != std::sregex_iterator();
+       ++it)
+    ++names[(*it)[1]];
+  EXPECT_EQ(names["NotoSansCJKsc-Regular"], 1) << fonts.output;
+  EXPECT_EQ(names["NotoSansCJKsc-Bold"], 1) << fonts.output;
+  EXPECT_GE(names.size(), 3u) << "no box font: " << fonts.output;
+  for (const auto& [name, count] : names) EXPECT_EQ(count, 1) << name;
+
+  // The box lines sit between their neighbours, with the box's hex digits.
+  std::string text;
+  for (int page = 1; page <= 4; ++page) text += pageText(temp / "report.pdf", page);
+  for (int i : {25, 50, 75, 100, 125, 150}) {
+    SCOPED_TRACE(i);
+    const auto before = text.find("line " + std::to_string(i - 1) + "\n");
+    const auto line = text.find("line " + std::to_string(i) + " ");
+    const auto after = text.find("line " + std::to_string(i + 1) + "\n");
+    ASSERT_NE(line, std::string::npos);
+    EXPECT_LT(before, line);
+    EXPECT_LT(line, after);
+    // The text of the box and of the rest of the line come before the next line.
+    EXPECT_LT(text.find("39E", line), after);
+    EXPECT_LT(text.find("目标：/卡/ clip", line), after);
+  }
+  const std::string second = pageText(temp / "report.pdf", 2);
+  EXPECT_NE(second.find("folder-11/"), std::string::npos) << second;
+  EXPECT_EQ(pageText(temp / "report.pdf", 1).find("folder-11/"), std::string::npos);
+}
+
+TEST(ReportPdf, AFailureWhileTheLinesAreStillComingEndsTheWriteAndLeavesNoFile) {
+  TempDir temp;
+  // What the line source throws reaches the caller as it is, wherever it was thrown.
+  for (const int thrownAfter : {0, 1, 5000}) {
+    SCOPED_TRACE(thrownAfter);
+    bool threw = false;
+    try {
+      writeReportPdf(
+          [&](const std::function<void(const std::string&)>& draw) {
+            for (int i = 0; i < thrownAfter; ++i) draw("line " + std::to_string(i));
+            throw std::runtime_error("records gone");
+          },
+          temp / "report.pdf");
+    } catch (const std::runtime_error& error) {
+      threw = std::string(error.what()) == "records gone";
+    }
+    EXPECT_TRUE(threw);
+    EXPECT_FALSE(std::filesystem::exists(temp / "report.pdf"));
+  }
+
+  // A disk that fills up long before the last page: the drawing stops there, and so does the
+  // laying out (an endless source would otherwise never end).
+  bool threwCodeTwo = false;
+  {
+    ReportTests::FileSizeLimit limit(64 * 1024);
+    ASSERT_TRUE(limit.active());
+    try {
+      writeReportPdf(
+          [](const std::function<void(const std::string&)>& draw) {
+            for (std::int64_t i = 0;; ++i)
+              draw("line " + std::to_string(i) + " 目标：/srv/archive/卡/IMG_" + std::to_string(i));
+          },
+          temp / "report.pdf");
+    } catch (const ReportExporterError& error) {
+      threwCodeTwo = error.code() == ReportExporterError::Code::pdfNotCreated;
+    }
+  }
+  EXPECT_TRUE(threwCodeTwo);
+  EXPECT_FALSE(std::filesystem::exists(temp / "report.pdf"));
 }

@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/resource.h>
-
 #include <algorithm>
 
 #include <nlohmann/json.hpp>
 
 #include "CommandRunner.h"
+#include "FileSizeLimit.h"
 #include "ReportFixtures.h"
 #include "Reports/ReportErrors.h"
 #include "Reports/ReportExporter.h"
@@ -139,20 +137,16 @@ TEST(ReportWriter, AFullDiskPartWayThroughAFileKeepsItsOldContent) {
   // Writes beyond 384 KiB fail with EFBIG: the first pieces of report.json reach its
   // temporary, a later one does not.
   input.status = "failed";
-  rlimit saved{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  auto previous = ::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = 384 * 1024;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
   std::optional<FileSystemError> failure;
-  try {
-    ReportExporter::write(input, temp / "Reports");
-  } catch (const FileSystemError& error) {
-    failure = error;
+  {
+    ReportTests::FileSizeLimit limit(384 * 1024);
+    ASSERT_TRUE(limit.active());
+    try {
+      ReportExporter::write(input, temp / "Reports");
+    } catch (const FileSystemError& error) {
+      failure = error;
+    }
   }
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  ::signal(SIGXFSZ, previous);
   ASSERT_TRUE(failure) << "no error";
   EXPECT_EQ(failure->path(), folder / "report.json");
   EXPECT_EQ(failure->errorNumber(), EFBIG);

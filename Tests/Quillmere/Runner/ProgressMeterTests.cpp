@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 
 #include "GeneratedLocale.h"
 #include "Runner/ProgressMeter.h"
@@ -127,6 +128,48 @@ TEST(ProgressMeter, TheReportStageKeepsTheLastAcceptedCountsAndDropsSpeedAndTime
   EXPECT_EQ(stage->progress.copiedBytes, 200'000'000);
   EXPECT_EQ(stage->progress.stage, CopyStage::verify);
   EXPECT_EQ(stage->overall, 1.0);
+}
+
+TEST(ProgressMeter, TheEstimateCoversEveryPassStillToComeAndGivesWayToTheReportStage) {
+  // A job of 1 GB to one destination, a snapshot a second: copied at 100 MB/s for 10 s, then
+  // verified at 50 MB/s (many small files) for 20 s. The time left counts the bytes of both
+  // passes at the rate of the last 8 s; the report set after the engine's end has no bytes to
+  // count, so its stage shows no time at all rather than one that has run out.
+  constexpr std::int64_t MB = 1'000'000;
+  const auto processedAt = [](int t) { return t <= 10 ? 100 * MB * t : 1000 * MB + 50 * MB * (t - 10); };
+  struct Row {
+    int at;
+    const char* eta;
+    const char* speed;
+  };
+  const std::vector<Row> rows{
+      {0, "—", "计算中…"},
+      {1, "约 0 分 19 秒（含校验）", "100.0 MB/s"},  // 1,900 MB left of both passes
+      {10, "约 0 分 10 秒（含校验）", "100.0 MB/s"},
+      {11, "约 0 分 11 秒（含校验）", "校验中"},  // the window still holds copy seconds
+      {20, "约 0 分 10 秒（含校验）", "校验中"},  // 500 MB left at 50 MB/s
+      {30, "约 0 分 0 秒（含校验）", "校验中"},   // the engine's final snapshot
+  };
+  ProgressMeter meter;
+  std::map<int, ProgressReading> readings;
+  for (int t = 0; t <= 30; ++t) {
+    CopyProgress p = snapshot(t, processedAt(t), std::min<std::int64_t>(processedAt(t), 1000 * MB),
+                              t <= 10 ? CopyStage::copy : CopyStage::verify, t == 30 ? "已完成" : "拷贝阶段");
+    p.totalFiles = 30;
+    p.totalBytes = 2000 * MB;
+    auto reading = meter.accept(p, t0 + std::chrono::seconds(t));
+    ASSERT_TRUE(reading) << t;  // a file finishes every second
+    readings.emplace(t, *reading);
+  }
+  for (const Row& row : rows) {
+    EXPECT_EQ(readings.at(row.at).eta, row.eta) << row.at << " s";
+    EXPECT_EQ(readings.at(row.at).speed, row.speed) << row.at << " s";
+  }
+  const auto report = meter.reportStage();
+  ASSERT_TRUE(report);
+  EXPECT_EQ(report->progress.phase, "正在保存报告与校验清单…");
+  EXPECT_EQ(report->eta, "—");
+  EXPECT_EQ(report->speed, "—");
 }
 
 TEST(OverallFraction, IsCappedBeforeTheFinalSnapshotOnly) {

@@ -6,31 +6,25 @@
 #include <unistd.h>
 
 #include <memory>
+#include <optional>
+#include <system_error>
+#include <thread>
 #include <variant>
 
+#include "PdfPageQueue.h"
+#include "PdfTypesetter.h"
 #include "Reports/ReportErrors.h"
 #include "Reports/ReportTexts.h"
 #include "StorrowCore/DurableFile.h"
-#include "StorrowCore/Utf8Validation.h"
 
 namespace Quillmere {
 namespace {
 
-constexpr double kPageWidth = 595;
-constexpr double kPageHeight = 842;
-constexpr double kMargin = 42;
-constexpr double kTextWidth = kPageWidth - 2 * kMargin;  // 511
-constexpr double kFooterBaseline = 23;
-constexpr double kPageNumberX = kPageWidth - 88;  // 507
-constexpr double kTitlePitch = 28;
-constexpr double kBodyPitch = 14;
-constexpr double kEmptyLineGap = 7;
 constexpr double kTextGray = 0.1;
 
-constexpr const char* kFontFamily = "Noto Sans CJK SC";
-constexpr double kBodySize = 9.5;
-constexpr double kTitleSize = 18;
-constexpr double kFooterSize = 8;
+// Pages laid out ahead of the one being drawn: enough that neither thread waits for the other,
+// few enough to hold little memory.
+constexpr std::size_t kPagesAhead = 8;
 
 template <typename T, void (*Free)(T*)>
 struct Deleter {
@@ -38,22 +32,12 @@ struct Deleter {
 };
 using Surface = std::unique_ptr<cairo_surface_t, Deleter<cairo_surface_t, cairo_surface_destroy>>;
 using Cairo = std::unique_ptr<cairo_t, Deleter<cairo_t, cairo_destroy>>;
-using FontDescription =
-    std::unique_ptr<PangoFontDescription, Deleter<PangoFontDescription, pango_font_description_free>>;
 template <typename T>
 struct GObjectDeleter {
   void operator()(T* p) const { g_object_unref(p); }
 };
 template <typename T>
 using GObjectPtr = std::unique_ptr<T, GObjectDeleter<T>>;
-
-FontDescription makeFont(double size, PangoWeight weight) {
-  FontDescription font(pango_font_description_new());
-  pango_font_description_set_family(font.get(), kFontFamily);
-  pango_font_description_set_weight(font.get(), weight);
-  pango_font_description_set_size(font.get(), static_cast<int>(size * PANGO_SCALE));
-  return font;
-}
 
 // cairo hands its output over in pieces of a few bytes (an object header, a number); gathered
 // here, they reach the file in large writes. A failed write is kept by the file and fails its
@@ -81,90 +65,113 @@ class BufferedPdfOutput {
   std::string buffer_;
 };
 
-// Draws onto one PDF surface; y values are PDF baselines measured from the page's bottom.
-class Typesetter {
+// A pango context of the drawing thread's own, made when first needed.
+class DrawingContext {
  public:
-  Typesetter(cairo_t* cr, PangoContext* context)
-      : cr_(cr),
-        layout_(pango_layout_new(context)),
-        footerLayout_(pango_layout_new(context)),
-        footerTextLayout_(pango_layout_new(context)),
-        body_(makeFont(kBodySize, PANGO_WEIGHT_NORMAL)),
-        title_(makeFont(kTitleSize, PANGO_WEIGHT_BOLD)),
-        footer_(makeFont(kFooterSize, PANGO_WEIGHT_NORMAL)) {
-    const std::string footerText(ReportTexts::pdfFooter);
-    pango_layout_set_font_description(footerTextLayout_.get(), footer_.get());
-    pango_layout_set_text(footerTextLayout_.get(), footerText.data(), static_cast<int>(footerText.size()));
-  }
+  explicit DrawingContext(cairo_t* cr) : cr_(cr) {}
 
-  void run(const PdfLineSource& lines) {
-    drawFooter(page_);
-    lines([this](const std::string& line) { draw(line); });
-    cairo_show_page(cr_);
+  PangoContext* get() {
+    if (!context_) {
+      fontMap_.reset(pango_cairo_font_map_new());
+      context_.reset(pango_font_map_create_context(fontMap_.get()));
+      pango_cairo_context_set_resolution(context_.get(), 72);  // sizes in points are user-space units
+      pango_cairo_update_context(cr_, context_.get());
+    }
+    return context_.get();
   }
 
  private:
-  void draw(const std::string& line) {
-    const bool isTitle = first_;
-    first_ = false;
-    if (line.empty()) {
-      y_ -= kEmptyLineGap;  // a gap never starts a page
-      return;
-    }
-    const double pitch = isTitle ? kTitlePitch : kBodyPitch;
-    const std::string text = StorrowCore::replacingInvalidUtf8(line);
-    pango_layout_set_font_description(layout_.get(), isTitle ? title_.get() : body_.get());
-    pango_layout_set_width(layout_.get(), static_cast<int>(kTextWidth * PANGO_SCALE));
-    pango_layout_set_wrap(layout_.get(), PANGO_WRAP_WORD_CHAR);
-    pango_layout_set_text(layout_.get(), text.data(), static_cast<int>(text.size()));
-    const int count = pango_layout_get_line_count(layout_.get());
-    for (int i = 0; i < count; ++i) {
-      PangoLayoutLine* wrapped = pango_layout_get_line_readonly(layout_.get(), i);
-      // Text ending in a line feed gets an empty last line from pango; the line ends there.
-      if (i > 0 && wrapped->length == 0 && static_cast<std::size_t>(wrapped->start_index) >= text.size()) break;
-      y_ -= pitch;
-      if (y_ < kMargin) {
-        cairo_show_page(cr_);
-        drawFooter(++page_);
-        y_ = kPageHeight - kMargin - pitch;
-      }
-      cairo_set_source_rgba(cr_, kTextGray, kTextGray, kTextGray, 1);
-      cairo_move_to(cr_, kMargin, kPageHeight - y_);
-      pango_cairo_show_layout_line(cr_, wrapped);
-    }
-  }
-
-  void drawFooter(int page) {
-    cairo_set_source_rgb(cr_, 0, 0, 0);
-    drawFirstLine(footerTextLayout_.get(), kMargin);
-    const std::string number =
-        std::string(ReportTexts::pdfPagePrefix) + std::to_string(page) + std::string(ReportTexts::pdfPageSuffix);
-    pango_layout_set_font_description(footerLayout_.get(), footer_.get());
-    pango_layout_set_text(footerLayout_.get(), number.data(), static_cast<int>(number.size()));
-    drawFirstLine(footerLayout_.get(), kPageNumberX);
-  }
-
-  void drawFirstLine(PangoLayout* layout, double x) {
-    cairo_move_to(cr_, x, kPageHeight - kFooterBaseline);
-    pango_cairo_show_layout_line(cr_, pango_layout_get_line_readonly(layout, 0));
-  }
-
   cairo_t* cr_;
-  GObjectPtr<PangoLayout> layout_;
-  // The footer is drawn in the middle of a wrapped line, whose layout must stay unchanged: the
-  // page number has a layout of its own, and the fixed text one laid out once.
-  GObjectPtr<PangoLayout> footerLayout_;
-  GObjectPtr<PangoLayout> footerTextLayout_;
-  FontDescription body_, title_, footer_;
-  int page_ = 1;
-  double y_ = kPageHeight - kMargin;
-  bool first_ = true;
+  // A font map of its own: pango's default one is per thread and lives as long as the thread.
+  GObjectPtr<PangoFontMap> fontMap_;
+  GObjectPtr<PangoContext> context_;
 };
+
+// Draws the steps of the typesetter onto the surface. A line that pango must draw itself is laid
+// out again here, with a context of this thread.
+class PageDrawer {
+ public:
+  explicit PageDrawer(cairo_t* cr) : cr_(cr), context_(cr) {}
+
+  void draw(const PdfDrawStep& step) {
+    switch (step.colour) {
+      case PdfDrawStep::Colour::kept: break;
+      case PdfDrawStep::Colour::footer: cairo_set_source_rgb(cr_, 0, 0, 0); break;
+      case PdfDrawStep::Colour::body: cairo_set_source_rgba(cr_, kTextGray, kTextGray, kTextGray, 1); break;
+    }
+    switch (step.kind) {
+      case PdfDrawStep::Kind::showPage: cairo_show_page(cr_); break;
+      case PdfDrawStep::Kind::glyphLine: drawGlyphLine(cr_, *step.glyphs); break;
+      case PdfDrawStep::Kind::pangoLine: {
+        if (!layout_) layout_.emplace(context_.get());
+        PangoLayout* layout = layout_->lay(step.text, step.style);
+        cairo_move_to(cr_, step.x, step.y);
+        pango_cairo_show_layout_line(cr_, pango_layout_get_line_readonly(layout, step.lineIndex));
+        break;
+      }
+    }
+  }
+
+ private:
+  cairo_t* cr_;
+  DrawingContext context_;
+  std::optional<PdfTextLayout> layout_;
+};
+
+// Lays the pages out on a thread of its own while this one draws them: pango's layout and
+// cairo's writing each take about half of the time. Each thread has its own pango context (a
+// font map is not shared between threads); the cairo fonts of both are the same objects, so
+// the file holds one subset per font as before. False when cairo failed; rethrows what the line
+// source threw.
+bool drawPages(cairo_t* cr, PangoContext* context, const PdfLineSource& lines) {
+  const bool withText = cairo_surface_has_show_text_glyphs(cairo_get_target(cr));
+  PdfPageQueue queue(kPagesAhead);
+  std::thread typesetter;
+  try {
+    typesetter = std::thread([&] {
+      try {
+        typesetPdfPages(context, lines, withText, queue);
+        queue.finish();
+      } catch (const PdfPageQueue::Abandoned&) {
+        queue.finish();
+      } catch (...) {
+        queue.finish(std::current_exception());
+      }
+    });
+  } catch (const std::system_error&) {
+    return false;  // no thread to be had: the PDF cannot be made
+  }
+  // However this thread leaves, the typesetter stops and is waited for before the context and
+  // the lines it uses go.
+  struct Stop {
+    PdfPageQueue& queue;
+    std::thread& thread;
+    ~Stop() {
+      queue.abandon();
+      thread.join();
+    }
+  };
+  bool drawn = true;
+  {
+    Stop stop{queue, typesetter};
+    PageDrawer drawer(cr);
+    while (auto batch = queue.pop()) {
+      for (const PdfDrawStep& step : *batch) drawer.draw(step);
+      if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
+        drawn = false;
+        break;
+      }
+    }
+  }
+  if (auto failure = queue.failure()) std::rethrow_exception(failure);
+  return drawn;
+}
 
 // True when the whole document reached the file.
 bool draw(const PdfLineSource& lines, StorrowCore::DurableFileWriter& file) {
   BufferedPdfOutput output(file);
-  Surface surface(cairo_pdf_surface_create_for_stream(&BufferedPdfOutput::write, &output, kPageWidth, kPageHeight));
+  Surface surface(
+      cairo_pdf_surface_create_for_stream(&BufferedPdfOutput::write, &output, kPdfPageWidth, kPdfPageHeight));
   if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return false;
   const std::string title(ReportTexts::title);
   cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, title.c_str());
@@ -175,8 +182,7 @@ bool draw(const PdfLineSource& lines, StorrowCore::DurableFileWriter& file) {
     GObjectPtr<PangoContext> context(pango_font_map_create_context(fontMap.get()));
     pango_cairo_context_set_resolution(context.get(), 72);  // sizes in points are user-space units
     pango_cairo_update_context(cr.get(), context.get());
-    Typesetter(cr.get(), context.get()).run(lines);
-    if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return false;
+    if (!drawPages(cr.get(), context.get(), lines) || cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return false;
   }
   // Most of the document (the fonts, the cross-reference table) is written only here. cairo
   // 1.16 drops a write error of this last stretch from the surface's status; the writer keeps
