@@ -2,6 +2,7 @@
 #include <QPointer>
 
 #include "Model/JobVolumes.h"
+#include "Model/PathText.h"
 #include "Model/StorrowModel.h"
 #include "Runner/JobRunner.h"
 #include "Runner/QueueJobRules.h"
@@ -57,6 +58,7 @@ void JobRunner::waitPass(const QueueJob& job, quint64 generation) {
     launchWorker(job, control_);
     return;
   }
+  rescanRefusedSource(job);
   QString text = QString::fromUtf8(RunnerTexts::reconnectMismatch);
   model_.setMessage(text);
   model_.setPhase(text);
@@ -69,6 +71,11 @@ void JobRunner::waitPass(const QueueJob& job, quint64 generation) {
   model_.saveHistory();
   notify(TransferOutcome::warning);
   finishTask();
+}
+
+void JobRunner::rescanRefusedSource(const QueueJob& job) {
+  // The scan clears the message line and the success flag; the refusal sets them after it.
+  if (standardizedPath(fsPath(model_.selectedSource())) == standardizedPath(job.configuration.source)) model_.scan();
 }
 
 void JobRunner::mediaReconnected() {
