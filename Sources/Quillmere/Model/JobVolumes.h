@@ -8,6 +8,8 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "Model/QueueJob.h"
@@ -19,6 +21,17 @@ namespace Quillmere {
 // and that is absent or an empty folder (one that cannot be listed counts as empty).
 bool awaitsUnmountedVolume(const std::filesystem::path& path, const MountLayout& layout,
                            const std::vector<std::filesystem::path>& mountPoints);
+
+// Whether a path of a job is away now. With the volume recorded when the job was queued: that
+// volume is not mounted or has lost its device (one recorded on the root file system never
+// is); without one (a volume that could not be placed, a job of an earlier version, or one
+// queued while its disk was away): the path awaits an unmounted volume, or the volume root
+// that holds it has lost its device.
+bool volumeAway(const std::filesystem::path& path, const std::optional<std::string>& recordedVolume,
+                VolumeService& volumes, const std::vector<std::filesystem::path>& mountPoints);
+
+// The volume the job recorded for one of its destinations; none when it recorded none.
+std::optional<std::string> recordedTargetVolume(const QueueJob& job, const std::filesystem::path& destination);
 
 // Records the volumes that hold the job's source and its configuration's destinations: the
 // source's mount point and UUID, and each destination's mount point and (when it has one) UUID.

@@ -62,6 +62,14 @@ class VolumeService {
     return false;
   }
 
+  // Whether the mounted file system whose device number (a stat's st_dev) is `fileSystem` is
+  // local rather than a network file system. Reads the mount table only, never the file system
+  // itself, so a hung network mount cannot hold the caller. None when it cannot be told.
+  virtual std::optional<bool> fileSystemIsLocal(std::uint64_t fileSystem) {
+    (void)fileSystem;
+    return std::nullopt;
+  }
+
   virtual const MountLayout& layout() const = 0;
 };
 

@@ -171,6 +171,15 @@ bool LinuxVolumeService::deviceGone(const std::filesystem::path& mountPoint) {
   return !std::filesystem::exists(node, ec) && !ec;
 }
 
+std::optional<bool> LinuxVolumeService::fileSystemIsLocal(std::uint64_t fileSystem) {
+  auto text = readKernelTextFile(mountTable_);
+  if (!text) return std::nullopt;
+  const auto device = static_cast<dev_t>(fileSystem);
+  for (const auto& entry : parseMountInfo(*text))
+    if (entry.major == major(device) && entry.minor == minor(device)) return !isNetworkFileSystem(entry.fsType);
+  return std::nullopt;
+}
+
 std::vector<std::filesystem::path> LinuxVolumeService::mountPoints() {
   std::vector<std::filesystem::path> out;
   if (auto text = readKernelTextFile(mountTable_))

@@ -20,6 +20,8 @@ class LinuxVolumeService : public VolumeService {
   std::optional<MountedVolume> volumeHolding(const std::filesystem::path& path) override;
   // A block-device mount whose device number no longer appears under /sys/dev/block.
   bool deviceGone(const std::filesystem::path& mountPoint) override;
+  // The type of the first mount in the table whose device number is `fileSystem`.
+  std::optional<bool> fileSystemIsLocal(std::uint64_t fileSystem) override;
   const MountLayout& layout() const override { return layout_; }
 
  private:

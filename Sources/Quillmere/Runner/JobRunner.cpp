@@ -94,6 +94,7 @@ void JobRunner::runJob(QueueJob job) {
   model_.setLastAttemptHistoryID(utf8Text(job.historyID));
   if (!missingMedia(job) && !sourceIdentityMatches(job)) {
     updateQueue(job.historyID, QueueJob::Status::failed, RunnerTexts::identityMismatch);
+    rescanRefusedSource(job);
     model_.setPhase(utf8Text(RunnerTexts::phaseNotFinished));
     model_.setSuccess(false);
     model_.setMessage(utf8Text(RunnerTexts::identityMismatch));

@@ -106,6 +106,10 @@ class JobRunner : public QObject {
   void finishHistory(const std::string& historyID, const std::string& status, const std::string& detail,
                      const std::optional<std::string>& reportPath, const std::optional<RecordedSourceSummary>& summary);
   void finishTask();
+  // After an identity refusal another volume is mounted where the job's source was: when that
+  // source is the selected one, it is scanned again, so that the page shows the volume that is
+  // there now and not the refused job's card.
+  void rescanRefusedSource(const QueueJob& job);
   // Gives the first job `which` names the status and detail in one queue change and saves the
   // queue; nothing when no job matches.
   void setJobState(const std::function<bool(const QueueJob&)>& which, QueueJob::Status status,

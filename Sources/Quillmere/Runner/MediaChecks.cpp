@@ -2,48 +2,22 @@
 #include <QPointer>
 
 #include "Model/JobVolumes.h"
+#include "Model/PathText.h"
 #include "Model/StorrowModel.h"
 #include "Runner/JobRunner.h"
 #include "Runner/QueueJobRules.h"
 #include "Runner/RunnerTexts.h"
 
 namespace Quillmere {
-namespace {
-
-bool mounted(const std::filesystem::path& mountPoint, const std::vector<std::filesystem::path>& mountPoints) {
-  auto wanted = standardizedPath(mountPoint);
-  for (const auto& point : mountPoints)
-    if (standardizedPath(point) == wanted) return true;
-  return false;
-}
-
-}  // namespace
 
 std::optional<std::string> JobRunner::firstMissingPath(const QueueJob& job) const {
   auto& volumes = *model_.services().volumes;
-  auto mountPoints = volumes.mountPoints();
-  auto isMissing = [&](const std::filesystem::path& path, const std::optional<std::string>& recordedVolume) {
-    if (recordedVolume) {
-      // On the root file system when queued: that disk cannot go away, and a folder there is
-      // never waited for.
-      if (standardizedPath(*recordedVolume) == "/") return false;
-      return !mounted(*recordedVolume, mountPoints) || volumes.deviceGone(*recordedVolume);
-    }
-    // Nothing recorded (a volume that could not be placed, a job of an earlier version, or one
-    // queued while its disk was away): only an unmounted disk's empty mount folder is missing.
-    if (awaitsUnmountedVolume(path, volumes.layout(), mountPoints)) return true;
-    auto root = volumes.layout().volumeRoot(path);
-    return root && volumes.deviceGone(*root);
-  };
+  const auto mountPoints = volumes.mountPoints();
   const auto& c = job.configuration;
-  if (isMissing(c.source, job.sourceVolumePath)) return c.source.string();
-  for (const auto& destination : c.destinations) {
-    std::optional<std::string> recorded;
-    if (job.targetVolumePaths)
-      if (auto it = job.targetVolumePaths->find(destination.string()); it != job.targetVolumePaths->end())
-        recorded = it->second;
-    if (isMissing(destination, recorded)) return destination.string();
-  }
+  if (volumeAway(c.source, job.sourceVolumePath, volumes, mountPoints)) return c.source.string();
+  for (const auto& destination : c.destinations)
+    if (volumeAway(destination, recordedTargetVolume(job, destination), volumes, mountPoints))
+      return destination.string();
   return std::nullopt;
 }
 
@@ -84,6 +58,7 @@ void JobRunner::waitPass(const QueueJob& job, quint64 generation) {
     launchWorker(job, control_);
     return;
   }
+  rescanRefusedSource(job);
   QString text = QString::fromUtf8(RunnerTexts::reconnectMismatch);
   model_.setMessage(text);
   model_.setPhase(text);
@@ -96,6 +71,11 @@ void JobRunner::waitPass(const QueueJob& job, quint64 generation) {
   model_.saveHistory();
   notify(TransferOutcome::warning);
   finishTask();
+}
+
+void JobRunner::rescanRefusedSource(const QueueJob& job) {
+  // The scan clears the message line and the success flag; the refusal sets them after it.
+  if (standardizedPath(fsPath(model_.selectedSource())) == standardizedPath(job.configuration.source)) model_.scan();
 }
 
 void JobRunner::mediaReconnected() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <optional>
@@ -65,6 +66,13 @@ class FakeVolumeService : public Quillmere::VolumeService {
   std::vector<std::filesystem::path> goneDevices;
   bool deviceGone(const std::filesystem::path& mountPoint) override {
     return std::find(goneDevices.begin(), goneDevices.end(), mountPoint) != goneDevices.end();
+  }
+  // The mounted file systems by device number: true local, false a network file system.
+  std::map<std::uint64_t, bool> localFileSystems;
+  std::optional<bool> fileSystemIsLocal(std::uint64_t fileSystem) override {
+    auto found = localFileSystems.find(fileSystem);
+    if (found == localFileSystems.end()) return std::nullopt;
+    return found->second;
   }
   const Quillmere::MountLayout& layout() const override { return layout_; }
   void setLayout(Quillmere::MountLayout layout) { layout_ = std::move(layout); }

@@ -1,5 +1,7 @@
 // The volumes of the live mount table under injected removable-media roots, and the flags
 // that decide which volumes a person may copy from.
+#include <sys/sysmacros.h>
+
 #include <gtest/gtest.h>
 
 #include "Platform/LinuxVolumeService.h"
@@ -104,6 +106,12 @@ TEST(LinuxVolumeService, ReadsAnInjectedTable) {
   ASSERT_TRUE(volumes[0].values);
   EXPECT_EQ(volumes[0].values->local, false);
   EXPECT_EQ(service.mountPoints().size(), 3u);
+  // The type of the file system with a device number, from the table alone.
+  EXPECT_EQ(service.fileSystemIsLocal(makedev(0, 99)), std::optional<bool>(false));
+  EXPECT_EQ(service.fileSystemIsLocal(makedev(0, 98)), std::optional<bool>(true));
+  EXPECT_EQ(service.fileSystemIsLocal(makedev(0, 97)), std::nullopt);
+  EXPECT_EQ(LinuxVolumeService(MountLayout({dir / "media"}), dir / "no-such-table").fileSystemIsLocal(makedev(0, 99)),
+            std::nullopt);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "Views/Shell/Shell.h"
 #include "Views/Shell/Store.h"
 #include "Views/Theme/Theme.h"
+#include "Views/Workbench/DestinationMounts.h"
 
 namespace Quillmere {
 
@@ -32,6 +33,7 @@ WindowPresenters::WindowPresenters(ViewServices services) : services_(std::move(
   preferences_ = std::make_unique<Preferences>(*services_.defaults, *services_.sounds, *services_.loginItem);
   guide_ = std::make_unique<Guide>();
   targets_ = std::make_unique<TargetStatusModel>();
+  targets_->setMountQuestions(destinationMountQuestions(*services_.model));
   workbench_ = std::make_unique<WorkbenchPresenter>(services_.model, targets_.get());
   {
     JobRunner* jobs = services_.runner;

@@ -9,8 +9,9 @@ import Quillmere.Views
 // live transfer status at its foot.
 ColumnLayout {
     id: page
-    // In a short window the header, metrics and section title draw closer together, so the
-    // file list keeps room for several rows. Read from the window, not from the page's own
+    // In a short window the header, metrics, section title, the list's column header and
+    // footer and the transfer status draw closer together, so the file list keeps room for
+    // several rows, four at least at 900 high after a job. Read from the window, not from the page's own
     // height: the layout that sizes the page would not see margins change while it runs.
     readonly property bool compact: Window.height < 960
     spacing: 0
@@ -26,7 +27,7 @@ ColumnLayout {
     Rectangle {
         objectName: "metricsStrip"
         Layout.fillWidth: true
-        readonly property real padding: page.compact ? 11 : 19
+        readonly property real padding: page.compact ? 7 : 19
         implicitHeight: metricRow.implicitHeight + 2 * padding
         color: Qt.alpha(Theme.panel, 0.65)
         RowLayout {
@@ -128,7 +129,7 @@ ColumnLayout {
 
         Rectangle {
             Layout.fillWidth: true
-            implicitHeight: columnHeader.implicitHeight + 18
+            implicitHeight: columnHeader.implicitHeight + (page.compact ? 10 : 18)
             color: Qt.alpha(Theme.panel, 0.45)
             RowLayout {
                 id: columnHeader
@@ -168,7 +169,7 @@ ColumnLayout {
         Rectangle {
             objectName: "fileFooter"
             Layout.fillWidth: true
-            implicitHeight: Math.max(footerRow.implicitHeight, 28) + 18
+            implicitHeight: Math.max(footerRow.implicitHeight, 28) + (page.compact ? 8 : 18)
             color: Qt.alpha(Theme.panel, 0.4)
             RowLayout {
                 id: footerRow
@@ -228,5 +229,6 @@ ColumnLayout {
     // Pads itself and draws its own background.
     TransferStatusBlock {
         Layout.fillWidth: true
+        compact: page.compact
     }
 }

@@ -1,6 +1,7 @@
-// What one read of a destination folder found: whether anything exists there, its free space,
-// whether its volume is local, and the number of the file system that holds it. Each value may
-// be unknown. Plain value; any thread.
+// What is known of a destination folder: whether anything exists there, its free space, the
+// number of the file system that holds it (one read of the folder finds these) and whether that
+// file system is local (the mount table tells, asked through the volume service). Each value
+// may be unknown. Plain value; any thread.
 #pragma once
 
 #include <cstdint>
@@ -18,9 +19,9 @@ struct TargetFacts {
   friend bool operator==(const TargetFacts&, const TargetFacts&) = default;
 };
 
-// Reads the facts of one folder with stat, statvfs and the kernel's mount table. May block for
-// as long as the file system takes to answer (a hung network mount: indefinitely); call it off
-// the main thread. Throws nothing.
+// Reads the folder's own facts with stat and statvfs (`local` stays unknown). May block for as
+// long as the file system takes to answer (a hung network mount: indefinitely); call it off the
+// main thread. Throws nothing.
 TargetFacts readTargetFacts(const std::filesystem::path& folder);
 
 }  // namespace Quillmere

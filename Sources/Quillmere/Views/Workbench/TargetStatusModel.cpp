@@ -68,8 +68,13 @@ void TargetStatusModel::startRead(const std::string& path) {
                [path](TargetStatusModel* owner, const TargetFacts& facts) { owner->deliver(path, facts); });
 }
 
-void TargetStatusModel::deliver(const std::string& path, const TargetFacts& facts) {
+void TargetStatusModel::deliver(const std::string& path, const TargetFacts& read) {
   inFlight_.erase(path);
+  TargetFacts facts = read;
+  if (facts.exists && mounts_.diskAway && mounts_.diskAway(path))
+    facts = TargetFacts{};
+  else if (facts.fileSystem && mounts_.fileSystemIsLocal)
+    facts.local = mounts_.fileSystemIsLocal(*facts.fileSystem);
   auto previous = this->facts(path);
   facts_[path] = facts;
   if (previous != facts) {

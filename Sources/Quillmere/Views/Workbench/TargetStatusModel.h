@@ -34,6 +34,17 @@ class TargetStatusModel : public QAbstractListModel {
   // Reads one folder; called on a background thread, possibly for a long time.
   using Probe = std::function<TargetFacts(const std::filesystem::path&)>;
 
+  // What the main thread asks of the mount table when a read answers: never the folder's own
+  // file system, so a hung mount cannot hold the window. A question left unset is not asked.
+  struct MountQuestions {
+    // Whether the file system with this device number is local; none when it cannot be told.
+    std::function<std::optional<bool>(std::uint64_t fileSystem)> fileSystemIsLocal;
+    // Whether the destination lies on a disk that is not connected (its mount folder left behind
+    // on the disk underneath, or a job's recorded volume gone): what a read finds there belongs
+    // to another disk, and the card shows the folder as unavailable.
+    std::function<bool(const std::string& path)> diskAway;
+  };
+
   static constexpr int defaultRefreshIntervalMs = 5000;
 
   explicit TargetStatusModel(Probe probe = readTargetFacts, QObject* parent = nullptr);
@@ -59,6 +70,9 @@ class TargetStatusModel : public QAbstractListModel {
   // How many reads were started in all (for tests and diagnostics).
   std::uint64_t readsStarted() const { return readsStarted_; }
 
+  // Asked from the next answer on.
+  void setMountQuestions(MountQuestions questions) { mounts_ = std::move(questions); }
+
   void setRefreshInterval(int milliseconds);
   int refreshInterval() const { return timer_.interval(); }
 
@@ -78,6 +92,7 @@ class TargetStatusModel : public QAbstractListModel {
   void updateSameVolume();
 
   Probe probe_;
+  MountQuestions mounts_;
   std::vector<std::string> targets_;
   std::map<std::string, TargetFacts> facts_;
   std::set<std::string> inFlight_;

@@ -5,14 +5,16 @@ import Quillmere.Views
 // The live transfer status at the foot of the ingest page: what the job runner does, the
 // current stage and the whole job, the running job's controls, the card to eject, the job to
 // retry and, after a clean job, the companion application. Padded 26 at the sides and 20
-// above and below, on the sidebar colour.
+// above and below (12 in a short window, its rows closer too), on the sidebar colour.
 Rectangle {
     id: block
     objectName: "transferStatus"
     readonly property var status: Workbench.transferStatus
     readonly property var texts: Workbench.destinationTexts
+    property bool compact: false
+    readonly property real padding: compact ? 12 : 20
     color: Theme.sidebar
-    implicitHeight: column.implicitHeight + 40
+    implicitHeight: column.implicitHeight + 2 * padding
 
     ColumnLayout {
         id: column
@@ -21,8 +23,8 @@ Rectangle {
         anchors.top: parent.top
         anchors.leftMargin: 26
         anchors.rightMargin: 26
-        anchors.topMargin: 20
-        spacing: 11
+        anchors.topMargin: block.padding
+        spacing: block.compact ? 7 : 11
 
         RowLayout {
             Layout.fillWidth: true

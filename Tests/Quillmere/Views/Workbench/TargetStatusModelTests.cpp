@@ -36,7 +36,8 @@ TEST(TargetFacts, ReadsARealFolderAndAMissingOne) {
   struct stat status {};
   ASSERT_EQ(::stat((temp / "dest").c_str(), &status), 0);
   EXPECT_EQ(facts.fileSystem, static_cast<std::uint64_t>(status.st_dev));
-  EXPECT_EQ(facts.local, std::optional<bool>(true));
+  // Whether it is local is the mount table's answer, asked on the main thread.
+  EXPECT_FALSE(facts.local);
 
   auto missing = readTargetFacts(temp / "gone");
   EXPECT_FALSE(missing.exists);
@@ -112,6 +113,48 @@ TEST(TargetStatusModel, NetworkVolumeShowsTheNetworkSymbol) {
   ASSERT_TRUE(waitFor([&] { return model.card(0).known; }));
   EXPECT_EQ(model.card(0).symbol, QStringLiteral("network"));
   EXPECT_EQ(model.card(0).statusText, QStringLiteral("可用 1 KB"));
+}
+
+// What the main thread asks of the mount table completes each answer: the network symbol comes
+// from the file system's type, and a disk that is away shows its folder as unavailable, with
+// no free space of the disk underneath, no volume buttons and no part in the same-volume
+// warning.
+TEST(TargetStatusModel, TheMountTableSaysWhetherADiskIsLocalOrAway) {
+  struct Row {
+    const char* what;
+    std::optional<bool> local;
+    bool away;
+    const char* symbol;
+    bool exists;
+    const char* status;
+  } rows[] = {
+      {"a local disk", true, false, "externaldrive", true, "可用 1 KB"},
+      {"a network share", false, false, "network", true, "可用 1 KB"},
+      {"a mount the table does not list", std::nullopt, false, "externaldrive", true, "可用 1 KB"},
+      {"a disk that is away, its mount folder left", true, true, "externaldrive", false, "目录不可用 · 请重新挂载"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    TargetStatusModel model([](const std::filesystem::path&) { return TargetFacts{true, 1'000, std::nullopt, 9}; });
+    std::vector<std::uint64_t> asked;
+    model.setMountQuestions({[&](std::uint64_t fileSystem) {
+                               asked.push_back(fileSystem);
+                               return row.local;
+                             },
+                             [&](const std::string& path) { return row.away && path == "/mnt/backup"; }});
+    model.setTargets({"/mnt/backup", "/home/alice/copies"});
+    ASSERT_TRUE(waitFor([&] { return model.card(0).known && model.card(1).known; }));
+    const auto card = model.card(0);
+    EXPECT_EQ(card.symbol, QString::fromLatin1(row.symbol));
+    EXPECT_EQ(card.exists, row.exists);
+    EXPECT_EQ(card.showVolumeButtons, row.exists);
+    EXPECT_EQ(card.statusText, QString::fromUtf8(row.status));
+    EXPECT_EQ(model.card(1).statusText, QStringLiteral("可用 1 KB"));
+    // Both answers name file system 9: the pair shares it unless one disk is away.
+    EXPECT_EQ(model.sameVolume(), !row.away);
+    const std::vector<std::uint64_t> bothAsked{9, 9};
+    EXPECT_EQ(asked, row.away ? std::vector<std::uint64_t>(1, 9) : bothAsked);
+  }
 }
 
 TEST(TargetStatusModel, HungFileSystemNeverGetsASecondReadAndTheMainThreadKeepsTurning) {
