@@ -44,38 +44,30 @@ void StorrowModel::loadSettings() {
 
 void StorrowModel::loadHistory() {
   std::vector<HistoryEntry> entries;
-  std::string loaded;
-  if (!loadStateFile(historyFile, [&](std::string_view bytes) {
-        entries = historyFromJson(StorrowCore::json::parse(bytes));
-        loaded = bytes;
-      }))
+  if (!loadStateFile(historyFile,
+                     [&](std::string_view bytes) { entries = historyFromJson(StorrowCore::json::parse(bytes)); }))
     return;
-  // The writer's copy is decoded from the same bytes on its own thread, then takes the repairs.
-  storedHistory_->change([bytes = std::move(loaded)](std::vector<HistoryEntry>& stored) {
-    stored = historyFromJson(StorrowCore::json::parse(bytes));
-  });
   // Repairs stay in memory; "history.json" keeps the old values until the next save.
-  for (std::size_t index = 0; index < entries.size(); ++index) {
-    auto& entry = entries[index];
-    bool repaired = false;
+  for (auto& entry : entries) {
     if (entry.count == 0 && entry.reportPath && services_.engine.recordedSourceSummary) {
       if (auto summary = services_.engine.recordedSourceSummary(*entry.reportPath)) {
         entry.count = summary->count;
         entry.bytes = summary->bytes;
-        repaired = true;
       }
     }
     if (entry.status == ModelTexts::statusRunning || entry.status == ModelTexts::statusWaitingForDevice) {
       entry.status = ModelTexts::statusInterrupted;
       entry.detail = ModelTexts::interruptedDetail;
-      repaired = true;
     }
-    if (repaired)
-      storedHistory_->change([index, entry](std::vector<HistoryEntry>& stored) { stored.at(index) = entry; });
   }
-  assign(history_, std::move(entries), &StorrowModel::historyChanged);
-  // The copy is made now in the background, so that its bytes are not kept until the first save.
+  if (history_ == entries) return;
+  history_ = std::move(entries);
+  // The file is parsed once: the writer's copy is copied from this list, repairs included, in
+  // the background now (a long history takes a while to copy); the model's changes of the list
+  // wait for that copy.
+  storedHistory_->copyFrom(history_);
   pool_.start([stored = storedHistory_] { stored->apply(); });
+  emit historyChanged();
 }
 
 }  // namespace Quillmere
