@@ -67,6 +67,7 @@ void StorrowModel::loadHistory() {
   // wait for that copy.
   storedHistory_->copyFrom(history_);
   pool_.start([stored = storedHistory_] { stored->apply(); });
+  emit historyReplaced();
   emit historyChanged();
 }
 
