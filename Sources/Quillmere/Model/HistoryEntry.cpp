@@ -62,7 +62,7 @@ std::vector<HistoryEntry> historyFromJson(const Json& value) {
     const Json& item = value[position];
     out.push_back(historyEntryFromJson(item));
     // An entry read without an identifier of its own gets one made from its place and its text,
-    // so that every read of one file gives it the same.
+    // so that every reader of one file (the model, the state writer's copy) gives it the same.
     const bool own = item.contains("id") && item.at("id").is_string() &&
                      isCanonicalIdentifier(item.at("id").get_ref<const std::string&>());
     if (!own)

@@ -2,6 +2,8 @@
 // repair. The queue and presets follow in loadWorkflowState().
 #include "Model/StorrowModel.h"
 
+#include <memory>
+
 #include "Model/ModelTexts.h"
 #include "StorrowCore/JsonCoding.h"
 
@@ -44,29 +46,42 @@ void StorrowModel::loadSettings() {
 
 void StorrowModel::loadHistory() {
   std::vector<HistoryEntry> entries;
-  if (!loadStateFile(historyFile,
-                     [&](std::string_view bytes) { entries = historyFromJson(StorrowCore::json::parse(bytes)); }))
+  std::shared_ptr<const StorrowCore::Json> document;
+  if (!loadStateFile(historyFile, [&](std::string_view bytes) {
+        auto parsed = std::make_shared<const StorrowCore::Json>(StorrowCore::json::parse(bytes));
+        entries = historyFromJson(*parsed);
+        document = std::move(parsed);
+      }))
     return;
+  // The file is parsed once: the writer's copy is decoded from the same document on another
+  // thread (which frees it there), then takes the repairs. Copying the model's list instead
+  // would hold every change of that list until the copy was made.
+  storedHistory_->change([document](std::vector<HistoryEntry>& stored) { stored = historyFromJson(*document); });
+  document.reset();
   // Repairs stay in memory; "history.json" keeps the old values until the next save.
-  for (auto& entry : entries) {
+  for (std::size_t index = 0; index < entries.size(); ++index) {
+    auto& entry = entries[index];
+    bool repaired = false;
     if (entry.count == 0 && entry.reportPath && services_.engine.recordedSourceSummary) {
       if (auto summary = services_.engine.recordedSourceSummary(*entry.reportPath)) {
         entry.count = summary->count;
         entry.bytes = summary->bytes;
+        repaired = true;
       }
     }
     if (entry.status == ModelTexts::statusRunning || entry.status == ModelTexts::statusWaitingForDevice) {
       entry.status = ModelTexts::statusInterrupted;
       entry.detail = ModelTexts::interruptedDetail;
+      repaired = true;
     }
+    if (repaired)
+      storedHistory_->change([index, entry](std::vector<HistoryEntry>& stored) { stored.at(index) = entry; });
   }
+  // The writer's copy is decoded now in the background, so that the document is not kept until
+  // the first save.
+  pool_.start([stored = storedHistory_] { stored->apply(); });
   if (history_ == entries) return;
   history_ = std::move(entries);
-  // The file is parsed once: the writer's copy is copied from this list, repairs included, in
-  // the background now (a long history takes a while to copy); the model's changes of the list
-  // wait for that copy.
-  storedHistory_->copyFrom(history_);
-  pool_.start([stored = storedHistory_] { stored->apply(); });
   emit historyReplaced();
   emit historyChanged();
 }

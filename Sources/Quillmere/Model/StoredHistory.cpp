@@ -7,22 +7,6 @@ void StoredHistory::change(Change change) {
   pending_.push_back(std::move(change));
 }
 
-void StoredHistory::copyFrom(const std::vector<HistoryEntry>& entries) {
-  std::lock_guard lock(mutex_);
-  ++copying_;
-  pending_.push_back([this, &entries](std::vector<HistoryEntry>& stored) {
-    stored = entries;
-    std::lock_guard copiedLock(mutex_);
-    --copying_;
-    copied_.notify_all();
-  });
-}
-
-void StoredHistory::awaitCopy() {
-  std::unique_lock lock(mutex_);
-  copied_.wait(lock, [this] { return copying_ == 0; });
-}
-
 void StoredHistory::apply() {
   std::lock_guard entriesLock(entriesMutex_);
   applyLocked();

@@ -95,14 +95,12 @@ void StorrowModel::setResumeFolder(const QString& value) {
 }
 void StorrowModel::setHistory(std::vector<HistoryEntry> value) {
   if (history_ == value) return;
-  storedHistory_->awaitCopy();
   storedHistory_->change([copy = value](std::vector<HistoryEntry>& stored) { stored = copy; });
   history_ = std::move(value);
   emit historyReplaced();
   emit historyChanged();
 }
 void StorrowModel::addHistoryEntry(HistoryEntry entry) {
-  storedHistory_->awaitCopy();
   storedHistory_->change([copy = entry](std::vector<HistoryEntry>& stored) { stored.insert(stored.begin(), copy); });
   history_.insert(history_.begin(), std::move(entry));
   emit historyEntryAdded();
@@ -115,7 +113,6 @@ void StorrowModel::changeHistoryEntry(const std::string& id, const std::function
   change(changed);
   if (changed == *entry) return;
   auto index = static_cast<std::size_t>(entry - history_.begin());
-  storedHistory_->awaitCopy();
   storedHistory_->change([index, copy = changed](std::vector<HistoryEntry>& stored) { stored.at(index) = copy; });
   *entry = std::move(changed);
   emit historyEntryChanged(static_cast<int>(index));
