@@ -3,8 +3,8 @@
 // runner and engine); a pause is the time between two ticks. Two scenes:
 //   1. a job copies a few GiB to a folder on the same disk as the state folder while a label is
 //      typed into the window, one key every 100 ms (settings.json is saved on every key);
-//   2. with a history.json of many entries: the time from creating the model to the window's
-//      first frame, then the pauses when a small job starts and when it ends;
+//   2. with a history.json of many entries: the time from creating the model (the file written)
+//      to the window's first frame, then the pauses when a small job starts and when it ends;
 //   3. the same job over the same history with the model and the runner alone (no window), which
 //      parts the state files' share of those pauses from the pages'.
 // A benchmark to run by hand (the scratch files go to the temporary folder, which should be on
@@ -226,15 +226,21 @@ int copyWhileTyping(double gib) {
 int longHistoryJob(int entries) {
   auto history = longHistory(entries);
   std::printf("history.json: %d entries, %.1f MB\n", entries, static_cast<double>(history.size()) / 1e6);
-  const auto begun = Clock::now();
-  ViewsTesting::WindowHarness harness(
-      [&](const std::filesystem::path& state) { TestSupport::writeFile(state / "history.json", history); });
+  // The clock starts once the file is written, as a program's start finds it.
+  Clock::time_point writing, begun;
+  ViewsTesting::WindowHarness harness([&](const std::filesystem::path& state) {
+    writing = Clock::now();
+    TestSupport::writeFile(state / "history.json", history);
+    begun = Clock::now();
+  });
   const auto modelMade = Clock::now();
   if (!harness.load() || !QTest::qWaitForWindowExposed(harness.window) ||
       !BenchSupport::nextFrame(harness.window, 10000))
     return 1;
-  std::printf("first frame: %.0f ms after the model was created (the model itself: %.0f ms)\n",
-              millis(Clock::now() - begun), millis(modelMade - begun));
+  std::printf(
+      "first frame: %.0f ms after the model was created (the model itself: %.0f ms; the file was written "
+      "in %.0f ms before)\n",
+      millis(Clock::now() - begun), millis(modelMade - begun), millis(begun - writing));
   // Whatever start-up left to the event loop is done before the job.
   runUntil(
       *harness.model, [&] { return harness.model->history().size() == static_cast<std::size_t>(entries); }, 60000);

@@ -57,7 +57,9 @@ Json historyToJson(const std::vector<HistoryEntry>& entries) {
 std::vector<HistoryEntry> historyFromJson(const Json& value) {
   if (!value.is_array()) throw JsonDecodeError("expected an array: history");
   std::vector<HistoryEntry> out;
-  out.reserve(value.size());
+  // With room for the jobs of a few days on top: a long list is not moved to new memory when
+  // the next job's entry is added.
+  out.reserve(value.size() + 64);
   for (std::size_t position = 0; position < value.size(); ++position) {
     const Json& item = value[position];
     out.push_back(historyEntryFromJson(item));

@@ -2,6 +2,8 @@
 // repair. The queue and presets follow in loadWorkflowState().
 #include "Model/StorrowModel.h"
 
+#include <memory>
+
 #include "Model/ModelTexts.h"
 #include "StorrowCore/JsonCoding.h"
 
@@ -44,16 +46,18 @@ void StorrowModel::loadSettings() {
 
 void StorrowModel::loadHistory() {
   std::vector<HistoryEntry> entries;
-  std::string loaded;
+  std::shared_ptr<const StorrowCore::Json> document;
   if (!loadStateFile(historyFile, [&](std::string_view bytes) {
-        entries = historyFromJson(StorrowCore::json::parse(bytes));
-        loaded = bytes;
+        auto parsed = std::make_shared<const StorrowCore::Json>(StorrowCore::json::parse(bytes));
+        entries = historyFromJson(*parsed);
+        document = std::move(parsed);
       }))
     return;
-  // The writer's copy is decoded from the same bytes on its own thread, then takes the repairs.
-  storedHistory_->change([bytes = std::move(loaded)](std::vector<HistoryEntry>& stored) {
-    stored = historyFromJson(StorrowCore::json::parse(bytes));
-  });
+  // The file is parsed once: the writer's copy is decoded from the same document on another
+  // thread (which frees it there), then takes the repairs. Copying the model's list instead
+  // would hold every change of that list until the copy was made.
+  storedHistory_->change([document](std::vector<HistoryEntry>& stored) { stored = historyFromJson(*document); });
+  document.reset();
   // Repairs stay in memory; "history.json" keeps the old values until the next save.
   for (std::size_t index = 0; index < entries.size(); ++index) {
     auto& entry = entries[index];
@@ -73,9 +77,13 @@ void StorrowModel::loadHistory() {
     if (repaired)
       storedHistory_->change([index, entry](std::vector<HistoryEntry>& stored) { stored.at(index) = entry; });
   }
-  assign(history_, std::move(entries), &StorrowModel::historyChanged);
-  // The copy is made now in the background, so that its bytes are not kept until the first save.
+  // The writer's copy is decoded now in the background, so that the document is not kept until
+  // the first save.
   pool_.start([stored = storedHistory_] { stored->apply(); });
+  if (history_ == entries) return;
+  history_ = std::move(entries);
+  emit historyReplaced();
+  emit historyChanged();
 }
 
 }  // namespace Quillmere

@@ -1,6 +1,7 @@
-// The history as the state writer keeps it: its own copy, built on the writer's thread from the
-// file the model read and kept equal to the model's history by replaying each of the model's
-// changes, so that saving a long history copies and encodes nothing on the window's thread.
+// The history as the state writer keeps it: its own copy, decoded off the window's thread from
+// the document the model parsed and kept equal to the model's history by replaying each of the
+// model's changes, so that saving a long history copies and encodes nothing on the window's
+// thread.
 // change() is called by the model's thread for every change of its history, in order; encode()
 // runs on the writer's thread, applies the changes made so far and gives the file's bytes.
 #pragma once
@@ -22,7 +23,7 @@ class StoredHistory {
   // The compact JSON array; throws what encoding throws (a text that is not UTF-8).
   std::string encode();
   // encode() without its bytes: the changes are applied now, so that what they hold (the
-  // loaded file's text) is freed. Any thread.
+  // loaded file's document) is freed. Any thread.
   void apply();
 
  private:

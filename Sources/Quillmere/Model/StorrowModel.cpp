@@ -97,11 +97,13 @@ void StorrowModel::setHistory(std::vector<HistoryEntry> value) {
   if (history_ == value) return;
   storedHistory_->change([copy = value](std::vector<HistoryEntry>& stored) { stored = copy; });
   history_ = std::move(value);
+  emit historyReplaced();
   emit historyChanged();
 }
 void StorrowModel::addHistoryEntry(HistoryEntry entry) {
   storedHistory_->change([copy = entry](std::vector<HistoryEntry>& stored) { stored.insert(stored.begin(), copy); });
   history_.insert(history_.begin(), std::move(entry));
+  emit historyEntryAdded();
   emit historyChanged();
 }
 void StorrowModel::changeHistoryEntry(const std::string& id, const std::function<void(HistoryEntry&)>& change) {
@@ -113,6 +115,7 @@ void StorrowModel::changeHistoryEntry(const std::string& id, const std::function
   auto index = static_cast<std::size_t>(entry - history_.begin());
   storedHistory_->change([index, copy = changed](std::vector<HistoryEntry>& stored) { stored.at(index) = copy; });
   *entry = std::move(changed);
+  emit historyEntryChanged(static_cast<int>(index));
   emit historyChanged();
 }
 void StorrowModel::setQueue(std::vector<QueueJob> value) {

@@ -144,8 +144,9 @@ class StorrowModel : public QObject {
   const std::vector<HistoryEntry>& history() const { return history_; }
   void setHistory(std::vector<HistoryEntry> value);
   // Changes of one entry that copy nothing else of a long history (here and for the next save):
-  // a new entry at the top, and a change of the first entry with this identifier (nothing
-  // when there is none). Both notify historyChanged.
+  // a new entry at the top (historyEntryAdded), and a change of the first entry with this
+  // identifier (historyEntryChanged; nothing when there is none or nothing changed). Both
+  // notify historyChanged; setHistory and the start-up's load notify historyReplaced with it.
   void addHistoryEntry(HistoryEntry entry);
   void changeHistoryEntry(const std::string& id, const std::function<void(HistoryEntry&)>& change);
   QVariantList historyVariant() const;
@@ -312,6 +313,11 @@ class StorrowModel : public QObject {
   void settingsChanged();
   void resumeFolderChanged();
   void historyChanged();
+  // What changed of the history, each emitted just before historyChanged, so that a view of a
+  // long history can follow one entry instead of the whole list.
+  void historyReplaced();
+  void historyEntryAdded();  // at index 0
+  void historyEntryChanged(int index);
   void queueChanged();
   void presetsChanged();
   void etaChanged();

@@ -62,6 +62,31 @@ TEST(StateWriting, TheSavedHistoryIsTheModelsAfterEveryKindOfChange) {
   EXPECT_EQ(model->history()[1].status, "已完成");
 }
 
+// Entries read without an identifier of their own are saved with the ones the model shows (the
+// writer's copy is the model's list), and a second start over the same file gives them the
+// same identifiers again.
+TEST(StateWriting, EntriesReadWithoutAnIdentifierAreSavedWithTheModelsOnes) {
+  ModelHarness h;
+  auto bare = toJson(ModelTesting::sampleEntry("E-1", "已完成"));
+  bare.erase("id");
+  auto other = toJson(ModelTesting::sampleEntry("E-2", "失败"));
+  other["id"] = "not an identifier";
+  const std::string file = StorrowCore::Json::array({bare, other}).dump();
+  writeFile(h.state() / "history.json", file);
+  auto first = h.make();
+  ASSERT_EQ(first->history().size(), 2u);
+  const auto ids = std::vector<std::string>{first->history()[0].id, first->history()[1].id};
+  first.reset();
+  auto second = h.make();
+  ASSERT_EQ(second->history().size(), 2u);
+  EXPECT_EQ((std::vector<std::string>{second->history()[0].id, second->history()[1].id}), ids);
+  second->changeHistoryEntry(ids[1], [](HistoryEntry& e) { e.detail = "changed"; });
+  second->saveHistory();
+  second->waitForStateFiles();
+  EXPECT_EQ(readJson(h.state() / "history.json"), historyToJson(second->history()));
+  EXPECT_EQ(readJson(h.state() / "history.json").at(1).at("detail"), "changed");
+}
+
 TEST(StateWriting, ManySavesEndWithTheLastStateAndTheModelsEndWaitsForThem) {
   ModelHarness h;
   auto model = h.make();

@@ -385,4 +385,39 @@ TEST_F(PagesWindow, TheHistoryPageExportsAReportAndOpensItsFolder) {
   EXPECT_EQ(harness->openedFolders[0], QUrl::fromLocalFile(QString::fromStdString(reportJson.parent_path().string())));
 }
 
+// A job's start adds its entry above the rows and changes only the others' enabled states, and
+// its end changes its own row: every row keeps its delegate, so the control that had the
+// keyboard focus keeps it.
+TEST_F(PagesWindow, TheHistoryRowsKeepTheirItemsAndFocusAcrossAJob) {
+  const std::string id = "6C1D2B3A-9E8F-4A7B-8C6D-5E4F3A2B1C0D";
+  const std::string jobID = "7C1D2B3A-9E8F-4A7B-8C6D-5E4F3A2B1C0D";
+  open(Page::History, [&](const std::filesystem::path& state) {
+    auto reported = ModelTesting::sampleEntry(id, "失败");
+    reported.reportPath = (state / "Reports" / id / "report.json").string();
+    writeJson(state / "history.json", historyToJson({reported}));
+  });
+  QQuickItem* row = nullptr;
+  ASSERT_EVENTUALLY((row = named(root, QString::fromStdString("historyRow-" + id))) != nullptr);
+  QQuickItem* exportButton = named(row, "exportButton");
+  ASSERT_NE(exportButton, nullptr);
+  harness->window->requestActivate();
+  exportButton->forceActiveFocus();
+  ASSERT_TRUE(exportButton->hasActiveFocus());
+
+  harness->model->setBusy(true);
+  harness->model->addHistoryEntry(ModelTesting::sampleEntry(jobID, "进行中"));
+  QQuickItem* running = nullptr;
+  ASSERT_EVENTUALLY((running = named(root, QString::fromStdString("historyRow-" + jobID))) != nullptr);
+  EXPECT_EQ(named(root, QString::fromStdString("historyRow-" + id)), row);
+  EXPECT_FALSE(named(row, "retryEntryButton")->isEnabled());
+  harness->model->changeHistoryEntry(jobID, [](HistoryEntry& entry) { entry.status = "已完成"; });
+  harness->model->setBusy(false);
+  QTest::qWait(0);
+  EXPECT_EQ(named(root, QString::fromStdString("historyRow-" + jobID)), running);
+  EXPECT_EQ(named(running, "outcomeStatus")->property("text").toString(), QString::fromUtf8("已完成"));
+  EXPECT_EQ(named(root, QString::fromStdString("historyRow-" + id)), row);
+  EXPECT_TRUE(named(row, "retryEntryButton")->isEnabled());
+  EXPECT_TRUE(exportButton->hasActiveFocus());
+}
+
 }  // namespace

@@ -7,15 +7,15 @@ namespace Quillmere {
 
 HistoryPage::HistoryPage(StorrowModel& model, FolderOpener openFolder, QObject* parent)
     : QObject(parent), model_(model), openFolder_(std::move(openFolder)) {
-  connect(&model_, &StorrowModel::historyChanged, this, &HistoryPage::refresh);
-  connect(&model_, &StorrowModel::busyChanged, this, &HistoryPage::refresh);
-  refresh();
-}
-
-void HistoryPage::refresh() {
-  std::vector<HistoryRowView> rows;
-  for (const auto& entry : model_.history()) rows.push_back(presentHistoryRow(entry, model_.busy()));
-  if (rows_.setItems(std::move(rows))) emit rowsChanged();
+  auto follow = [this](auto signal, auto change) {
+    connect(&model_, signal, this, [this, change](auto... index) {
+      if ((rows_.*change)(index...)) emit rowsChanged();
+    });
+  };
+  follow(&StorrowModel::historyReplaced, &HistoryRowListModel::replaced);
+  follow(&StorrowModel::historyEntryAdded, &HistoryRowListModel::entryAdded);
+  follow(&StorrowModel::historyEntryChanged, &HistoryRowListModel::entryChanged);
+  follow(&StorrowModel::busyChanged, &HistoryRowListModel::busyChanged);
 }
 
 QVariantMap HistoryPage::texts() { return pageTextMap(); }

@@ -1,7 +1,7 @@
-// The history page's presenter: the rows of StorrowModel.history as a list model and the
-// page's actions (the export menu, opening the report folder, "载入重试"). Folders open
-// through the opener it is given (the desktop's file manager in the program). Main thread
-// only.
+// The history page's presenter: the rows of StorrowModel.history as a list model that follows
+// the model's changes one entry at a time (HistoryRowListModel), and the page's actions (the
+// export menu, opening the report folder, "载入重试"). Folders open through the opener it is
+// given (the desktop's file manager in the program). Main thread only.
 #pragma once
 
 #include <QObject>
@@ -11,13 +11,10 @@
 
 #include <functional>
 
-#include "Model/GadgetListModel.h"
 #include "Model/StorrowModel.h"
-#include "Views/Pages/HistoryRow.h"
+#include "Views/Pages/HistoryRowListModel.h"
 
 namespace Quillmere {
-
-using HistoryRowListModel = GadgetListModel<HistoryRowView>;
 
 class HistoryPage : public QObject {
   Q_OBJECT
@@ -48,15 +45,13 @@ class HistoryPage : public QObject {
   // The empty page's "前往导入工作台".
   Q_INVOKABLE void goToIngest();
 
-  void refresh();
-
  signals:
   void rowsChanged();
 
  private:
   StorrowModel& model_;
   FolderOpener openFolder_;
-  HistoryRowListModel rows_;
+  HistoryRowListModel rows_{model_};
 };
 
 }  // namespace Quillmere

@@ -4,7 +4,6 @@
 #include "Runner/RunnerTexts.h"
 #include "Views/Pages/PageTexts.h"
 #include "Views/Pages/RowPaths.h"
-#include "Views/Pages/SkeletonDateFormatter.h"
 
 namespace Quillmere {
 
@@ -25,7 +24,8 @@ std::vector<HistoryExportItem> historyExportItems(const HistoryEntry& entry) {
           item(PageTexts::exportMhl, "mhl"),   item(PageTexts::exportLog, "log")};
 }
 
-HistoryRowView presentHistoryRow(const HistoryEntry& entry, bool busy) {
+HistoryRowView presentHistoryRow(const HistoryEntry& entry, bool busy,
+                                 const SkeletonDateFormatter::DateContext& dates) {
   const bool completed = entry.status == RunnerTexts::statusCompleted;
   HistoryRowView row;
   row.id = QString::fromStdString(entry.id);
@@ -39,7 +39,7 @@ HistoryRowView presentHistoryRow(const HistoryEntry& entry, bool busy) {
   row.iconColor = completed ? QStringLiteral("accent") : QStringLiteral("orange");
   row.status = QString::fromStdString(entry.status);
   row.statusColor = completed ? QStringLiteral("accent") : QStringLiteral("muted");
-  row.dateText = SkeletonDateFormatter::format(entry.date, "yMMMdjmm");
+  row.dateText = SkeletonDateFormatter::format(entry.date, "yMMMdjmm", dates);
   row.source = QString::fromStdString(entry.source);
   row.detail = QString::fromStdString(entry.detail);
   row.summary = historySummary(entry);
@@ -47,6 +47,10 @@ HistoryRowView presentHistoryRow(const HistoryEntry& entry, bool busy) {
   row.retryEnabled = !busy;
   row.destinations = destinationLines(entry.targets, entry.namespace_);
   return row;
+}
+
+HistoryRowView presentHistoryRow(const HistoryEntry& entry, bool busy) {
+  return presentHistoryRow(entry, busy, SkeletonDateFormatter::currentDateContext());
 }
 
 }  // namespace Quillmere

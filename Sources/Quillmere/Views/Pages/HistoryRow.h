@@ -13,6 +13,7 @@
 
 #include "Model/GadgetMap.h"
 #include "Model/HistoryEntry.h"
+#include "Views/Pages/SkeletonDateFormatter.h"
 
 namespace Quillmere {
 
@@ -67,7 +68,9 @@ struct HistoryRowView {
   friend bool operator==(const HistoryRowView&, const HistoryRowView&) = default;
 };
 
-// busy: a job is running or waiting for media.
+// busy: a job is running or waiting for media. The date is shown in `dates`; without it, in the
+// user's locale and the system's time zone as they are now.
+HistoryRowView presentHistoryRow(const HistoryEntry& entry, bool busy, const SkeletonDateFormatter::DateContext& dates);
 HistoryRowView presentHistoryRow(const HistoryEntry& entry, bool busy);
 
 // "已记录 " + count + " 个源文件 · " + byte text + " · " + number of targets + " 个目标".

@@ -61,8 +61,16 @@ QString format(StorrowCore::Date date, const std::string& skeleton, const std::s
   return QString::fromStdString(utf8);
 }
 
+DateContext currentDateContext() {
+  return {QLocale().name().toStdString(), QTimeZone::systemTimeZoneId().toStdString()};
+}
+
+QString format(StorrowCore::Date date, const std::string& skeleton, const DateContext& context) {
+  return format(date, skeleton, context.locale, context.timeZone);
+}
+
 QString format(StorrowCore::Date date, const std::string& skeleton) {
-  return format(date, skeleton, QLocale().name().toStdString(), QTimeZone::systemTimeZoneId().toStdString());
+  return format(date, skeleton, currentDateContext());
 }
 
 std::size_t cachedFormatterCount() {

@@ -13,9 +13,24 @@
 
 namespace Quillmere::SkeletonDateFormatter {
 
-// In the user's locale (QLocale's default, the system's unless the program set another) and
-// the system's time zone.
+// The locale and time zone a date is shown in: an ICU locale ("zh_CN") and a time-zone
+// identifier ("Asia/Shanghai").
+struct DateContext {
+  std::string locale;
+  std::string timeZone;
+
+  friend bool operator==(const DateContext&, const DateContext&) = default;
+};
+
+// The user's locale (QLocale's default, the system's unless the program set another) and the
+// system's time zone. Finding the zone looks at the file system: a caller that formats many
+// dates reads this once and formats each date in it.
+DateContext currentDateContext();
+
+// In the user's locale and the system's time zone, as currentDateContext() reads them now.
 QString format(StorrowCore::Date date, const std::string& skeleton);
+
+QString format(StorrowCore::Date date, const std::string& skeleton, const DateContext& context);
 
 // In the given ICU locale ("zh_CN", "en_US") and time-zone identifier ("Asia/Shanghai").
 QString format(StorrowCore::Date date, const std::string& skeleton, const std::string& locale,
