@@ -29,8 +29,12 @@ std::string checksumFromMedium(const std::filesystem::path& file, VerificationMo
     }
     offset += got;
     hasher->update(buffer.data(), static_cast<std::size_t>(got));
-    // A short piece met the end of the file: another read would only find it again.
-    if (static_cast<std::size_t>(got) < IoBuffer::size) break;
+    // A short piece met the end of the file: another read would only find it again (a pause
+    // or cancel still takes effect where its check point was).
+    if (static_cast<std::size_t>(got) < IoBuffer::size) {
+      control.checkpoint();
+      break;
+    }
   }
   return hasher->finalize();
 }

@@ -53,9 +53,13 @@ void copyIntoTemporary(DirectRun& run, const SourceTurn& turn, std::size_t desti
     count += got;
     run.progress.countCopied(got);
     run.progress.emit(texts::phaseCopying, relativePath, count);
-    // A short step met the end of the file: another read would only find it again. A file
-    // that grows from here on is caught by the size and state checks below.
-    if (static_cast<std::size_t>(got) < IoBuffer::size) break;
+    // A short step met the end of the file: another read (and the device check before it) would
+    // only find it again. A pause or cancel still takes effect here, where that read's check
+    // point was; a file that grows from here on is caught by the size and state checks below.
+    if (static_cast<std::size_t>(got) < IoBuffer::size) {
+      run.control.checkpoint();
+      break;
+    }
   }
   // The source's date goes with the content to the medium, and the rename keeps it. A failure
   // is no failure of the copy.
