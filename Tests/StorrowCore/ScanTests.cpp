@@ -232,6 +232,42 @@ TEST_F(Scan, FilterByCategoryAndExtension) {
   EXPECT_TRUE(scan(false, nothing).files.empty());
 }
 
+TEST_F(Scan, CountsWhatTheFilterLeavesOutOfTheScope) {
+  // What a filter leaves out is the difference between the scope's scan without it and with it:
+  // files out of scope (media only), hidden files and camera thumbnails are not counted.
+  file("DCIM/A.ARW");
+  file("DCIM/A.JPG");
+  file("DCIM/.hidden.JPG");
+  file("CLIP/C0001.MP4");
+  file("XDROOT/Sub/C0001S03.MP4");
+  file("XDROOT/Sub/C0001M01.XML");
+  file("notes.txt");
+  file("PRIVATE/M4ROOT/THMBNL/C0001T01.JPG");
+  ScanOptions stills;
+  stills.categories = std::vector<MediaCategory>{MediaCategory::raw, MediaCategory::jpg};
+  ScanOptions jpg;
+  jpg.extensions = std::vector<std::string>{"jpg"};
+  ScanOptions noProxies;
+  noProxies.excludeVideoProxies = true;
+  struct Case {
+    const char* name;
+    bool mediaOnly;
+    std::optional<ScanOptions> options;
+  };
+  for (const Case& c :
+       {Case{"no filter", false, std::nullopt}, Case{"stills", false, stills}, Case{"stills, media only", true, stills},
+        Case{"extension", false, jpg}, Case{"extension, media only", true, jpg}, Case{"no proxies", false, noProxies},
+        Case{"no proxies, media only", true, noProxies}}) {
+    SCOPED_TRACE(c.name);
+    const ScanResult whole = scan(c.mediaOnly);
+    const ScanResult kept = scan(c.mediaOnly, c.options);
+    EXPECT_EQ(whole.filteredOut, 0);
+    EXPECT_EQ(kept.filteredOut, whole.count() - kept.count());
+  }
+  EXPECT_EQ(scan(false, stills).filteredOut, 4);  // the video, its proxy, the clip description, the notes
+  EXPECT_EQ(scanOf(card() / "DCIM/A.ARW", false, jpg).filteredOut, 1);
+}
+
 TEST_F(Scan, ModificationBoundsAreInclusiveToTheNanosecond) {
   file("A.JPG");
   const auto written = std::chrono::file_clock::from_sys(std::chrono::sys_seconds{std::chrono::seconds{1700000000}} +

@@ -1,6 +1,5 @@
 #include "Runner/EngineRun.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "Runner/RunnerTexts.h"
@@ -14,9 +13,8 @@ std::optional<std::int64_t> filteredOutFiles(const StorrowCore::CopyConfiguratio
                                              StorrowCore::CopyControl& control, const EngineCalls& engine) {
   if (!configuration.filter || !configuration.filter->isActive() || !engine.scan) return std::nullopt;
   try {
-    const auto whole = engine.scan(configuration.source, configuration.mediaOnly, std::nullopt, control).count();
-    const auto kept = engine.scan(configuration.source, configuration.mediaOnly, configuration.filter, control).count();
-    return std::max<std::int64_t>(0, whole - kept);
+    // One scan with the filter counts what it leaves out as it goes.
+    return engine.scan(configuration.source, configuration.mediaOnly, configuration.filter, control).filteredOut;
   } catch (...) {
     return std::nullopt;  // a cancel ends the engine run at its first check
   }

@@ -25,6 +25,8 @@ struct MediaFile {
 
 struct ScanResult {
   std::vector<MediaFile> files;
+  // Files in scope (media only or the whole folder) that the scan's filter left out.
+  std::int64_t filteredOut = 0;
 
   std::int64_t count() const { return static_cast<std::int64_t>(files.size()); }
   std::int64_t totalBytes() const;

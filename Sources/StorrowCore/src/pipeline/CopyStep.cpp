@@ -29,7 +29,6 @@ void copyIntoTemporary(DirectRun& run, const SourceTurn& turn, std::size_t desti
   if (fd < 0) throw ioError(temporaryText, errno);
   FileDescriptor output(fd);
   FileDescriptor input = openRead(turn.source);
-  fs.adviseSequential(input.get());
 
   std::int64_t count = 0;
   run.progress.emit(texts::phaseCopying, relativePath);
@@ -45,12 +44,22 @@ void copyIntoTemporary(DirectRun& run, const SourceTurn& turn, std::size_t desti
     long got = readStep(fs, input.get(), run.buffer.data(), IoBuffer::size, write);
     if (got < 0) throw ioError(sourceText, errno);
     if (got == 0) break;
+    // A file that fills a whole step is read on in larger pieces; the read-ahead the kernel
+    // gives any file already covers a smaller one.
+    if (count == 0 && static_cast<std::size_t>(got) == IoBuffer::size) fs.adviseSequential(input.get());
     // Start writing the step out now, so dirty pages do not pile up and the fsync below
     // finds little left to do.
     fs.startWriteBack(output.get(), count, got);
     count += got;
     run.progress.countCopied(got);
     run.progress.emit(texts::phaseCopying, relativePath, count);
+    // A short step met the end of the file: another read (and the device check before it) would
+    // only find it again. A pause or cancel still takes effect here, where that read's check
+    // point was; a file that grows from here on is caught by the size and state checks below.
+    if (static_cast<std::size_t>(got) < IoBuffer::size) {
+      run.control.checkpoint();
+      break;
+    }
   }
   // The source's date goes with the content to the medium, and the rename keeps it. A failure
   // is no failure of the copy.

@@ -43,21 +43,23 @@ StorrowError walkError(const std::string& path, int errorNumber) {
 }
 
 // Classification, scope and filter for one regular file `name` in folders with `marks`; none
-// when it is not listed.
+// when it is not listed. A file in scope that the filter leaves out is counted in `filteredOut`.
 std::optional<MediaFile> admitted(const engine::FolderMarks& marks, std::string_view name, std::string relativePath,
-                                  const struct stat& status, bool mediaOnly,
-                                  const std::optional<ScanOptions>& options) {
+                                  const struct stat& status, bool mediaOnly, const std::optional<ScanOptions>& options,
+                                  std::int64_t& filteredOut) {
   if (engine::isSonyVideoThumbnailIn(marks, name)) return std::nullopt;
   const MediaCategory category = engine::categoryIn(marks, name);
   if (mediaOnly && (category == MediaCategory::sidecar || category == MediaCategory::other)) return std::nullopt;
   if (options) {
     // Clip descriptions inside proxy folders go with the proxies they describe.
-    if (options->excludeVideoProxies.value_or(false) && category == MediaCategory::sidecar &&
-        engine::hasProxyMarkerIn(marks, name))
-      return std::nullopt;
     const Date modified = dateFromTimespec(status.st_mtim.tv_sec, status.st_mtim.tv_nsec);
-    // The filters read only the name's extension.
-    if (!options->includes(std::filesystem::path(name), category, modified)) return std::nullopt;
+    if ((options->excludeVideoProxies.value_or(false) && category == MediaCategory::sidecar &&
+         engine::hasProxyMarkerIn(marks, name)) ||
+        // The filters read only the name's extension.
+        !options->includes(std::filesystem::path(name), category, modified)) {
+      ++filteredOut;
+      return std::nullopt;
+    }
   }
   return MediaFile{std::move(relativePath), static_cast<std::int64_t>(status.st_size), category};
 }
@@ -87,7 +89,7 @@ Folder openedFolder(FileSystem& fs, int fd, const std::string& path, std::string
 // Depth-first, pre-order: a folder's entries in the order the system lists them, each
 // sub-folder entered right after it is seen. Only `control` is shared with other threads.
 std::vector<MediaFile> walk(const std::string& source, bool mediaOnly, const std::optional<ScanOptions>& options,
-                            CopyControl& control) {
+                            CopyControl& control, std::int64_t& filteredOut) {
   FileSystem& fs = FileSystem::current();
   std::vector<MediaFile> files;
   std::vector<Folder> stack;
@@ -129,7 +131,7 @@ std::vector<MediaFile> walk(const std::string& source, bool mediaOnly, const std
       stack.push_back(openedFolder(fs, fd, folderPath, std::move(folderPrefix), std::move(relativePath)));
       continue;
     }
-    if (auto file = admitted(folder.marks, name, std::move(relativePath), status, mediaOnly, options))
+    if (auto file = admitted(folder.marks, name, std::move(relativePath), status, mediaOnly, options, filteredOut))
       files.push_back(std::move(*file));
   }
   return files;
@@ -147,13 +149,14 @@ ScanResult StorrowEngine::scan(const std::filesystem::path& source, bool mediaOn
   ScanResult result;
   if (S_ISREG(status.st_mode)) {
     const std::string_view name = engine::lastComponent(sourcePath);
-    if (auto file = admitted(engine::folderMarks(sourcePath), name, std::string(name), status, mediaOnly, options))
+    if (auto file = admitted(engine::folderMarks(sourcePath), name, std::string(name), status, mediaOnly, options,
+                             result.filteredOut))
       result.files.push_back(std::move(*file));
     return result;
   }
 
   engine::checkedDirectory(source);
-  std::vector<MediaFile> files = walk(sourcePath, mediaOnly, options, control);
+  std::vector<MediaFile> files = walk(sourcePath, mediaOnly, options, control, result.filteredOut);
   std::vector<std::string_view> paths;
   paths.reserve(files.size());
   for (const MediaFile& file : files) paths.push_back(file.relativePath);

@@ -56,6 +56,10 @@ class FileSystem {
   // callers then walk the path component by component. Installed file systems (tests) answer
   // ENOSYS unless they override it, so their lstat still sees every component.
   virtual int openWithoutLinks(const std::string& path, bool directory);
+  // As openWithoutLinks, but opens the file for reading (O_RDONLY | O_NOFOLLOW): the link check
+  // and the open of a file about to be read in one call. Installed file systems answer ENOSYS
+  // unless they override it, so they still see the walk and the open apart.
+  virtual int openReadWithoutLinks(const std::string& path);
 
   virtual int lstat(const std::string& path, struct stat* status);
   virtual int fstat(int fd, struct stat* status);

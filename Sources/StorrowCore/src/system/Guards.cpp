@@ -33,12 +33,8 @@ bool ancestorMatches(const std::string& x, const std::string& y) {
   }
 }
 
-}  // namespace
-
-std::string pathText(const std::filesystem::path& path) { return withoutTrailingSlash(path).string(); }
-
-void rejectLinks(const std::filesystem::path& path) {
-  const std::string text = pathText(path);
+// unsafePath for a relative path or a "." or ".." component.
+void rejectUnsafeText(const std::string& text) {
   if (text.empty() || text.front() != '/') throw StorrowError::unsafePath(text);
   std::size_t start = 1;
   while (start <= text.size()) {
@@ -48,6 +44,15 @@ void rejectLinks(const std::filesystem::path& path) {
     if (component == "." || component == "..") throw StorrowError::unsafePath(text);
     start = end + 1;
   }
+}
+
+}  // namespace
+
+std::string pathText(const std::filesystem::path& path) { return withoutTrailingSlash(path).string(); }
+
+void rejectLinks(const std::filesystem::path& path) {
+  const std::string text = pathText(path);
+  rejectUnsafeText(text);
   FileSystem& fs = FileSystem::current();
   std::string current = text;
   bool oneCall = true;
@@ -95,9 +100,14 @@ std::string identity(const std::filesystem::path& path) {
 }
 
 FileDescriptor openRead(const std::filesystem::path& path) {
-  rejectLinks(path);
   const std::string text = pathText(path);
-  int fd = FileSystem::current().open(text, OpenFor::read);
+  FileSystem& fs = FileSystem::current();
+  // The link check and the open in one call where the system has one; whatever it refuses, the
+  // walk and the plain open below meet again and tell apart.
+  rejectUnsafeText(text);
+  if (int fd = fs.openReadWithoutLinks(text); fd >= 0) return FileDescriptor(fd);
+  rejectLinks(path);
+  int fd = fs.open(text, OpenFor::read);
   if (fd < 0) throw ioError(text, errno);
   return FileDescriptor(fd);
 }

@@ -28,7 +28,8 @@ std::filesystem::path checkedDirectory(const std::filesystem::path& path);
 // "device:inode" of a directory (both printed unsigned); io when unreadable, changed when
 // the path is not a directory.
 std::string identity(const std::filesystem::path& path);
-// rejectLinks, then open read-only without following links. io when open fails.
+// rejectLinks, then open read-only without following links (both in one call where the system
+// has one). io when open fails.
 FileDescriptor openRead(const std::filesystem::path& path);
 // True when two folders are the same or one lies inside the other, by text or by identity
 // of the existing ancestors. Never throws.

@@ -51,6 +51,24 @@ std::atomic<FileSystem*> installed{nullptr};
 // Set once the kernel said it has no openat2 (before 5.6) or does not know its flags.
 std::atomic<bool> openat2Missing{false};
 
+// openat2 refusing every link on the way, with the given open flags; ENOSYS once openat2 is
+// known to be missing.
+int openRefusingLinks(const std::string& path, int flags) {
+  if (openat2Missing.load(std::memory_order_relaxed)) {
+    errno = ENOSYS;
+    return -1;
+  }
+  struct open_how how {};
+  how.flags = static_cast<std::uint64_t>(flags);
+  how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+  const long fd = retryingEintr([&] { return ::syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how); });
+  if (fd < 0 && (errno == ENOSYS || errno == EINVAL || errno == E2BIG)) {
+    openat2Missing.store(true, std::memory_order_relaxed);
+    errno = ENOSYS;
+  }
+  return static_cast<int>(fd);
+}
+
 }  // namespace
 
 int FileSystem::open(const std::string& path, OpenFor how) {
@@ -83,22 +101,18 @@ int FileSystem::openWithoutLinks(const std::string& path, bool directory) {
   return systemOpenWithoutLinks(path, directory);
 }
 
-int FileSystem::systemOpenWithoutLinks(const std::string& path, bool directory) {
-  if (openat2Missing.load(std::memory_order_relaxed)) {
+int FileSystem::openReadWithoutLinks(const std::string& path) {
+  if (this != &posixFileSystem()) {
     errno = ENOSYS;
     return -1;
   }
-  struct open_how how {};
+  return openRefusingLinks(path, flagsFor(OpenFor::read));
+}
+
+int FileSystem::systemOpenWithoutLinks(const std::string& path, bool directory) {
   // No O_NOFOLLOW: with it, O_PATH would open a link in the last component itself, where
   // RESOLVE_NO_SYMLINKS refuses it without.
-  how.flags = O_PATH | O_CLOEXEC | (directory ? O_DIRECTORY : 0);
-  how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
-  const long fd = retryingEintr([&] { return ::syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how); });
-  if (fd < 0 && (errno == ENOSYS || errno == EINVAL || errno == E2BIG)) {
-    openat2Missing.store(true, std::memory_order_relaxed);
-    errno = ENOSYS;
-  }
-  return static_cast<int>(fd);
+  return openRefusingLinks(path, O_PATH | O_CLOEXEC | (directory ? O_DIRECTORY : 0));
 }
 
 int FileSystem::lstat(const std::string& path, struct stat* status) { return ::lstat(path.c_str(), status); }
