@@ -40,14 +40,12 @@ void copyFile(DirectRun& run, const MediaFile& file) {
     // leaves no folder a serial run would not have made; and only on the volume the job began
     // with: waiting for those flushes can take long enough for the disk to be pulled, and the
     // folder would then be made on whatever disk holds the empty mount folder.
-    std::vector<std::string> made = createDirectories(std::filesystem::path(target).parent_path(), [&] {
-      run.synchronisation.finish();
-      run.devices();
-    });
-    // Folders made on the way: the path is looked at again through them. Where nothing was
-    // made, the check above stands, and the target's own status is read next.
-    if (!made.empty()) rejectLinks(target);
-    for (std::string& folderMade : made) run.madeFolders.push_back(std::move(folderMade));
+    for (std::string& made : createDirectories(std::filesystem::path(target).parent_path(), [&] {
+           run.synchronisation.finish();
+           run.devices();
+         }))
+      run.madeFolders.push_back(std::move(made));
+    rejectLinks(target);
     // Held before the first temporary goes there; a run that finds the folder free removes what
     // runs that ended without their clean-up left in it.
     run.temporaryFolders.hold(std::filesystem::path(target).parent_path());
