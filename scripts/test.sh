@@ -4,6 +4,8 @@
 # window suites (see below) in an AddressSanitizer + UBSan Debug build in build-sanitize/ (with
 # assertions on); then runs the fuzz targets for a few minutes (Tests/Fuzz/run-fuzzers.sh,
 # clang build in build-fuzz/, the targets spread over the processors).
+# ctest runs as many tests at once as there are processors; a test that needs more (a journey)
+# says so with its PROCESSORS property.
 # TARNWICK_RELEASE_CLANG=1 also builds the Release type with clang in build-release-clang/.
 # Every build here treats warnings as errors (TARNWICK_WERROR=ON).
 # TARNWICK_SKIP_SANITIZE=1 leaves out the sanitizer build, TARNWICK_SKIP_FUZZ=1 the fuzz
