@@ -44,8 +44,10 @@ DISKS = ("JOURNEY_A", "JOURNEY_B")
 PHOTO_COUNT = 4
 VIDEO_COUNT = 3
 VIDEO_BYTES = 40_000_000
-# About what an SD card reads; the job copies for about three seconds.
-CARD_READ_BYTES_PER_SECOND = 40_000_000
+# A slow SD card: the job copies for about eight seconds, so that the transfer status changes
+# several times between looks at the window also on a machine busy with other tests (each look
+# walks the window's whole tree on the bus).
+CARD_READ_BYTES_PER_SECOND = 16_000_000
 JOB_TIMEOUT = 60.0
 
 DESTINATION_PANEL = "选择主盘、备份盘或已挂载的 NAS 目录"

@@ -71,7 +71,8 @@ def guide_by_keyboard(window, screens):
         except JourneyFailure:
             return False
 
-    wait_for("the guide page after Ctrl+Shift+/", typed_and_shown, STEP_TIMEOUT)
+    # A cold start on a busy machine can take a while to answer its first key.
+    wait_for("the guide page after Ctrl+Shift+/", typed_and_shown, 3 * STEP_TIMEOUT)
     log("Ctrl+Shift+/ opened the guide")
     screens.take("guide-by-keyboard")
 
