@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -83,7 +85,7 @@ int main(int argc, char** argv) {
   ModelTesting::drain(model);
   runFor(1000);
   const std::size_t listed = model.files().size();
-  const long before = statusKiB("VmRSS");
+  const long before = statusKiB("VmRSS"), beforeAnonymous = statusKiB("RssAnon");
 
   resetPeak();
   harness.runner->enqueueSelectedSources(std::vector<std::string>{card.string()});
@@ -97,12 +99,16 @@ int main(int argc, char** argv) {
   const long peak = statusKiB("VmHWM");
   // Whatever the end of the job left to the event loop (the state files, the pages) is done.
   runFor(3000);
-  const long after = statusKiB("VmRSS");
+  const long after = statusKiB("VmRSS"), afterAnonymous = statusKiB("RssAnon");
+  // What of it is memory already freed that the allocator still keeps.
+  malloc_trim(0);
+  const long trimmed = statusKiB("VmRSS");
   const auto& job = model.queue().front();
   const bool completed = job.status == Quillmere::QueueJob::Status::completed;
   std::printf(
       "window: %zu files listed; RSS before the job %.1f MiB, peak during it %.1f MiB, after it %.1f MiB "
-      "(%+.1f MiB); %s\n",
-      listed, mib(before), mib(peak), mib(after), mib(after - before), completed ? "completed" : job.detail.c_str());
+      "(%+.1f MiB, of which %+.1f MiB not mapped from files; %.1f MiB after malloc_trim); %s\n",
+      listed, mib(before), mib(peak), mib(after), mib(after - before), mib(afterAnonymous - beforeAnonymous),
+      mib(trimmed), completed ? "completed" : job.detail.c_str());
   return completed ? 0 : 1;
 }
