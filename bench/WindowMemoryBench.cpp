@@ -21,6 +21,7 @@
 #include <fstream>
 #include <string>
 
+#include "BenchJobSettings.h"
 #include "Model/PathText.h"
 #include "WindowHarness.h"
 
@@ -73,12 +74,7 @@ int main(int argc, char** argv) {
   Quillmere::StorrowModel& model = *harness.model;
   Quillmere::SavedSettings settings = model.settings();
   settings.targets = {Quillmere::TargetItem{d1.string()}, Quillmere::TargetItem{d2.string()}};
-  settings.mediaOnly = false;
-  settings.keepParents = true;
-  settings.classify = false;
-  settings.dated = false;
-  settings.directoryTemplate = "bench";
-  settings.verification = StorrowCore::VerificationMode::sha256;
+  BenchSupport::useBenchJob(settings);
   model.setSettings(settings);
   model.setPage(Page::Ingest);
   model.addSource(Quillmere::qtPath(card));
