@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "BenchJobSettings.h"
 #include "Model/StorrowModel.h"
 #include "Platform/LinuxServices.h"
 #include "Runner/JobRunner.h"
@@ -38,12 +39,7 @@ int main(int argc, char** argv) {
 
   SavedSettings settings;
   for (int i = 4; i < argc; ++i) settings.targets.push_back(TargetItem{argv[i]});
-  settings.mediaOnly = false;
-  settings.keepParents = true;
-  settings.classify = false;
-  settings.dated = false;
-  settings.directoryTemplate = "bench";
-  settings.verification = StorrowCore::VerificationMode::sha256;
+  BenchSupport::useBenchJob(settings);
   model.setSettings(settings);
 
   runner.enqueueSelectedSources(std::vector<std::string>{source});

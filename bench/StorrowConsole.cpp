@@ -105,7 +105,7 @@ class InterruptCancels {
 
 // Writes the job's report set the way the job runner does, from the same ReportInput builder.
 void writeReports(const std::filesystem::path& directory, const CopyConfiguration& configuration, Date workerStart,
-                  const std::vector<CopyRecord>& records, std::optional<std::int64_t> expectedFileCopies,
+                  std::vector<CopyRecord> records, std::optional<std::int64_t> expectedFileCopies,
                   std::variant<CopyReport, Quillmere::RunFailure> ending) {
   Quillmere::ReportRun run;
   run.historyID = newUuidText();
@@ -114,11 +114,32 @@ void writeReports(const std::filesystem::path& directory, const CopyConfiguratio
   run.relativeFolder = configuration.relativeFolder;
   run.configuration = configuration;
   run.workerStart = workerStart;
-  run.deliveredRecords = records;
+  run.deliveredRecords = std::move(records);
   run.expectedFileCopies = expectedFileCopies;
   run.ending = std::move(ending);
   Quillmere::ReportExporter::write(Quillmere::makeReportInput(run), directory);
   std::cerr << "reports: " << (directory / run.historyID).string() << '\n';
+}
+
+// The report as one JSON line, the bytes toJson(report).dump() gives, without building the
+// document of every record at once: a card of many files would hold it twice, as a tree and
+// as its text.
+void printReport(const CopyReport& report) {
+  const auto text = [](const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); };
+  CopyReport withoutRecords;
+  withoutRecords.id = report.id;
+  withoutRecords.startedAt = report.startedAt;
+  withoutRecords.finishedAt = report.finishedAt;
+  withoutRecords.configuration = report.configuration;
+  withoutRecords.status = report.status;
+  const std::string outline = text(toJson(withoutRecords));
+  // The last match: only the configuration (a key before "records") holds free text.
+  const std::string emptyRecords = "\"records\":[]";
+  const std::size_t at = outline.rfind(emptyRecords);
+  std::cout << outline.substr(0, at) << "\"records\":[";
+  for (std::size_t i = 0; i < report.records.size(); ++i)
+    std::cout << (i == 0 ? "" : ",") << text(toJson(report.records[i]));
+  std::cout << ']' << outline.substr(at + emptyRecords.size()) << '\n';
 }
 
 int run(const std::vector<std::string>& allArgs) {
@@ -177,12 +198,14 @@ int run(const std::vector<std::string>& allArgs) {
     report = StorrowEngine::run(configuration, control, onRecord, onProgress);
   } catch (const std::exception& error) {
     if (reports)
-      writeReports(*reports, configuration, workerStart, records, expectedFileCopies,
+      writeReports(*reports, configuration, workerStart, std::move(records), expectedFileCopies,
                    Quillmere::RunFailure::fromError(error, std::chrono::system_clock::now()));
     throw;
   }
-  std::cout << toJson(report).dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
-  if (reports) writeReports(*reports, configuration, workerStart, records, expectedFileCopies, report);
+  // The report holds every delivered record.
+  records = {};
+  printReport(report);
+  if (reports) writeReports(*reports, configuration, workerStart, {}, expectedFileCopies, std::move(report));
   return 0;
 }
 

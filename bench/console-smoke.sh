@@ -22,6 +22,14 @@ printf '{"source":"file://%s/card","destinations":["file://%s/d1/","file://%s/d2
 "$console" run "$work/job.json" --reports "$work/reports" >"$work/first.jsonl" 2>"$work/first.err" || fail "first run failed: $(cat "$work/first.err")"
 [ "$(grep -c '^{"action":"copied"' "$work/first.jsonl")" -eq 6 ] || fail "first run did not copy 3 files to 2 disks"
 grep -q '"status":"completed"' "$work/first.jsonl" || fail "no final report line"
+# The report line is the whole report, its records those of the lines before it.
+python3 - "$work/first.jsonl" <<'EOF' || fail "the report line does not hold the records"
+import json, sys
+lines = [json.loads(line) for line in open(sys.argv[1], encoding="utf-8")]
+report, records = lines[-1], lines[:-1]
+assert report["records"] == records and len(records) == 6, report
+assert sorted(report) == ["configuration", "finishedAt", "id", "records", "startedAt", "status"], sorted(report)
+EOF
 cmp "$work/card/DCIM/100CANON/IMG_0001.CR3" "$work/d2/job/RAW/DCIM/100CANON/IMG_0001.CR3" || fail "copy differs"
 [ -z "$(find "$work/d1" "$work/d2" -name '.Fennoway-*')" ] || fail "a temporary was left behind"
 

@@ -142,8 +142,14 @@ bool StorrowModel::sourceStillThere(const std::filesystem::path& url) const {
 }
 
 void StorrowModel::refreshVisibleFiles() {
-  std::vector<PreviewFile> visible;
   bool allCategories = filter_ == QString::fromUtf8(ModelTexts::allCategories);
+  if (allCategories && search_.isEmpty()) {
+    // Every row is visible: the two lists share one vector of a card's many rows.
+    visibleFiles_.shareItems(files_);
+    emit visibleFilesChanged();
+    return;
+  }
+  std::vector<PreviewFile> visible;
   auto category = filter_.toStdString();
   for (const auto& row : files_.items()) {
     if (!allCategories && row.category != category) continue;

@@ -1,5 +1,8 @@
 #include "Runner/EngineRun.h"
 
+#include <algorithm>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "Runner/RunnerTexts.h"
@@ -55,7 +58,10 @@ EngineRunOutcome runEngineJob(const EngineRunInput& input, StorrowCore::CopyCont
     }
   }
   run.expectedFileCopies = meter.expectedFileCopies();
-  run.ending = outcome.ending;
+  // The engine's report holds every delivered record: on a card of many files the copies
+  // would be hundreds of megabytes.
+  if (std::holds_alternative<StorrowCore::CopyReport>(outcome.ending)) run.deliveredRecords = {};
+  run.ending = std::move(outcome.ending);
   // The report set of a large job takes a while after the engine's last snapshot.
   if (auto reading = meter.reportStage()) publish(*reading);
   try {
@@ -63,6 +69,7 @@ EngineRunOutcome runEngineJob(const EngineRunInput& input, StorrowCore::CopyCont
   } catch (const std::exception& error) {
     outcome.reportError = error.what();
   }
+  outcome.ending = std::move(run.ending);
   if (outcome.reportPath && engine.recordedSourceSummary)
     outcome.recordedSummary = engine.recordedSourceSummary(*outcome.reportPath);
   return outcome;

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <set>
 
@@ -168,7 +170,11 @@ void JobRunner::launchWorker(const QueueJob& job, const std::shared_ptr<StorrowC
     QMetaObject::invokeMethod(
         self.data(),
         [self, historyID, serial, job = input.job, outcome = std::move(outcome)]() mutable {
-          if (self) self->finishRun(historyID, serial, job, std::move(outcome));
+          if (!self) return;
+          self->finishRun(historyID, serial, job, std::move(outcome));
+          // The records of a card of many files were freed just now, on this thread and the
+          // worker's: hundreds of megabytes the allocator would otherwise keep from the system.
+          malloc_trim(0);
         },
         Qt::QueuedConnection);
   });

@@ -12,16 +12,15 @@
 namespace StorrowCore::engine {
 namespace {
 
-void copyFile(DirectRun& run, const MediaFile& file) {
+void copyFile(DirectRun& run, const MediaFile& file, const Snapshot& initial) {
   run.control.checkpoint();
   run.devices();
-  const std::filesystem::path source = sourceFilePath(run.entry.sourceRoot, file.relativePath);
+  const std::filesystem::path source = run.sourceOf(file);
   const std::string sourceText = pathText(source);
   rejectLinks(source);
   const Snapshot current = regularFileSnapshot(source);
   const InodeNumbers sourceInodes = run.roots.sourceInodes();
-  if (current.size != file.size || !sameState(current, run.plan.initialSnapshots.at(file.relativePath), sourceInodes))
-    throw StorrowError::changed(sourceText);
+  if (current.size != file.size || !sameState(current, initial, sourceInodes)) throw StorrowError::changed(sourceText);
   if (auto proof = run.proofs.find(file.relativePath);
       proof != run.proofs.end() && !sameState(proof->second.snapshot, current, sourceInodes))
     throw StorrowError::changed(sourceText);
@@ -57,7 +56,9 @@ void copyFile(DirectRun& run, const MediaFile& file) {
 
 void copyPhase(DirectRun& run) {
   try {
-    for (const MediaFile& file : run.plan.files) copyFile(run, file);
+    run.pending.reserve(run.plan.files.size() * run.entry.destinations.size());
+    for (std::size_t i = 0; i < run.plan.files.size(); ++i)
+      copyFile(run, run.plan.files[i], run.plan.initialSnapshots[i]);
   } catch (...) {
     // A temporary handed in before this error failed to reach the medium: in a serial run
     // that failure would have ended the job first.
@@ -65,6 +66,8 @@ void copyPhase(DirectRun& run) {
     throw;
   }
   run.synchronisation.finish();
+  run.reservedTargets = {};
+  run.plan.releaseNaming();
 }
 
 }  // namespace StorrowCore::engine

@@ -1,5 +1,6 @@
 #include "pipeline/CopyPipeline.h"
 
+#include "naming/SourcePath.h"
 #include "pipeline/DirectRun.h"
 #include "system/FileSystem.h"
 
@@ -22,12 +23,23 @@ DirectRun::DirectRun(const CopyConfiguration& jobConfiguration,
       plan(planRun(configuration, manifest, entry.sourceRoot, control)),
       progress(static_cast<std::int64_t>(plan.files.size()), static_cast<std::int64_t>(entry.destinations.size()),
                plan.plannedBytes, configuration.verify, progressHandler),
-      ahead(configuration.verify, control) {}
+      ahead(configuration.verify, control) {
+  // Every file ends with one record per destination: reserved once, so that a card of many
+  // files never holds the records twice while the vector grows.
+  const std::size_t outcomes = plan.files.size() * entry.destinations.size();
+  records.reserve(outcomes);
+  baselines.reserve(outcomes);
+}
 
-void DirectRun::deliver(CopyRecord record) {
+void DirectRun::deliver(CopyRecord record, std::optional<VerifiedTarget> baseline) {
   synchronisation.finish();
   records.push_back(std::move(record));
+  baselines.push_back(std::move(baseline));
   if (onRecord) onRecord(records.back());
+}
+
+std::filesystem::path DirectRun::sourceOf(const MediaFile& file) const {
+  return sourceFilePath(entry.sourceRoot, file.relativePath);
 }
 
 CopyReport runDirect(const CopyConfiguration& configuration, const std::optional<std::vector<MediaFile>>& manifest,

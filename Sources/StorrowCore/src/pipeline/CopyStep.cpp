@@ -22,7 +22,7 @@ void copyIntoTemporary(DirectRun& run, const SourceTurn& turn, std::size_t desti
   const std::filesystem::path temporary =
       folder / (std::string(texts::temporaryPrefix) + fs.newUuid() + std::string(texts::temporarySuffix));
   const std::string temporaryText = pathText(temporary);
-  run.temporaries.add(temporary);
+  const std::size_t temporaryIndex = run.temporaries.add(temporary);
   run.reservedTargets.insert(target.path);
 
   int fd = fs.open(temporaryText, OpenFor::createExclusive);
@@ -74,7 +74,7 @@ void copyIntoTemporary(DirectRun& run, const SourceTurn& turn, std::size_t desti
     throw StorrowError::changed(sourceText);
 
   run.pending.push_back(
-      PendingCopy{turn.file, turn.source, targetPath, temporary, turn.current, target.overwrite, destination});
+      PendingCopy{&turn.file, pathText(targetPath), temporaryIndex, turn.current, target.overwrite, destination});
   run.progress.countWritten(turn.file.size);
   run.progress.emit(texts::phaseWrittenAwaitingVerify, relativePath);
 }

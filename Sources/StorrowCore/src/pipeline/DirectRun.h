@@ -28,12 +28,13 @@
 
 namespace StorrowCore::engine {
 
-// A copy written to its temporary in phase 1, awaiting publication in phase 2.
+// A copy written to its temporary in phase 1, awaiting publication in phase 2. A card of many
+// small files has one per file and destination, so it names its file and temporary by where
+// the run already holds them instead of carrying copies of their paths.
 struct PendingCopy {
-  MediaFile file;
-  std::filesystem::path input;   // the source file
-  std::filesystem::path output;  // the target
-  std::filesystem::path temporary;
+  const MediaFile* file = nullptr;    // in the run's plan
+  std::string output;                 // the target's path
+  std::size_t temporary = 0;          // index in the run's temporaries
   Snapshot initial;                   // the source when the copy was planned
   std::optional<Snapshot> overwrite;  // the existing target it replaces (overwrite policy only)
   std::size_t destination = 0;        // index of the destination root
@@ -55,8 +56,11 @@ struct DirectRun {
   // The device check of every root.
   void devices() const { roots.check(); }
   // Appends a final record and hands it to onRecord, once every temporary handed to the
-  // synchronisation stage before it is on the medium (its failure is thrown instead).
-  void deliver(CopyRecord record);
+  // synchronisation stage before it is on the medium (its failure is thrown instead). The
+  // baseline is the target's state right after its proof (none for a conflict left alone).
+  void deliver(CopyRecord record, std::optional<VerifiedTarget> baseline);
+  // The source file of a planned file.
+  std::filesystem::path sourceOf(const MediaFile& file) const;
 
   const CopyConfiguration& configuration;
   const std::optional<std::vector<MediaFile>>& manifest;
@@ -71,9 +75,12 @@ struct DirectRun {
   RunPlan plan;
   RunProgress progress;
 
+  // Targets claimed in phase 1; released when phase 1 ends.
   std::set<std::string> reservedTargets;
-  std::map<std::string, VerifiedTarget> verifiedTargets;
   std::vector<CopyRecord> records;
+  // The baseline of each record, at the same index.
+  std::vector<std::optional<VerifiedTarget>> baselines;
+  // Released when phase 2 ends.
   std::vector<PendingCopy> pending;
   // Folders phase 1 made on the way to its targets whose names are not yet durable: the folder
   // above each is synchronised before the first copy under it is recorded, once per run.
@@ -81,7 +88,9 @@ struct DirectRun {
   // Declared before the temporaries, so the folders stay held until they are removed.
   TemporaryFolders temporaryFolders;
   TemporaryFiles temporaries;
-  std::map<std::string, std::string> checksumCache;  // source path -> checksum in the job's mode
+  // Source path -> checksum in the job's mode. The pending copies of one source follow one
+  // another, so only the newest source's entry is kept.
+  std::map<std::string, std::string> checksumCache;
   // Phase 1's flushes; declared after the temporaries, so it is done with them before they
   // are removed.
   SynchronisationStage synchronisation;

@@ -13,16 +13,14 @@ namespace {
 
 // A target whose state moved after it was proven is read and proven again; one that held
 // still passes without a read.
-void recheckTarget(DirectRun& run, const CopyRecord& record) {
+void recheckTarget(DirectRun& run, const CopyRecord& record, const std::optional<VerifiedTarget>& verified) {
   run.control.checkpoint();
   run.devices();
   const std::filesystem::path target = record.destination;
   run.progress.emit(texts::phaseTargetStateCheck, std::string(lastComponent(record.destination)));
   rejectLinks(target);
-  const auto verified = run.verifiedTargets.find(record.destination);
-  if (verified == run.verifiedTargets.end())
-    throw StorrowError::targetChanged(record.destination, std::string(texts::reasonNoBaseline));
-  const VerifiedTarget& baseline = verified->second;
+  if (!verified) throw StorrowError::targetChanged(record.destination, std::string(texts::reasonNoBaseline));
+  const VerifiedTarget& baseline = *verified;
   if (sameState(regularFileSnapshot(target), baseline.state, baseline.inodes)) return;
   verifiedTargetSnapshot(target, record.bytes, record.checksum ? record.checksum : record.sha256,
                          record.checksumAlgorithm.value_or(record.verification), baseline.state, run.control,
@@ -44,10 +42,11 @@ void recheckSource(DirectRun& run) {
   if (!samePaths) throw StorrowError::changed(pathText(run.entry.sourceRoot));
 
   const InodeNumbers inodes = run.roots.sourceInodes();
-  for (const MediaFile& file : run.plan.files) {
+  for (std::size_t i = 0; i < run.plan.files.size(); ++i) {
+    const MediaFile& file = run.plan.files[i];
     run.control.checkpoint();
     const std::string path = sourceFilePath(run.entry.sourceRoot, file.relativePath);
-    if (!sameState(regularFileSnapshot(path), run.plan.initialSnapshots.at(file.relativePath), inodes))
+    if (!sameState(regularFileSnapshot(path), run.plan.initialSnapshots[i], inodes))
       throw StorrowError::changed(file.relativePath);
   }
 }
@@ -55,8 +54,8 @@ void recheckSource(DirectRun& run) {
 }  // namespace
 
 void finalChecks(DirectRun& run) {
-  for (const CopyRecord& record : run.records)
-    if (record.action != CopyAction::skippedConflict) recheckTarget(run, record);
+  for (std::size_t i = 0; i < run.records.size(); ++i)
+    if (run.records[i].action != CopyAction::skippedConflict) recheckTarget(run, run.records[i], run.baselines[i]);
   recheckSource(run);
   run.devices();
   run.progress.emit(texts::phaseFinished, std::string());

@@ -108,13 +108,19 @@ RunPlan planRun(const CopyConfiguration& configuration, const std::optional<std:
   for (const MediaFile& file : plan.files)
     if (!seen.insert(file.relativePath).second)
       throw StorrowError::invalidConfiguration(std::string(texts::duplicatePlanPath));
+  plan.initialSnapshots.reserve(plan.files.size());
   for (const MediaFile& file : plan.files) {
     const std::string path = sourceFilePath(sourceRoot, file.relativePath);
-    plan.initialSnapshots.emplace(file.relativePath, regularFileSnapshot(path));
+    plan.initialSnapshots.push_back(regularFileSnapshot(path));
     plan.plannedBytes += file.size;
   }
   if (plan.files.empty()) throw StorrowError::invalidConfiguration(std::string(texts::nothingToCopy));
   return plan;
+}
+
+void RunPlan::releaseNaming() {
+  companionFormats = {};
+  sequenceNumbers = {};
 }
 
 }  // namespace StorrowCore::engine

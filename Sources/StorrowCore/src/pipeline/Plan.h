@@ -53,8 +53,12 @@ struct RunPlan {
   std::vector<MediaFile> files;
   CompanionFormats companionFormats;
   std::map<std::string, std::int64_t> sequenceNumbers;  // by sequenceKey
-  std::map<std::string, Snapshot> initialSnapshots;     // by relative path
+  std::vector<Snapshot> initialSnapshots;               // one per file, in the order of files
   std::int64_t plannedBytes = 0;                        // sum of the files' sizes
+
+  // The companion formats and sequence numbers only name targets: phase 1 needs them, the
+  // phases after it do not, and on a card of many files they are worth handing back.
+  void releaseNaming();
 };
 
 // The manifest when given, else a scan of the source; then companions, sequence numbers, the

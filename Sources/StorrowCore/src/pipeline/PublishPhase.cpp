@@ -28,7 +28,7 @@ void requireUnchanged(const std::filesystem::path& input, const Snapshot& expect
 
 // The relay's checksum of the copy's source when it is in the job's mode, else none.
 const std::string* proofInMode(const DirectRun& run, const PendingCopy& copy) {
-  const auto proof = run.proofs.find(copy.file.relativePath);
+  const auto proof = run.proofs.find(copy.file->relativePath);
   if (proof == run.proofs.end() || proof->second.mode != run.configuration.verify) return nullptr;
   return &proof->second.checksum;
 }
@@ -50,10 +50,12 @@ void readAhead(DirectRun& run, std::size_t& next) {
        next < run.pending.size() && run.ahead.outstanding() < windowFiles && run.ahead.outstandingBytes() < windowBytes;
        ++next) {
     const PendingCopy& copy = run.pending[next];
-    if (stableSource && !proofInMode(run, copy) && !run.checksumCache.contains(pathText(copy.input)))
-      run.ahead.request(copy.input, copy.file.size);
+    if (stableSource && !proofInMode(run, copy)) {
+      const std::filesystem::path input = run.sourceOf(*copy.file);
+      if (!run.checksumCache.contains(pathText(input))) run.ahead.request(input, copy.file->size);
+    }
     if (!copy.overwrite && run.roots.destinationInodes(copy.destination) == InodeNumbers::stable)
-      run.ahead.request(copy.temporary, copy.file.size);
+      run.ahead.request(run.temporaries.name(copy.temporary), copy.file->size);
   }
 }
 
@@ -61,22 +63,25 @@ void readAhead(DirectRun& run, std::size_t& next) {
 // mode, else from the cache or one read of the source (so each source file is read for its
 // checksum at most once per run), read ahead when that reading is of the source in its planned
 // state throughout. None in quick mode.
-std::optional<std::string> expectedChecksum(DirectRun& run, const PendingCopy& copy) {
+std::optional<std::string> expectedChecksum(DirectRun& run, const PendingCopy& copy,
+                                            const std::filesystem::path& source) {
   const VerificationMode verify = run.configuration.verify;
   if (verify == VerificationMode::quick) return std::nullopt;
   const std::string* proven = proofInMode(run, copy);
-  run.progress.emit(proven ? texts::phaseVerifyFromProof : texts::phaseVerifyReadingSource, copy.file.relativePath);
+  run.progress.emit(proven ? texts::phaseVerifyFromProof : texts::phaseVerifyReadingSource, copy.file->relativePath);
   if (proven) return *proven;
-  const std::string input = pathText(copy.input);
+  const std::string input = pathText(source);
   if (auto cached = run.checksumCache.find(input); cached != run.checksumCache.end()) return cached->second;
   const InodeNumbers inodes = run.roots.sourceInodes();
   std::string checksum;
-  if (auto reading = run.ahead.take(copy.input); reading && sameState(reading->before, reading->after, inodes) &&
-                                                 sameState(reading->after, copy.initial, inodes)) {
+  if (auto reading = run.ahead.take(source); reading && sameState(reading->before, reading->after, inodes) &&
+                                             sameState(reading->after, copy.initial, inodes)) {
     checksum = std::move(reading->checksum);
   } else {
-    checksum = checksumFromMedium(copy.input, verify, run.control, run.buffer);
+    checksum = checksumFromMedium(source, verify, run.control, run.buffer);
   }
+  // Every earlier source is done with: its pending copies came before this one.
+  run.checksumCache.clear();
   run.checksumCache.emplace(input, checksum);
   return checksum;
 }
@@ -85,24 +90,26 @@ std::optional<std::string> expectedChecksum(DirectRun& run, const PendingCopy& c
 // target's first hash after the rename. Nullopt otherwise (the target is then hashed).
 std::optional<EarlierReading> earlierReading(DirectRun& run, const PendingCopy& copy, InodeNumbers inodes) {
   if (copy.overwrite) return std::nullopt;
-  std::optional<ChecksumsAhead::Reading> reading = run.ahead.take(copy.temporary);
+  const std::filesystem::path temporary = run.temporaries.name(copy.temporary);
+  std::optional<ChecksumsAhead::Reading> reading = run.ahead.take(temporary);
   if (!reading || !sameState(reading->before, reading->after, inodes)) return std::nullopt;
   struct stat status {};
-  if (FileSystem::current().lstat(pathText(copy.temporary), &status) != 0 || !S_ISREG(status.st_mode) ||
+  if (FileSystem::current().lstat(pathText(temporary), &status) != 0 || !S_ISREG(status.st_mode) ||
       !sameState(snapshotOf(status), reading->after, inodes))
     return std::nullopt;
   return EarlierReading{reading->after, std::move(reading->checksum)};
 }
 
-void checkProof(DirectRun& run, const PendingCopy& copy, const std::optional<std::string>& expected) {
-  const auto proof = run.proofs.find(copy.file.relativePath);
+void checkProof(DirectRun& run, const PendingCopy& copy, const std::filesystem::path& source,
+                const std::optional<std::string>& expected) {
+  const auto proof = run.proofs.find(copy.file->relativePath);
   if (proof == run.proofs.end()) return;
   const SourceProof& proven = proof->second;
   const bool matches = proven.mode == run.configuration.verify
                            ? expected && *expected == proven.checksum
-                           : checksumFromMedium(copy.input, proven.mode, run.control, run.buffer) == proven.checksum;
-  if (!matches) throw StorrowError::changed(pathText(copy.input));
-  requireUnchanged(copy.input, proven.snapshot, run.roots.sourceInodes());
+                           : checksumFromMedium(source, proven.mode, run.control, run.buffer) == proven.checksum;
+  if (!matches) throw StorrowError::changed(pathText(source));
+  requireUnchanged(source, proven.snapshot, run.roots.sourceInodes());
 }
 
 // A copy that fails its proof right after publishing must not stay under the trusted name
@@ -121,10 +128,10 @@ void removeIfStillPublished(const std::filesystem::path& output, const FileDescr
 // way to it made durable in the folder above it (once per folder and run), before the copy is
 // recorded. A failure that means a name may not survive ends the run with its error and no
 // record of the copy; the copy itself, proven just before, stays for a rerun to find identical.
-void settlePublishedName(DirectRun& run, const PendingCopy& copy,
+void settlePublishedName(DirectRun& run, const std::filesystem::path& output,
                          std::shared_ptr<FolderSynchronisation::Flush> ownFolder, InodeNumbers inodes) {
   std::vector<std::shared_ptr<FolderSynchronisation::Flush>> flushes{std::move(ownFolder)};
-  const std::string folder = pathText(copy.output.parent_path());
+  const std::string folder = pathText(output.parent_path());
   for (auto made = run.madeFolders.begin(); made != run.madeFolders.end();) {
     if (folder == *made || folder.starts_with(*made + "/")) {
       flushes.push_back(run.folders.hand(std::filesystem::path(*made).parent_path(), inodes));
@@ -137,24 +144,27 @@ void settlePublishedName(DirectRun& run, const PendingCopy& copy,
 }
 
 void publishOne(DirectRun& run, const PendingCopy& copy) {
-  const std::string& relativePath = copy.file.relativePath;
+  const std::string& relativePath = copy.file->relativePath;
+  const std::filesystem::path input = run.sourceOf(*copy.file);
+  const std::filesystem::path temporary = run.temporaries.name(copy.temporary);
+  const std::filesystem::path output = copy.output;
   const VerificationMode verify = run.configuration.verify;
   const InodeNumbers sourceInodes = run.roots.sourceInodes();
   const InodeNumbers targetInodes = run.roots.destinationInodes(copy.destination);
 
   run.control.checkpoint();
   run.devices();
-  requireUnchanged(copy.input, copy.initial, sourceInodes);
-  const std::optional<std::string> expected = expectedChecksum(run, copy);
-  checkProof(run, copy, expected);
-  requireUnchanged(copy.input, copy.initial, sourceInodes);
-  rejectLinks(copy.output);
+  requireUnchanged(input, copy.initial, sourceInodes);
+  const std::optional<std::string> expected = expectedChecksum(run, copy, input);
+  checkProof(run, copy, input, expected);
+  requireUnchanged(input, copy.initial, sourceInodes);
+  rejectLinks(output);
   const std::optional<EarlierReading> earlier = earlierReading(run, copy, targetInodes);
 
   Publication publication;
   if (copy.overwrite) {
-    publication = replaceVerifiedTarget(copy.temporary, copy.output, expected, verify, *copy.overwrite, run.control,
-                                        run.buffer, targetInodes);
+    publication = replaceVerifiedTarget(temporary, output, expected, verify, *copy.overwrite, run.control, run.buffer,
+                                        targetInodes);
   } else {
     PublishOptions options;
     options.checksumMode = VerificationMode::sha256;
@@ -163,33 +173,33 @@ void publishOne(DirectRun& run, const PendingCopy& copy) {
       run.progress.countCopied(bytes);
       run.progress.emit(texts::phaseCompatiblePublish, relativePath);
     };
-    publication = publishVerifiedFile(copy.temporary, copy.output, run.control, run.buffer, options);
+    publication = publishVerifiedFile(temporary, output, run.control, run.buffer, options);
   }
 
   // Flushed while the copy is proven below.
-  std::shared_ptr<FolderSynchronisation::Flush> ownFolder = run.folders.hand(copy.output.parent_path(), targetInodes);
+  std::shared_ptr<FolderSynchronisation::Flush> ownFolder = run.folders.hand(output.parent_path(), targetInodes);
   run.progress.emit(texts::phaseFinalTargetCheck, relativePath);
   try {
-    verifiedTargetSnapshot(copy.output, copy.file.size, expected, verify, std::nullopt, run.control, run.buffer,
+    verifiedTargetSnapshot(output, copy.file->size, expected, verify, std::nullopt, run.control, run.buffer,
                            targetInodes, earlier);
   } catch (const StorrowError& error) {
-    if (error.kind() == StorrowError::Kind::targetChanged) removeIfStillPublished(copy.output, publication.published);
+    if (error.kind() == StorrowError::Kind::targetChanged) removeIfStillPublished(output, publication.published);
     throw;
   }
-  requireUnchanged(copy.input, copy.initial, sourceInodes);
+  requireUnchanged(input, copy.initial, sourceInodes);
   // The copy carries the source's date since phase 1, so the baseline holds it.
-  run.verifiedTargets[pathText(copy.output)] = VerifiedTarget{regularFileSnapshot(copy.output), targetInodes};
-  settlePublishedName(run, copy, std::move(ownFolder), targetInodes);
+  VerifiedTarget baseline{regularFileSnapshot(output), targetInodes};
+  settlePublishedName(run, output, std::move(ownFolder), targetInodes);
 
   const bool temporaryRemains = publication.method == PublishingMethod::exclusiveCreateVerified;
-  run.deliver(
-      copiedRecord(pathText(copy.input), pathText(copy.output), copy.file.size, verify, expected, publication.method));
+  run.deliver(copiedRecord(pathText(input), pathText(output), copy.file->size, verify, expected, publication.method),
+              baseline);
   // The record of a published, verified copy comes first: failing to remove the temporary
   // must not lose it.
-  if (temporaryRemains && FileSystem::current().unlink(pathText(copy.temporary)) != 0)
-    throw ioError(pathText(copy.temporary), errno);
+  if (temporaryRemains && FileSystem::current().unlink(pathText(temporary)) != 0)
+    throw ioError(pathText(temporary), errno);
 
-  run.progress.countPublished(copy.file.size);
+  run.progress.countPublished(copy.file->size);
   run.progress.emit(texts::phaseFileDone, relativePath);
 }
 
@@ -204,6 +214,7 @@ void publishPhase(DirectRun& run) {
     publishOne(run, copy);
   }
   run.folders.finish();
+  run.pending = {};
   run.control.checkpoint();
   run.devices();
 }

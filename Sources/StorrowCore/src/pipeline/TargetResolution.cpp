@@ -14,7 +14,7 @@ namespace StorrowCore::engine {
 namespace {
 
 void deliverConflict(DirectRun& run, const SourceTurn& turn, const std::string& target) {
-  run.deliver(conflictRecord(pathText(turn.source), target, turn.file.size));
+  run.deliver(conflictRecord(pathText(turn.source), target, turn.file.size), std::nullopt);
   run.progress.countSkipped(turn.file.size);
   run.progress.emit(texts::phaseSkippedConflict, turn.file.relativePath);
 }
@@ -46,8 +46,7 @@ bool deliverIfIdentical(DirectRun& run, const SourceTurn& turn, std::size_t dest
 
   if (!sameState(regularFileSnapshot(sourceText), turn.current, run.roots.sourceInodes()))
     throw StorrowError::changed(sourceText);
-  run.deliver(skippedRecord(sourceText, target, turn.file.size, sourceHash));
-  run.verifiedTargets[target] = VerifiedTarget{state, inodes};
+  run.deliver(skippedRecord(sourceText, target, turn.file.size, sourceHash), VerifiedTarget{state, inodes});
   run.reservedTargets.insert(target);
   run.progress.countSkipped(turn.file.size);
   run.progress.emit(texts::phaseSkippedVerified, relativePath);

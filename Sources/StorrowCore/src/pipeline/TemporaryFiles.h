@@ -3,7 +3,9 @@
 // compatible publishing), so only unpublished ones are removed. The job's thread.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace StorrowCore::engine {
@@ -16,10 +18,14 @@ class TemporaryFiles {
   // Removes every name in the order handed out, ignoring errors.
   ~TemporaryFiles();
 
-  void add(const std::filesystem::path& temporary) { names_.push_back(temporary); }
+  // Returns the index the name is kept under.
+  std::size_t add(const std::filesystem::path& temporary);
+  const std::string& name(std::size_t index) const { return names_.at(index); }
 
  private:
-  std::vector<std::filesystem::path> names_;
+  // Texts, not paths: a path keeps each of its components apart, several times the text's
+  // size, and a card of many files has a temporary per file and destination.
+  std::vector<std::string> names_;
 };
 
 }  // namespace StorrowCore::engine
