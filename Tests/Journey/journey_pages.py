@@ -56,11 +56,12 @@ def guide_by_keyboard(window, screens):
     """Ctrl+Shift+/ as the X server delivers it: the key press X11 also reports as Ctrl+?."""
     # Without a window manager the window takes the keyboard when it is clicked.
     caption = wait_for(f"the caption '{CAPTION}'", lambda: find_showing(window, CAPTION), STEP_TIMEOUT)
-    click(caption)
 
     def typed_and_shown():
-        # The click reaches the window a moment later than the bus says; typing the shortcut
-        # again until the guide shows changes nothing else.
+        # The click reaches the window a moment later than the bus says, and a click made while
+        # a newly started window still settles can miss it: clicking the caption and typing the
+        # shortcut again until the guide shows changes nothing else.
+        click(caption)
         pyatspi.Registry.generateKeyboardEvent(GUIDE_MODIFIERS, None, pyatspi.KEY_LOCKMODIFIERS)
         try:
             pyatspi.Registry.generateKeyboardEvent(GUIDE_KEYSYM, None, pyatspi.KEY_SYM)
