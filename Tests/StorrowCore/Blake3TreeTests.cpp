@@ -143,3 +143,34 @@ TEST(Blake3Tree, TheRecursiveTreeGivesTheOfficialValues) {
   EXPECT_EQ(recursiveHash(pattern.data(), 8193), "bab6c09cb8ce8cf459261398d2e7aef35700bf488116ceb94a36d0f5f1b7bc3b");
   EXPECT_EQ(recursiveHash(pattern.data(), 102400), "bc3e3d41a1146b069abffad3c0d44860cf664390afce4d9661f7902e7943e085");
 }
+
+TEST(Blake3Tree, EveryKernelMatchesTheRecursiveTreeForPiecesAroundBatchSizes) {
+  // Update sizes a byte short of, on and a byte past a chunk, the widest kernel's sixteen-chunk
+  // batch and a 64 KiB read, repeated over an input that crosses two largest subtrees and ends
+  // inside a batch: every piece after the first then starts somewhere else in a chunk or a batch.
+  const std::size_t length = 2 * mib + 16 * kib + 1025;
+  const std::vector<std::size_t> pieceSizes[] = {
+      {kib - 1},
+      {kib},
+      {kib + 1},
+      {16 * kib - 1},
+      {16 * kib},
+      {16 * kib + 1},
+      {64 * kib - 1},
+      {64 * kib},
+      {64 * kib + 1},
+      {kib, 16 * kib - 1, 64 * kib + 1},
+      {16 * kib + 1, 1, 64 * kib - 1},
+  };
+  const auto& input = randomInput();
+  const std::string expected = recursiveHash(input.data(), length);
+  for (auto implementation : blake3::availableImplementations()) {
+    blake3::ScopedImplementation forced(implementation);
+    for (const auto& pieces : pieceSizes) {
+      std::string sizes;
+      for (std::size_t piece : pieces) sizes += " " + std::to_string(piece);
+      SCOPED_TRACE(std::string(blake3::implementationName(implementation)) + ", pieces of" + sizes);
+      EXPECT_EQ(streamedHash(input.data(), Split{"", length, pieces}), expected);
+    }
+  }
+}

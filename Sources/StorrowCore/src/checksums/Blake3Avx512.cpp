@@ -95,30 +95,39 @@ STORROW_ALWAYS_INLINE void transposeLanes(__m512i& a, __m512i& b, __m512i& c, __
   d = _mm512_shuffle_i32x4(ab23, cd23, 0xDD);
 }
 
-// Rows in, columns out: r[j] holds the sixteen words of input j; afterwards r[k] holds word
-// k of the sixteen inputs.
-STORROW_ALWAYS_INLINE void transpose(__m512i r[16]) {
-  // Within each 128-bit lane L, interleave words and then pairs of words: u[4g + j] lane L
-  // holds word 4L + j of inputs 4g to 4g + 3.
-  __m512i u[16];
-#pragma GCC unroll 16
-  for (int group = 0; group < 4; ++group) {
-    const __m512i* rows = r + 4 * group;
+// Word w of block `offset` of each of the sixteen inputs, as m[w]. Each vector is gathered
+// from four 16-byte loads, one per 128-bit lane, from four inputs: lane L of rows[j] holds words
+// 4g to 4g + 3 of input 4L + j, so a 4 x 4 transpose within each lane leaves word 4g + j of
+// inputs 4L to 4L + 3 in lane L. Loading whole 64-byte rows instead needs a second transpose
+// across the lanes, which takes the shuffle units the rotations of the rounds need too; these
+// inserts from memory run beside them, and the kernel is measurably faster for it.
+STORROW_ALWAYS_INLINE __m128i loadQuarter(const std::uint8_t* bytes) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+}
+
+STORROW_ALWAYS_INLINE void loadMessage(const std::uint8_t* input, std::size_t stride, std::size_t offset,
+                                       __m512i m[16]) {
+#pragma GCC unroll 4
+  for (int g = 0; g < 4; ++g) {
+    const std::uint8_t* at = input + offset + 16 * static_cast<std::size_t>(g);
+    __m512i rows[4];
+#pragma GCC unroll 4
+    for (int j = 0; j < 4; ++j) {
+      __m512i row = _mm512_castsi128_si512(loadQuarter(at + static_cast<std::size_t>(j) * stride));
+      row = _mm512_inserti32x4(row, loadQuarter(at + static_cast<std::size_t>(4 + j) * stride), 1);
+      row = _mm512_inserti32x4(row, loadQuarter(at + static_cast<std::size_t>(8 + j) * stride), 2);
+      row = _mm512_inserti32x4(row, loadQuarter(at + static_cast<std::size_t>(12 + j) * stride), 3);
+      rows[j] = row;
+    }
+    // Interleave words and then pairs of words within each lane.
     const __m512i t0 = _mm512_unpacklo_epi32(rows[0], rows[1]);
     const __m512i t1 = _mm512_unpackhi_epi32(rows[0], rows[1]);
     const __m512i t2 = _mm512_unpacklo_epi32(rows[2], rows[3]);
     const __m512i t3 = _mm512_unpackhi_epi32(rows[2], rows[3]);
-    u[4 * group + 0] = _mm512_unpacklo_epi64(t0, t2);
-    u[4 * group + 1] = _mm512_unpackhi_epi64(t0, t2);
-    u[4 * group + 2] = _mm512_unpacklo_epi64(t1, t3);
-    u[4 * group + 3] = _mm512_unpackhi_epi64(t1, t3);
-  }
-// Then move lane L of group g to lane g of word 4L + j.
-#pragma GCC unroll 16
-  for (int j = 0; j < 4; ++j) {
-    transposeLanes(u[j], u[4 + j], u[8 + j], u[12 + j]);
-#pragma GCC unroll 16
-    for (int lane = 0; lane < 4; ++lane) r[4 * lane + j] = u[4 * lane + j];
+    m[4 * g + 0] = _mm512_unpacklo_epi64(t0, t2);
+    m[4 * g + 1] = _mm512_unpackhi_epi64(t0, t2);
+    m[4 * g + 2] = _mm512_unpacklo_epi64(t1, t3);
+    m[4 * g + 3] = _mm512_unpackhi_epi64(t1, t3);
   }
 }
 
@@ -174,10 +183,7 @@ void hashSixteenAvx512(const std::uint8_t* input, std::size_t blocks, std::uint6
   for (int i = 0; i < 8; ++i) h[i] = _mm512_set1_epi32(static_cast<int>(iv[i]));
   for (std::size_t block = 0; block < blocks; ++block) {
     __m512i m[16];
-    const std::uint8_t* at = input + block * blockLength;
-#pragma GCC unroll 16
-    for (int lane = 0; lane < 16; ++lane) m[lane] = _mm512_loadu_si512(at + static_cast<std::size_t>(lane) * stride);
-    transpose(m);
+    loadMessage(input, stride, block * blockLength, m);
     const std::uint32_t blockFlags = flags | (block == 0 ? flagsStart : 0) | (block + 1 == blocks ? flagsEnd : 0);
     __m512i v[16] = {h[0],
                      h[1],
