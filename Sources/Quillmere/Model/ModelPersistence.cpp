@@ -115,6 +115,12 @@ void StorrowModel::saveSettings() {
 }
 
 void StorrowModel::saveHistory() {
+  // Until the file's entries arrive the writer's copy holds only the newer ones: writing it
+  // would lose the rest. The save is written when they arrive.
+  if (historyLoad_) {
+    historySaveWaiting_ = true;
+    return;
+  }
   writeStateFile(historyFile, [stored = storedHistory_] { return stored->encode(); });
 }
 
