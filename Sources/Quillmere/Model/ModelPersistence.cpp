@@ -59,6 +59,12 @@ void StorrowModel::writeStateFile(StateFileNumber file, StateWriter::Encoder enc
 }
 
 void StorrowModel::waitForStateFiles() {
+  // A save that waits for the history being read is written once it is here.
+  if (historyLoad_) {
+    auto loaded = historyLoad_->wait();
+    historyLoad_.reset();
+    addLoadedHistory(std::move(loaded), true);
+  }
   writer_->drain();
   takeStateOutcomes();
 }

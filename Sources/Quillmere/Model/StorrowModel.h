@@ -243,7 +243,8 @@ class StorrowModel : public QObject {
   void saveSettings();
   void saveHistory();
   // Waits until every save asked for so far is written and its outcome is on the message line
-  // (the model's end waits for the writes as well).
+  // (the model's end waits for the writes as well); a long history being read is waited for
+  // first, so that a history save waiting for it is among them.
   void waitForStateFiles();
   Q_INVOKABLE void exportHistory(const QString& historyID);
   void exportHistory(const HistoryEntry& entry);

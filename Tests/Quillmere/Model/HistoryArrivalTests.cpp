@@ -90,19 +90,17 @@ TEST(HistoryArrival, AnEntryAddedBeforeTheRestArrivedIsKeptOnceAndOnTop) {
     model->addHistoryEntry(added);
     model->changeHistoryEntry(added.id, [](HistoryEntry& entry) { entry.status = "已完成"; });
     model->saveHistory();
-    // The save waits for the file's entries: the file is not cut down to the one new entry.
-    model->waitForStateFiles();
-    EXPECT_EQ(readFile(h.state() / "history.json"), bytes);
-
-    ModelTesting::drain(*model);
     auto expected = stored;
     if (row.resumesAFileEntry) expected.erase(expected.begin() + 7);
     added.status = "已完成";
     expected.insert(expected.begin(), added);
+    // The save waits for the file's entries: the file is never cut down to the one new entry,
+    // and the save is written from the writer's own copy once they are there.
+    EXPECT_EQ(readFile(h.state() / "history.json"), bytes);
+    model->waitForStateFiles();
+    EXPECT_EQ(readJson(h.state() / "history.json"), historyToJson(expected));
     EXPECT_EQ(arrivedIdentifiers(model->history()), arrivedIdentifiers(expected));
     EXPECT_EQ(model->history(), expected);
-    // The save that waited was written when the entries arrived, from the writer's own copy.
-    EXPECT_EQ(readJson(h.state() / "history.json"), historyToJson(expected));
     // Later changes find the arrived entries in both copies.
     model->changeHistoryEntry(stored[20].id, [](HistoryEntry& entry) { entry.detail = "changed"; });
     model->saveHistory();
