@@ -241,9 +241,12 @@ int longHistoryJob(int entries) {
       "first frame: %.0f ms after the model was created (the model itself: %.0f ms; the file was written "
       "in %.0f ms before)\n",
       millis(Clock::now() - begun), millis(modelMade - begun), millis(begun - writing));
-  // Whatever start-up left to the event loop is done before the job.
-  runUntil(
-      *harness.model, [&] { return harness.model->history().size() == static_cast<std::size_t>(entries); }, 60000);
+  // Whatever start-up left to the event loop is done before the job; a long history is read
+  // beside the window and arrives after the first frame.
+  if (!runUntil(
+          *harness.model, [&] { return harness.model->history().size() == static_cast<std::size_t>(entries); }, 60000))
+    return 1;
+  std::printf("history shown: %.0f ms after the model was created\n", millis(Clock::now() - begun));
   runFor(1000);
 
   const auto card = harness.base.temp / "CARD", disk = harness.base.temp / "DISK";

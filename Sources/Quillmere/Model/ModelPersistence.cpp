@@ -59,6 +59,12 @@ void StorrowModel::writeStateFile(StateFileNumber file, StateWriter::Encoder enc
 }
 
 void StorrowModel::waitForStateFiles() {
+  // A save that waits for the history being read is written once it is here.
+  if (historyLoad_) {
+    auto loaded = historyLoad_->wait();
+    historyLoad_.reset();
+    addLoadedHistory(std::move(loaded), true);
+  }
   writer_->drain();
   takeStateOutcomes();
 }
@@ -115,6 +121,12 @@ void StorrowModel::saveSettings() {
 }
 
 void StorrowModel::saveHistory() {
+  // Until the file's entries arrive the writer's copy holds only the newer ones: writing it
+  // would lose the rest. The save is written when they arrive.
+  if (historyLoad_) {
+    historySaveWaiting_ = true;
+    return;
+  }
   writeStateFile(historyFile, [stored = storedHistory_] { return stored->encode(); });
 }
 

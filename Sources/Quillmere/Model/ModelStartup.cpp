@@ -3,6 +3,9 @@
 #include "Model/StorrowModel.h"
 
 #include <memory>
+#include <set>
+
+#include <QMetaObject>
 
 #include "Model/ModelTexts.h"
 #include "StorrowCore/JsonCoding.h"
@@ -45,45 +48,79 @@ void StorrowModel::loadSettings() {
 }
 
 void StorrowModel::loadHistory() {
-  std::vector<HistoryEntry> entries;
-  std::shared_ptr<const StorrowCore::Json> document;
-  if (!loadStateFile(historyFile, [&](std::string_view bytes) {
-        auto parsed = std::make_shared<const StorrowCore::Json>(StorrowCore::json::parse(bytes));
-        entries = historyFromJson(*parsed);
-        document = std::move(parsed);
-      }))
+  HistoryFileLoad load = [writer = writer_.get()](const std::function<void(std::string_view bytes)>& decode) {
+    return writer->load(historyFile, decode);
+  };
+  // A short history is there when the window opens; a long one would hold the window's first
+  // frame for seconds, so it is read beside it and arrives a moment later (takeLoadedHistory).
+  std::error_code ec;
+  auto size = stateURL_.empty() ? 0 : std::filesystem::file_size(stateURL_ / "history.json", ec);
+  if (ec || size <= kHistoryReadAtOnceBytes) {
+    addLoadedHistory(readHistory(load, services_.engine), true);
     return;
-  // The file is parsed once: the writer's copy is decoded from the same document on another
-  // thread (which frees it there), then takes the repairs. Copying the model's list instead
-  // would hold every change of that list until the copy was made.
-  storedHistory_->change([document](std::vector<HistoryEntry>& stored) { stored = historyFromJson(*document); });
-  document.reset();
-  // Repairs stay in memory; "history.json" keeps the old values until the next save.
-  for (std::size_t index = 0; index < entries.size(); ++index) {
-    auto& entry = entries[index];
-    bool repaired = false;
-    if (entry.count == 0 && entry.reportPath && services_.engine.recordedSourceSummary) {
-      if (auto summary = services_.engine.recordedSourceSummary(*entry.reportPath)) {
-        entry.count = summary->count;
-        entry.bytes = summary->bytes;
-        repaired = true;
-      }
-    }
-    if (entry.status == ModelTexts::statusRunning || entry.status == ModelTexts::statusWaitingForDevice) {
-      entry.status = ModelTexts::statusInterrupted;
-      entry.detail = ModelTexts::interruptedDetail;
-      repaired = true;
-    }
-    if (repaired)
-      storedHistory_->change([index, entry](std::vector<HistoryEntry>& stored) { stored.at(index) = entry; });
   }
-  // The writer's copy is decoded now in the background, so that the document is not kept until
-  // the first save.
+  historyLoad_ = std::make_shared<HistoryHandOver>();
+  // The model's end waits for the hand-over before the writer goes, so the task never outlives
+  // what it uses.
+  pool_.start([this, load, engine = services_.engine, handOver = historyLoad_] {
+    handOver->put(readHistory(load, engine), [this] {
+      QMetaObject::invokeMethod(
+          this, [this] { takeLoadedHistory(); }, Qt::QueuedConnection);
+    });
+  });
+}
+
+void StorrowModel::takeLoadedHistory() {
+  if (!historyLoad_ || !historyLoad_->ready()) return;
+  auto loaded = historyLoad_->take();
+  historyLoad_.reset();
+  addLoadedHistory(std::move(loaded), true);
+}
+
+void StorrowModel::finishHistoryLoad() {
+  if (!historyLoad_) return;
+  auto loaded = historyLoad_->wait();
+  historyLoad_.reset();
+  addLoadedHistory(std::move(loaded), false);
+}
+
+void StorrowModel::addLoadedHistory(std::optional<LoadedHistory> loaded, bool announce) {
+  // A history set as a whole while the file was read replaced the file's entries too.
+  if (historyReplacedWhileLoading_) loaded.reset();
+  historyReplacedWhileLoading_ = false;
+  bool added = loaded && !loaded->entries.empty();
+  if (added) {
+    // What was added since the start is newer and stays on top; a file entry that one of them
+    // continues (a resumed job keeps its identifier) is shown once, as the newer one.
+    if (!history_.empty()) {
+      std::set<std::string> newer;
+      for (const auto& entry : history_) newer.insert(entry.id);
+      auto shown = [&](const HistoryEntry& entry) { return newer.count(entry.id) > 0; };
+      std::erase_if(loaded->entries, shown);
+      std::erase_if(loaded->stored, shown);
+    }
+    // The writer's copy equals history_ here, as every change so far was replayed on it.
+    storedHistory_->change(
+        [older = std::make_shared<std::vector<HistoryEntry>>(std::move(loaded->stored))](auto& stored) {
+          older->insert(older->begin(), std::make_move_iterator(stored.begin()), std::make_move_iterator(stored.end()));
+          stored = std::move(*older);
+        });
+    loaded->entries.insert(loaded->entries.begin(), std::make_move_iterator(history_.begin()),
+                           std::make_move_iterator(history_.end()));
+    history_ = std::move(loaded->entries);
+  }
+  if (historySaveWaiting_) {
+    historySaveWaiting_ = false;
+    saveHistory();
+  }
+  if (!added || !announce) return;
+  // The writer's copy takes the entries now in the background, so that they are not held twice
+  // until the first save.
   pool_.start([stored = storedHistory_] { stored->apply(); });
-  if (history_ == entries) return;
-  history_ = std::move(entries);
   emit historyReplaced();
   emit historyChanged();
+  // Cards checked before the history arrived were checked against the newer entries alone.
+  verifyMountedCards(true);
 }
 
 }  // namespace Quillmere

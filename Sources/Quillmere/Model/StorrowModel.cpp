@@ -46,6 +46,7 @@ StorrowModel::StorrowModel(ModelServices services, std::optional<std::filesystem
 }
 
 StorrowModel::~StorrowModel() {
+  finishHistoryLoad();
   // Every save asked for is written before the model ends; what the writer reports now has no
   // message line to go to.
   writer_.reset();
@@ -94,7 +95,11 @@ void StorrowModel::setResumeFolder(const QString& value) {
   assign(resumeFolder_, value, &StorrowModel::resumeFolderChanged);
 }
 void StorrowModel::setHistory(std::vector<HistoryEntry> value) {
-  if (history_ == value) return;
+  // The whole history: the file's entries still being read are replaced too.
+  if (historyLoad_)
+    historyReplacedWhileLoading_ = true;
+  else if (history_ == value)
+    return;
   storedHistory_->change([copy = value](std::vector<HistoryEntry>& stored) { stored = copy; });
   history_ = std::move(value);
   emit historyReplaced();

@@ -26,6 +26,7 @@
 #include "Model/CardMatching.h"
 #include "Model/EmptyScope.h"
 #include "Model/HistoryEntry.h"
+#include "Model/HistoryLoading.h"
 #include "Model/ModelServices.h"
 #include "Model/PreviewFile.h"
 #include "Model/PreviewListModel.h"
@@ -242,7 +243,8 @@ class StorrowModel : public QObject {
   void saveSettings();
   void saveHistory();
   // Waits until every save asked for so far is written and its outcome is on the message line
-  // (the model's end waits for the writes as well).
+  // (the model's end waits for the writes as well); a long history being read is waited for
+  // first, so that a history save waiting for it is among them.
   void waitForStateFiles();
   Q_INVOKABLE void exportHistory(const QString& historyID);
   void exportHistory(const HistoryEntry& entry);
@@ -368,6 +370,15 @@ class StorrowModel : public QObject {
   void fixStateFolder(std::optional<std::filesystem::path> stateDirectory);
   void loadSettings();
   void loadHistory();
+  // A long history is read on the pool; its entries arrive through a queued call. Until then
+  // history_ holds only what was added since the start, and saves of the history wait.
+  void takeLoadedHistory();
+  // The model's end: waits for the entries being read, so that a save asked for meanwhile
+  // writes the whole history.
+  void finishHistoryLoad();
+  // Puts the file's entries below those added since the start (in the writer's copy too) and
+  // writes a save that waited; `announce` tells the views and checks the cards again.
+  void addLoadedHistory(std::optional<LoadedHistory> loaded, bool announce);
   void connectComputedMembers();
   void refreshVisibleFiles();
   // The state files, numbered as the writer knows them.
@@ -456,6 +467,10 @@ class StorrowModel : public QObject {
   SavedSettings settings_;
   QString resumeFolder_;
   std::vector<HistoryEntry> history_;
+  // The history being read on the pool; none once its entries were taken.
+  std::shared_ptr<HistoryHandOver> historyLoad_;
+  bool historySaveWaiting_ = false;
+  bool historyReplacedWhileLoading_ = false;
   std::vector<QueueJob> queue_;
   std::vector<WorkflowPreset> presets_;
   QString eta_;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,6 +69,12 @@ class VolumeService {
   virtual std::optional<bool> fileSystemIsLocal(std::uint64_t fileSystem) {
     (void)fileSystem;
     return std::nullopt;
+  }
+  // The answers of fileSystemIsLocal from one read of the mount table, for the questions of one
+  // moment (the destination cards of one refresh). Used while this service lives.
+  using LocalFileSystems = std::function<std::optional<bool>(std::uint64_t fileSystem)>;
+  virtual LocalFileSystems readLocalFileSystems() {
+    return [this](std::uint64_t fileSystem) { return fileSystemIsLocal(fileSystem); };
   }
 
   virtual const MountLayout& layout() const = 0;

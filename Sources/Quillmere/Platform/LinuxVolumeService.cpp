@@ -157,7 +157,7 @@ LinuxVolumeService::LinuxVolumeService(MountLayout layout, std::filesystem::path
     : layout_(std::move(layout)), mountTable_(std::move(mountTable)), blockDevices_(std::move(blockDevices)) {}
 
 bool LinuxVolumeService::deviceGone(const std::filesystem::path& mountPoint) {
-  auto text = readKernelTextFile(mountTable_);
+  auto text = readTable();
   if (!text) return false;
   auto wanted = standardizedPath(mountPoint);
   const MountEntry* newest = nullptr;
@@ -171,24 +171,43 @@ bool LinuxVolumeService::deviceGone(const std::filesystem::path& mountPoint) {
   return !std::filesystem::exists(node, ec) && !ec;
 }
 
+std::optional<std::string> LinuxVolumeService::readTable() {
+  ++tableReads_;
+  return readKernelTextFile(mountTable_);
+}
+
 std::optional<bool> LinuxVolumeService::fileSystemIsLocal(std::uint64_t fileSystem) {
-  auto text = readKernelTextFile(mountTable_);
-  if (!text) return std::nullopt;
-  const auto device = static_cast<dev_t>(fileSystem);
+  return readLocalFileSystems()(fileSystem);
+}
+
+VolumeService::LocalFileSystems LinuxVolumeService::readLocalFileSystems() {
+  struct Mount {
+    unsigned major, minor;
+    bool local;
+  };
+  std::vector<Mount> mounts;
+  auto text = readTable();
+  if (!text) return [](std::uint64_t) { return std::optional<bool>(); };
   for (const auto& entry : parseMountInfo(*text))
-    if (entry.major == major(device) && entry.minor == minor(device)) return !isNetworkFileSystem(entry.fsType);
-  return std::nullopt;
+    mounts.push_back(Mount{entry.major, entry.minor, !isNetworkFileSystem(entry.fsType)});
+  // The first mount of the device in the table tells.
+  return [mounts = std::move(mounts)](std::uint64_t fileSystem) -> std::optional<bool> {
+    const auto device = static_cast<dev_t>(fileSystem);
+    for (const auto& mount : mounts)
+      if (mount.major == major(device) && mount.minor == minor(device)) return mount.local;
+    return std::nullopt;
+  };
 }
 
 std::vector<std::filesystem::path> LinuxVolumeService::mountPoints() {
   std::vector<std::filesystem::path> out;
-  if (auto text = readKernelTextFile(mountTable_))
+  if (auto text = readTable())
     for (auto& entry : parseMountInfo(*text)) out.push_back(std::move(entry.mountPoint));
   return out;
 }
 
 std::vector<MountedVolume> LinuxVolumeService::visibleVolumes() {
-  auto text = readKernelTextFile(mountTable_);
+  auto text = readTable();
   if (!text) return {};
   auto entries = parseMountInfo(*text);
   // A mount point mounted over again shows only its newest mount.
@@ -214,7 +233,7 @@ std::optional<MountedVolume> LinuxVolumeService::volumeHolding(const std::filesy
   if (ec) return std::nullopt;
   struct stat status {};
   if (::stat(canonical.c_str(), &status) != 0) return std::nullopt;
-  auto text = readKernelTextFile(mountTable_);
+  auto text = readTable();
   if (!text) return std::nullopt;
   // The deepest mount point on the way, preferring one whose device is the path's own; of
   // mounts stacked on one point, the newest (last in the table) is the one that is seen.

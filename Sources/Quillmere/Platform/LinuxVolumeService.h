@@ -1,6 +1,7 @@
 // The mount table and volume facts on Linux: /proc/self/mountinfo for the mounts, libudev and
 // sysfs for the device's bus and removable flag, its UUID and label (libblkid when udev does
-// not know them), statvfs for the sizes. Main thread; each call reads the table afresh.
+// not know them), statvfs for the sizes. Main thread; each call reads the table afresh
+// (readLocalFileSystems once for the answers it gives).
 #pragma once
 
 #include <filesystem>
@@ -22,12 +23,19 @@ class LinuxVolumeService : public VolumeService {
   bool deviceGone(const std::filesystem::path& mountPoint) override;
   // The type of the first mount in the table whose device number is `fileSystem`.
   std::optional<bool> fileSystemIsLocal(std::uint64_t fileSystem) override;
+  LocalFileSystems readLocalFileSystems() override;
   const MountLayout& layout() const override { return layout_; }
+
+  // How often the mount table was read (for tests and diagnostics).
+  std::uint64_t tableReads() const { return tableReads_; }
 
  private:
   MountLayout layout_;
   std::filesystem::path mountTable_;
   std::filesystem::path blockDevices_;
+  std::uint64_t tableReads_ = 0;
+
+  std::optional<std::string> readTable();
 };
 
 }  // namespace Quillmere

@@ -114,4 +114,28 @@ TEST(LinuxVolumeService, ReadsAnInjectedTable) {
             std::nullopt);
 }
 
+TEST(LinuxVolumeService, OneReadOfTheTableAnswersForEveryFileSystem) {
+  TestSupport::TempDir dir;
+  auto tableWith = [&](const char* shareType) {
+    return std::string("1 0 0:1 / / rw - ext4 /dev/sda1 rw\n2 1 0:99 / /srv/share rw - ") + shareType +
+           " server:/share rw\n3 1 0:98 / /srv/scratch rw - tmpfs none rw\n";
+  };
+  TestSupport::writeFile(dir / "mountinfo", tableWith("nfs4"));
+  LinuxVolumeService service(MountLayout({dir / "media"}), dir / "mountinfo");
+  auto local = service.readLocalFileSystems();
+  EXPECT_EQ(service.tableReads(), 1u);
+  EXPECT_EQ(local(makedev(0, 99)), std::optional<bool>(false));
+  EXPECT_EQ(local(makedev(0, 98)), std::optional<bool>(true));
+  EXPECT_EQ(local(makedev(0, 97)), std::nullopt);
+  EXPECT_EQ(service.tableReads(), 1u);
+  // What it answers is the table of its read; the next read sees the table as it is then.
+  TestSupport::writeFile(dir / "mountinfo", tableWith("ext4"));
+  EXPECT_EQ(local(makedev(0, 99)), std::optional<bool>(false));
+  EXPECT_EQ(service.readLocalFileSystems()(makedev(0, 99)), std::optional<bool>(true));
+  EXPECT_EQ(service.fileSystemIsLocal(makedev(0, 99)), std::optional<bool>(true));
+  EXPECT_EQ(service.tableReads(), 3u);
+  auto unreadable = LinuxVolumeService(MountLayout({dir / "media"}), dir / "no-such-table").readLocalFileSystems();
+  EXPECT_EQ(unreadable(makedev(0, 99)), std::nullopt);
+}
+
 }  // namespace

@@ -10,6 +10,7 @@ TargetStatusModel::MountQuestions destinationMountQuestions(StorrowModel& model)
   questions.fileSystemIsLocal = [&model](std::uint64_t fileSystem) {
     return model.services().volumes->fileSystemIsLocal(fileSystem);
   };
+  questions.readLocalFileSystems = [&model] { return model.services().volumes->readLocalFileSystems(); };
   questions.diskAway = [&model](const std::string& path) {
     auto& volumes = *model.services().volumes;
     // The running or waiting job knows the volume each of its destinations was on.

@@ -42,7 +42,9 @@ void TargetStatusModel::setTargets(std::vector<std::string> paths) {
   endResetModel();
   if (countChanges) emit countChanged();
   updateSameVolume();
-  // The folders new to the list; the others follow on the next refresh.
+  // The folders new to the list; the others follow on the next refresh. Their answers read
+  // the mount table afresh.
+  localFileSystems_ = nullptr;
   for (const auto& path : targets_)
     if (!before.count(path)) startRead(path);
 }
@@ -56,6 +58,7 @@ std::optional<TargetFacts> TargetStatusModel::facts(const std::string& path) con
 void TargetStatusModel::setRefreshInterval(int milliseconds) { timer_.setInterval(milliseconds); }
 
 void TargetStatusModel::refresh() {
+  localFileSystems_ = nullptr;
   for (const auto& path : targets_) startRead(path);
 }
 
@@ -73,8 +76,10 @@ void TargetStatusModel::deliver(const std::string& path, const TargetFacts& read
   TargetFacts facts = read;
   if (facts.exists && mounts_.diskAway && mounts_.diskAway(path))
     facts = TargetFacts{};
-  else if (facts.fileSystem && mounts_.fileSystemIsLocal)
-    facts.local = mounts_.fileSystemIsLocal(*facts.fileSystem);
+  else if (facts.fileSystem && (mounts_.readLocalFileSystems || mounts_.fileSystemIsLocal))
+    facts.local = fileSystemIsLocal(*facts.fileSystem);
+  // The table read for this refresh is not kept for the next one.
+  if (inFlight_.empty()) localFileSystems_ = nullptr;
   auto previous = this->facts(path);
   facts_[path] = facts;
   if (previous != facts) {
@@ -86,6 +91,12 @@ void TargetStatusModel::deliver(const std::string& path, const TargetFacts& read
     updateSameVolume();
   }
   emit factsArrived(QFile::decodeName(path.c_str()));
+}
+
+std::optional<bool> TargetStatusModel::fileSystemIsLocal(std::uint64_t fileSystem) {
+  if (!mounts_.readLocalFileSystems) return mounts_.fileSystemIsLocal(fileSystem);
+  if (!localFileSystems_) localFileSystems_ = mounts_.readLocalFileSystems();
+  return localFileSystems_(fileSystem);
 }
 
 void TargetStatusModel::updateSameVolume() {

@@ -43,6 +43,9 @@ class TargetStatusModel : public QAbstractListModel {
     // on the disk underneath, or a job's recorded volume gone): what a read finds there belongs
     // to another disk, and the card shows the folder as unavailable.
     std::function<bool(const std::string& path)> diskAway;
+    // One read of the mount table that answers fileSystemIsLocal for all the reads of one
+    // refresh; asked instead of fileSystemIsLocal when set.
+    std::function<std::function<std::optional<bool>(std::uint64_t fileSystem)>()> readLocalFileSystems = nullptr;
   };
 
   static constexpr int defaultRefreshIntervalMs = 5000;
@@ -71,7 +74,10 @@ class TargetStatusModel : public QAbstractListModel {
   std::uint64_t readsStarted() const { return readsStarted_; }
 
   // Asked from the next answer on.
-  void setMountQuestions(MountQuestions questions) { mounts_ = std::move(questions); }
+  void setMountQuestions(MountQuestions questions) {
+    mounts_ = std::move(questions);
+    localFileSystems_ = nullptr;
+  }
 
   void setRefreshInterval(int milliseconds);
   int refreshInterval() const { return timer_.interval(); }
@@ -90,9 +96,12 @@ class TargetStatusModel : public QAbstractListModel {
   void startRead(const std::string& path);
   void deliver(const std::string& path, const TargetFacts& facts);
   void updateSameVolume();
+  std::optional<bool> fileSystemIsLocal(std::uint64_t fileSystem);
 
   Probe probe_;
   MountQuestions mounts_;
+  // The mount table as read for the answers of the reads under way; none between refreshes.
+  std::function<std::optional<bool>(std::uint64_t)> localFileSystems_;
   std::vector<std::string> targets_;
   std::map<std::string, TargetFacts> facts_;
   std::set<std::string> inFlight_;

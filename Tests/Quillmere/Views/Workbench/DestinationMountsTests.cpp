@@ -60,6 +60,11 @@ TEST(DestinationMounts, TheVolumeServiceSaysWhetherAFileSystemIsLocal) {
   EXPECT_EQ(questions.fileSystemIsLocal(41), std::optional<bool>(true));
   EXPECT_EQ(questions.fileSystemIsLocal(42), std::optional<bool>(false));
   EXPECT_EQ(questions.fileSystemIsLocal(43), std::nullopt);
+  // The same answers from one read, for the cards of one refresh.
+  auto oneRead = questions.readLocalFileSystems();
+  EXPECT_EQ(oneRead(41), std::optional<bool>(true));
+  EXPECT_EQ(oneRead(42), std::optional<bool>(false));
+  EXPECT_EQ(oneRead(43), std::nullopt);
 }
 
 }  // namespace

@@ -157,6 +157,36 @@ TEST(TargetStatusModel, TheMountTableSaysWhetherADiskIsLocalOrAway) {
   }
 }
 
+// The cards of one refresh take their answers from one read of the mount table, and the next
+// refresh reads it again.
+TEST(TargetStatusModel, ARefreshOfSeveralCardsReadsTheMountTableOnce) {
+  TargetStatusModel model([](const std::filesystem::path& path) {
+    return TargetFacts{true, 1'000, std::nullopt, path.filename() == "share" ? 8u : 9u};
+  });
+  int tableReads = 0;
+  TargetStatusModel::MountQuestions questions;
+  questions.fileSystemIsLocal = [](std::uint64_t) -> std::optional<bool> {
+    ADD_FAILURE() << "the table was read for one card";
+    return std::nullopt;
+  };
+  questions.readLocalFileSystems = [&] {
+    ++tableReads;
+    return [](std::uint64_t fileSystem) { return std::optional<bool>(fileSystem == 9); };
+  };
+  model.setMountQuestions(questions);
+  QSignalSpy arrived(&model, &TargetStatusModel::factsArrived);
+  model.setTargets({"/mnt/a", "/mnt/b", "/mnt/share", "/mnt/c"});
+  ASSERT_TRUE(waitFor([&] { return arrived.count() == 4; }));
+  EXPECT_EQ(tableReads, 1);
+  EXPECT_EQ(model.card(0).symbol, QStringLiteral("externaldrive"));
+  EXPECT_EQ(model.card(2).symbol, QStringLiteral("network"));
+  EXPECT_EQ(model.card(3).symbol, QStringLiteral("externaldrive"));
+
+  model.refresh();
+  ASSERT_TRUE(waitFor([&] { return arrived.count() == 8; }));
+  EXPECT_EQ(tableReads, 2);
+}
+
 TEST(TargetStatusModel, HungFileSystemNeverGetsASecondReadAndTheMainThreadKeepsTurning) {
   if (!FuseMount::available()) GTEST_SKIP() << "FUSE not available: " << FuseMount::unavailableReason();
   TempDir backing;
