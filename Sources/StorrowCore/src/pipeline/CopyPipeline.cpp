@@ -23,6 +23,7 @@ DirectRun::DirectRun(const CopyConfiguration& jobConfiguration,
       plan(planRun(configuration, manifest, entry.sourceRoot, control)),
       progress(static_cast<std::int64_t>(plan.files.size()), static_cast<std::int64_t>(entry.destinations.size()),
                plan.plannedBytes, configuration.verify, progressHandler),
+      publishedAhead(entry.destinations.size()),
       ahead(configuration.verify, control) {
   // Every file ends with one record per destination: reserved once, so that a card of many
   // files never holds the records twice while the vector grows.

@@ -19,6 +19,7 @@
 #include "pipeline/IoBuffer.h"
 #include "pipeline/JobRoots.h"
 #include "pipeline/Plan.h"
+#include "pipeline/PublishedAhead.h"
 #include "pipeline/RunProgress.h"
 #include "pipeline/SourceProof.h"
 #include "pipeline/SynchronisationStage.h"
@@ -96,6 +97,9 @@ struct DirectRun {
   SynchronisationStage synchronisation;
   // Phase 2's folder flushes.
   FolderSynchronisation folders;
+  // Phase 2's copies published ahead of their turn; declared after the folder flushes, so that
+  // copies withdrawn on a way out are removed before the run waits for those flushes.
+  PublishedAhead publishedAhead;
   // Phase 2's checksums read ahead; declared last, so its threads are done with the files
   // before anything else of the run goes.
   ChecksumsAhead ahead;

@@ -44,6 +44,11 @@ std::shared_ptr<FolderSynchronisation::Flush> FolderSynchronisation::hand(const 
   return flush;
 }
 
+bool FolderSynchronisation::returned(const std::shared_ptr<Flush>& flush) {
+  std::lock_guard lock(mutex_);
+  return flush->done;
+}
+
 void FolderSynchronisation::wait(const std::shared_ptr<Flush>& flush) {
   {
     std::unique_lock lock(mutex_);

@@ -51,6 +51,8 @@ class FolderSynchronisation {
   // The folder a name was just published or made in, on a volume numbering inodes as `inodes`
   // says; flushed as synchroniseFolder does it. Waits while waitingFolders others wait.
   std::shared_ptr<Flush> hand(const std::filesystem::path& folder, InodeNumbers inodes);
+  // Whether a flush has returned (a flush done at once has); waits for nothing.
+  bool returned(const std::shared_ptr<Flush>& flush);
   // Waits for one flush; throws StorrowError::io "folder：system text" when it failed.
   void wait(const std::shared_ptr<Flush>& flush);
   // Waits until every folder handed in was flushed; failures are the business of `wait`.

@@ -3,7 +3,9 @@
 // checksums the next proofs need are read ahead (ChecksumsAhead.h).
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <map>
 
 #include "EngineTexts.h"
 #include "StorrowCore/StorrowError.h"
@@ -112,23 +114,89 @@ void checkProof(DirectRun& run, const PendingCopy& copy, const std::filesystem::
   requireUnchanged(source, proven.snapshot, run.roots.sourceInodes());
 }
 
-// A copy that fails its proof right after publishing must not stay under the trusted name
-// without a record: removed while the name still holds exactly the file published.
-void removeIfStillPublished(const std::filesystem::path& output, const FileDescriptor& published) {
-  if (!published.valid()) return;
-  FileSystem& fs = FileSystem::current();
-  struct stat held {
-  }, atPath{};
-  const std::string text = pathText(output);
-  if (fs.fstat(published.get(), &held) != 0 || fs.lstat(text, &atPath) != 0) return;
-  if (held.st_dev == atPath.st_dev && held.st_ino == atPath.st_ino) fs.unlink(text);
+// The checks a copy passes before it takes its name, in this order, at its turn and before it is
+// published ahead alike; returns the checksum it is to be proven with.
+std::optional<std::string> checkBeforePublishing(DirectRun& run, const PendingCopy& copy,
+                                                 const std::filesystem::path& input) {
+  const InodeNumbers sourceInodes = run.roots.sourceInodes();
+  run.control.checkpoint();
+  run.devices();
+  requireUnchanged(input, copy.initial, sourceInodes);
+  const std::optional<std::string> expected = expectedChecksum(run, copy, input);
+  checkProof(run, copy, input, expected);
+  requireUnchanged(input, copy.initial, sourceInodes);
+  rejectLinks(copy.output);
+  return expected;
+}
+
+PublishOptions publishOptions(DirectRun& run, const std::string& relativePath) {
+  PublishOptions options;
+  options.checksumMode = VerificationMode::sha256;
+  options.checkDevices = [&run] { run.devices(); };
+  options.onChunk = [&run, &relativePath](std::int64_t bytes) {
+    run.progress.countCopied(bytes);
+    run.progress.emit(texts::phaseCompatiblePublish, relativePath);
+  };
+  return options;
+}
+
+// Whether a pending copy may take its name ahead of its turn: in quick mode (nothing is read
+// and no snapshot is emitted before the rename), with no existing target to replace and no
+// relay proof, where folders are flushed by the threads (elsewhere each flush is done at once
+// and nothing is waited for) and the no-replace rename worked at a copy's own turn.
+bool publishableAhead(const DirectRun& run, const PendingCopy& copy) {
+  return run.configuration.verify == VerificationMode::quick && !copy.overwrite &&
+         !run.proofs.contains(copy.file->relativePath) &&
+         run.roots.destinationInodes(copy.destination) == InodeNumbers::stable &&
+         FileSystem::current().sharedAcrossThreads() && run.publishedAhead.renamesOn(copy.destination);
+}
+
+// Publishes the pending copies after `current` ahead of their turn, up to the window: each
+// after the checks its turn would make before the rename, with no snapshot. Copies not of the
+// plain rename path are left to their turn. Gives up, publishing nothing more, at the first copy
+// that fails a check or is refused the rename: that copy's own turn does it all as usual and
+// meets whatever it meets there. A pause or a cancel also ends it, and is met at the next turn.
+// The folders are handed in once all renames are done, each once, so that one flush covers
+// every name published here in it.
+void publishAhead(DirectRun& run, std::size_t current) {
+  const std::size_t end = std::min(run.pending.size(), current + 1 + PublishedAhead::window);
+  std::vector<std::size_t> published;
+  for (std::size_t index = current + 1; index < end; ++index) {
+    const PendingCopy& copy = run.pending[index];
+    if (run.publishedAhead.holds(index) || !publishableAhead(run, copy)) continue;
+    if (run.control.holding()) break;
+    try {
+      checkBeforePublishing(run, copy, run.sourceOf(*copy.file));
+      std::optional<Publication> publication = publishByRenameAlone(
+          run.temporaries.name(copy.temporary), copy.output, run.control, publishOptions(run, copy.file->relativePath));
+      if (!publication) break;
+      run.publishedAhead.add(index, {copy.output, std::move(publication->published), {}});
+      published.push_back(index);
+    } catch (const std::exception&) {
+      break;
+    }
+  }
+  // A copy left without a flush here (no memory for one) has its folder handed in at its turn.
+  try {
+    std::map<std::string, std::shared_ptr<FolderSynchronisation::Flush>> flushes;
+    for (std::size_t index : published) {
+      const PendingCopy& copy = run.pending[index];
+      const std::string folder = pathText(std::filesystem::path(copy.output).parent_path());
+      auto flush = flushes.find(folder);
+      if (flush == flushes.end())
+        flush = flushes.emplace(folder, run.folders.hand(folder, run.roots.destinationInodes(copy.destination))).first;
+      run.publishedAhead.attach(index, flush->second);
+    }
+  } catch (const std::exception&) {
+  }
 }
 
 // Waits for the flush of the published name's folder and has every folder the run made on the
 // way to it made durable in the folder above it (once per folder and run), before the copy is
 // recorded. A failure that means a name may not survive ends the run with its error and no
 // record of the copy; the copy itself, proven just before, stays for a rerun to find identical.
-void settlePublishedName(DirectRun& run, const std::filesystem::path& output,
+// While the job's thread would wait, the next copies may take their names (publishAhead).
+void settlePublishedName(DirectRun& run, std::size_t index, const std::filesystem::path& output,
                          std::shared_ptr<FolderSynchronisation::Flush> ownFolder, InodeNumbers inodes) {
   std::vector<std::shared_ptr<FolderSynchronisation::Flush>> flushes{std::move(ownFolder)};
   const std::string folder = pathText(output.parent_path());
@@ -140,10 +208,17 @@ void settlePublishedName(DirectRun& run, const std::filesystem::path& output,
       ++made;
     }
   }
+  for (const auto& flush : flushes) {
+    if (!run.folders.returned(flush)) {
+      publishAhead(run, index);
+      break;
+    }
+  }
   for (const auto& flush : flushes) run.folders.wait(flush);
 }
 
-void publishOne(DirectRun& run, const PendingCopy& copy) {
+void publishOne(DirectRun& run, std::size_t index) {
+  const PendingCopy& copy = run.pending[index];
   const std::string& relativePath = copy.file->relativePath;
   const std::filesystem::path input = run.sourceOf(*copy.file);
   const std::filesystem::path temporary = run.temporaries.name(copy.temporary);
@@ -152,32 +227,30 @@ void publishOne(DirectRun& run, const PendingCopy& copy) {
   const InodeNumbers sourceInodes = run.roots.sourceInodes();
   const InodeNumbers targetInodes = run.roots.destinationInodes(copy.destination);
 
-  run.control.checkpoint();
-  run.devices();
-  requireUnchanged(input, copy.initial, sourceInodes);
-  const std::optional<std::string> expected = expectedChecksum(run, copy, input);
-  checkProof(run, copy, input, expected);
-  requireUnchanged(input, copy.initial, sourceInodes);
-  rejectLinks(output);
+  const std::optional<std::string> expected = checkBeforePublishing(run, copy, input);
   const std::optional<EarlierReading> earlier = earlierReading(run, copy, targetInodes);
 
   Publication publication;
+  std::shared_ptr<FolderSynchronisation::Flush> ownFolder;
   if (copy.overwrite) {
     publication = replaceVerifiedTarget(temporary, output, expected, verify, *copy.overwrite, run.control, run.buffer,
                                         targetInodes);
+  } else if (run.publishedAhead.holds(index)) {
+    // Published ahead: the checks the rename would have made now, then the copy is this turn's.
+    checkBeforeRename(output, run.control, publishOptions(run, relativePath));
+    PublishedAhead::Copy ahead = *run.publishedAhead.take(index);
+    publication = {PublishingMethod::atomicExclusiveRename, std::move(ahead.published)};
+    ownFolder = std::move(ahead.folder);
   } else {
-    PublishOptions options;
-    options.checksumMode = VerificationMode::sha256;
-    options.checkDevices = [&run] { run.devices(); };
-    options.onChunk = [&run, &relativePath](std::int64_t bytes) {
-      run.progress.countCopied(bytes);
-      run.progress.emit(texts::phaseCompatiblePublish, relativePath);
-    };
-    publication = publishVerifiedFile(temporary, output, run.control, run.buffer, options);
+    publication = publishVerifiedFile(temporary, output, run.control, run.buffer, publishOptions(run, relativePath));
+    if (publication.method == PublishingMethod::atomicExclusiveRename)
+      run.publishedAhead.renamed(copy.destination);
+    else
+      run.publishedAhead.created(copy.destination);
   }
 
   // Flushed while the copy is proven below.
-  std::shared_ptr<FolderSynchronisation::Flush> ownFolder = run.folders.hand(output.parent_path(), targetInodes);
+  if (!ownFolder) ownFolder = run.folders.hand(output.parent_path(), targetInodes);
   run.progress.emit(texts::phaseFinalTargetCheck, relativePath);
   try {
     verifiedTargetSnapshot(output, copy.file->size, expected, verify, std::nullopt, run.control, run.buffer,
@@ -189,7 +262,7 @@ void publishOne(DirectRun& run, const PendingCopy& copy) {
   requireUnchanged(input, copy.initial, sourceInodes);
   // The copy carries the source's date since phase 1, so the baseline holds it.
   VerifiedTarget baseline{regularFileSnapshot(output), targetInodes};
-  settlePublishedName(run, output, std::move(ownFolder), targetInodes);
+  settlePublishedName(run, index, output, std::move(ownFolder), targetInodes);
 
   const bool temporaryRemains = publication.method == PublishingMethod::exclusiveCreateVerified;
   run.deliver(copiedRecord(pathText(input), pathText(output), copy.file->size, verify, expected, publication.method),
@@ -209,9 +282,9 @@ void publishPhase(DirectRun& run) {
   run.progress.endCopyStage();
   run.checksumCache.clear();
   std::size_t requested = 0;
-  for (const PendingCopy& copy : run.pending) {
+  for (std::size_t index = 0; index < run.pending.size(); ++index) {
     readAhead(run, requested);
-    publishOne(run, copy);
+    publishOne(run, index);
   }
   run.folders.finish();
   run.pending = {};

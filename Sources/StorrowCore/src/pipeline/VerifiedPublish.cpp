@@ -44,6 +44,19 @@ void checkDevices(const PublishOptions& options) {
   if (options.checkDevices) options.checkDevices();
 }
 
+// Opened before the rename, the descriptor follows the file to its new name. Invalid when the
+// temporary cannot be opened.
+FileDescriptor openPublished(const std::filesystem::path& temporary) {
+  FileDescriptor published;
+  if (int fd = FileSystem::current().open(pathText(temporary), OpenFor::read); fd >= 0) published = FileDescriptor(fd);
+  return published;
+}
+
+const ExclusiveRename& renameFor(const PublishOptions& options) {
+  static const ExclusiveRename system = defaultExclusiveRename;
+  return options.exclusiveRename ? options.exclusiveRename : system;
+}
+
 // Exclusive create, filled from the temporary and checked; for volumes without a no-replace
 // rename. The temporary stays for the caller to remove.
 Publication publishByExclusiveCreate(const std::filesystem::path& temporary, const std::filesystem::path& target,
@@ -144,19 +157,18 @@ bool exclusiveRenameUnsupported(int errorNumber) {
   return errorNumber == EINVAL || errorNumber == ENOSYS || errorNumber == EOPNOTSUPP || errorNumber == ENOTSUP;
 }
 
-Publication publishVerifiedFile(const std::filesystem::path& temporary, const std::filesystem::path& target,
-                                CopyControl& control, IoBuffer& buffer, const PublishOptions& options) {
+void checkBeforeRename(const std::filesystem::path& target, CopyControl& control, const PublishOptions& options) {
   control.checkpoint();
   checkDevices(options);
   rejectLinks(target);
+}
 
-  FileSystem& fs = FileSystem::current();
-  // Opened before the rename, the descriptor follows the file to its new name.
-  FileDescriptor published;
-  if (int fd = fs.open(pathText(temporary), OpenFor::read); fd >= 0) published = FileDescriptor(fd);
-
-  const ExclusiveRename& rename = options.exclusiveRename ? options.exclusiveRename : defaultExclusiveRename;
-  if (rename(temporary, target) == 0) return {PublishingMethod::atomicExclusiveRename, std::move(published)};
+Publication publishVerifiedFile(const std::filesystem::path& temporary, const std::filesystem::path& target,
+                                CopyControl& control, IoBuffer& buffer, const PublishOptions& options) {
+  checkBeforeRename(target, control, options);
+  FileDescriptor published = openPublished(temporary);
+  if (renameFor(options)(temporary, target) == 0)
+    return {PublishingMethod::atomicExclusiveRename, std::move(published)};
   const int error = errno;
   if (!exclusiveRenameUnsupported(error)) {
     throw StorrowError::io(std::string(texts::exclusiveRenameFailedPrefix) + std::to_string(error) +
@@ -165,6 +177,25 @@ Publication publishVerifiedFile(const std::filesystem::path& temporary, const st
   }
   published.reset();
   return publishByExclusiveCreate(temporary, target, control, buffer, options);
+}
+
+std::optional<Publication> publishByRenameAlone(const std::filesystem::path& temporary,
+                                                const std::filesystem::path& target, CopyControl& control,
+                                                const PublishOptions& options) {
+  checkBeforeRename(target, control, options);
+  FileDescriptor published = openPublished(temporary);
+  if (!published.valid() || renameFor(options)(temporary, target) != 0) return std::nullopt;
+  return Publication{PublishingMethod::atomicExclusiveRename, std::move(published)};
+}
+
+void removeIfStillPublished(const std::filesystem::path& output, const FileDescriptor& published) {
+  if (!published.valid()) return;
+  FileSystem& fs = FileSystem::current();
+  struct stat held {
+  }, atPath{};
+  const std::string text = pathText(output);
+  if (fs.fstat(published.get(), &held) != 0 || fs.lstat(text, &atPath) != 0) return;
+  if (held.st_dev == atPath.st_dev && held.st_ino == atPath.st_ino) fs.unlink(text);
 }
 
 }  // namespace StorrowCore::engine

@@ -52,4 +52,21 @@ struct Publication {
 Publication publishVerifiedFile(const std::filesystem::path& temporary, const std::filesystem::path& target,
                                 CopyControl& control, IoBuffer& buffer, const PublishOptions& options);
 
+// The checks publishVerifiedFile makes right before it renames: checkpoint, checkDevices,
+// rejectLinks(target). Throws as they do.
+void checkBeforeRename(const std::filesystem::path& target, CopyControl& control, const PublishOptions& options);
+
+// The rename path of publishVerifiedFile alone, never the compatible one: its checks, then the
+// no-replace rename, with the descriptor on the file required. Nullopt, with nothing changed,
+// when no descriptor could be had or the rename failed for whatever reason; throws what the
+// checks throw.
+std::optional<Publication> publishByRenameAlone(const std::filesystem::path& temporary,
+                                                const std::filesystem::path& target, CopyControl& control,
+                                                const PublishOptions& options);
+
+// Removes a published copy that must not stay under its trusted name without a record, while
+// the name still holds exactly the file published (another program's file moved onto the name
+// stays). Nothing without a valid descriptor; failures are ignored.
+void removeIfStillPublished(const std::filesystem::path& output, const FileDescriptor& published);
+
 }  // namespace StorrowCore::engine
