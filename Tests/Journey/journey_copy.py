@@ -260,9 +260,39 @@ def dialog_titled(window, title):
     return None
 
 
-def type_text(text):
-    for character in text:
-        pyatspi.Registry.generateKeyboardEvent(0, character, pyatspi.KEY_STRING)
+# X11's Control mask and the keysym of "a": Ctrl+A selects a field's whole text.
+CONTROL_MASK = 1 << 2
+KEYSYM_A = 0x61
+
+
+def type_into(field, text):
+    """Types text into a field as a person does, watching it: each key after the field shows the
+    ones before it. The file panel selects the entries a typed path names, and when its completion
+    list holds the keyboard at that moment it writes the selected names over the field (seen on a
+    busy two-core machine: '"mnt" "JOURNEY_A"'); a person then clicks the field, selects its text
+    and types the path again, and so does this."""
+    def reads(expected):
+        return field.queryText().getText(0, -1) == expected
+
+    def typed():
+        click(field)
+        try:
+            wait_for("the folder field to take focus", lambda: field.getState().contains(pyatspi.STATE_FOCUSED),
+                     STEP_TIMEOUT)
+            pyatspi.Registry.generateKeyboardEvent(CONTROL_MASK, None, pyatspi.KEY_LOCKMODIFIERS)
+            try:
+                pyatspi.Registry.generateKeyboardEvent(KEYSYM_A, None, pyatspi.KEY_SYM)
+            finally:
+                pyatspi.Registry.generateKeyboardEvent(CONTROL_MASK, None, pyatspi.KEY_UNLOCKMODIFIERS)
+            for count, character in enumerate(text, start=1):
+                pyatspi.Registry.generateKeyboardEvent(0, character, pyatspi.KEY_STRING)
+                wait_for(f"the folder field to read {text[:count]}", lambda: reads(text[:count]), STEP_TIMEOUT / 3)
+        except JourneyFailure as failure:
+            log(f"{failure}; the field reads {field.queryText().getText(0, -1)!r}: typing it again")
+            return False
+        return reads(text)
+
+    wait_for(f"the folder field to read {text}", typed, 3 * STEP_TIMEOUT)
 
 
 def answer_destination_panel(window, path, screens, shot):
@@ -270,11 +300,7 @@ def answer_destination_panel(window, path, screens, shot):
                      STEP_TIMEOUT)
     field = wait_for("the panel's folder field",
                      lambda: next((node for node in walk_editable(panel)), None), STEP_TIMEOUT)
-    click(field)
-    wait_for("the folder field to take focus", lambda: field.getState().contains(pyatspi.STATE_FOCUSED),
-             STEP_TIMEOUT)
-    type_text(path)
-    wait_for(f"the folder field to read {path}", lambda: field.queryText().getText(0, -1) == path, STEP_TIMEOUT)
+    type_into(field, path)
     screens.take(shot)
     press(find_showing(panel, DESTINATION_PANEL_ACCEPT, BUTTON_ROLES))
     wait_for("the file panel to close", lambda: dialog_titled(window, DESTINATION_PANEL) is None, STEP_TIMEOUT)
