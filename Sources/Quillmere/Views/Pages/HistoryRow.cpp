@@ -1,6 +1,7 @@
 #include "Views/Pages/HistoryRow.h"
 
 #include "Model/ByteCountText.h"
+#include "Model/ModelTexts.h"
 #include "Runner/RunnerTexts.h"
 #include "Views/Pages/PageTexts.h"
 #include "Views/Pages/RowPaths.h"
@@ -32,7 +33,7 @@ HistoryRowView presentHistoryRow(const HistoryEntry& entry, bool busy,
   row.title = pathTitle(entry.source);
   if (completed)
     row.iconName = QStringLiteral("checkmark.circle.fill");
-  else if (entry.status == RunnerTexts::statusRunning)
+  else if (entry.status == ModelTexts::statusRunning)
     row.iconName = QStringLiteral("arrow.triangle.2.circlepath");
   else
     row.iconName = QStringLiteral("exclamationmark.circle");
