@@ -4,6 +4,7 @@
 #include "Model/Identifiers.h"
 #include "Model/JobConfiguration.h"
 #include "Model/JobVolumes.h"
+#include "Model/ModelTexts.h"
 #include "Model/StorrowModel.h"
 #include "Runner/JobRunner.h"
 #include "Runner/RunnerTexts.h"
@@ -95,7 +96,7 @@ void JobRunner::enqueueResolvedSources(const std::vector<std::string>& paths, co
   for (const auto& path : paths) {
     std::filesystem::path url(path);
     if (!url.is_absolute()) {
-      model_.setMessage(QString::fromUtf8(RunnerTexts::sourceNotAbsolute) + QString::fromStdString(path));
+      model_.setMessage(QString::fromUtf8(ModelTexts::sourceNotAbsolute) + QString::fromStdString(path));
       continue;
     }
     std::error_code ec;
@@ -128,7 +129,7 @@ void JobRunner::enqueueResolvedSources(const std::vector<std::string>& paths, co
     job.namespace_ = folder;
     job.configuration = model_.makeConfiguration(url, folder, settings, device);
     job.status = QueueJob::Status::queued;
-    job.detail = RunnerTexts::waitingToStart;
+    job.detail = ModelTexts::waitingToStart;
     job.cameraLabel = settings.cameraLabel;
     job.cardLabel = values.at("card");
     job.project = settings.project;

@@ -13,6 +13,7 @@
 #include <set>
 
 #include "Model/JsonVariant.h"
+#include "Model/ModelTexts.h"
 #include "Model/StorrowModel.h"
 #include "Model/Utf8Text.h"
 #include "Runner/RunnerTexts.h"
@@ -118,7 +119,7 @@ void JobRunner::runJob(QueueJob job) {
   model_.setCompletedCount(0);
   model_.setWrittenBytes(0);
   model_.setSpeed(utf8Text(RunnerTexts::speedCalculating));
-  model_.setEta(utf8Text(RunnerTexts::noValue));
+  model_.setEta(utf8Text(ModelTexts::noValue));
   model_.setPlannedCount(0);
   activity_ = services_.inhibitor->inhibit(RunnerTexts::keepAwakeReason);
   model_.setActiveJobID(utf8Text(job.historyID));
@@ -131,7 +132,7 @@ void JobRunner::runJob(QueueJob job) {
   if (known) {
     // A resumed or retried job continues its entry in place; its detail stays until it ends.
     model_.changeHistoryEntry(job.historyID, [&](HistoryEntry& entry) {
-      entry.status = RunnerTexts::statusRunning;
+      entry.status = ModelTexts::statusRunning;
       entry.sourceVolumeUUID = job.sourceVolumeUUID;
     });
   } else {
@@ -140,7 +141,7 @@ void JobRunner::runJob(QueueJob job) {
     fresh.date = services_.now();
     fresh.source = job.source;
     fresh.targets = job.targets;
-    fresh.status = RunnerTexts::statusRunning;
+    fresh.status = ModelTexts::statusRunning;
     fresh.detail = RunnerTexts::entryRunningDetail;
     fresh.namespace_ = job.configuration.relativeFolder;
     fresh.configuration = job.configuration;
@@ -301,10 +302,10 @@ void JobRunner::failJob(const QueueJob& job, quint64 serial, const RunFailure& f
 
 void JobRunner::enterWait(const QueueJob& job, const RunFailure& failure, const EngineRunOutcome& outcome) {
   model_.setPhase(utf8Text(RunnerTexts::phaseWaitingForMedia));
-  model_.setSpeed(utf8Text(RunnerTexts::noValue));
-  model_.setEta(utf8Text(RunnerTexts::noValue));
+  model_.setSpeed(utf8Text(ModelTexts::noValue));
+  model_.setEta(utf8Text(ModelTexts::noValue));
   updateQueue(job.historyID, QueueJob::Status::waitingForMedia, failure.errorText);
-  finishHistory(job.historyID, RunnerTexts::statusWaitingForDevice, failure.errorText, outcome.reportPath,
+  finishHistory(job.historyID, ModelTexts::statusWaitingForDevice, failure.errorText, outcome.reportPath,
                 outcome.recordedSummary);
   waitForMedia(job);
 }
@@ -387,7 +388,7 @@ void JobRunner::togglePause() {
   if (nowPaused) {
     if (control_) control_->pause();
     model_.setPhase(utf8Text(RunnerTexts::phasePaused));
-    model_.setSpeed(utf8Text(RunnerTexts::noValue));
+    model_.setSpeed(utf8Text(ModelTexts::noValue));
   } else {
     if (control_) control_->resume();
     model_.setPhase(utf8Text(RunnerTexts::phaseResumed));

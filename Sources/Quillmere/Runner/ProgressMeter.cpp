@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Model/ModelTexts.h"
 #include "Runner/RunnerTexts.h"
 #include "StorrowCore/DecimalText.h"
 
@@ -11,7 +12,7 @@ namespace Quillmere {
 std::string remainingTime(double seconds) {
   // Checked before any conversion: a huge or undefined value must not reach an integer.
   constexpr double limit = 4611686018427387904.0;  // 2^62
-  if (!std::isfinite(seconds) || seconds < 0 || seconds >= limit) return RunnerTexts::noValue;
+  if (!std::isfinite(seconds) || seconds < 0 || seconds >= limit) return ModelTexts::noValue;
   auto whole = static_cast<std::int64_t>(std::ceil(seconds));
   return std::to_string(whole / 60) + RunnerTexts::minutes + std::to_string(whole % 60) + RunnerTexts::seconds;
 }
@@ -50,7 +51,7 @@ std::optional<ProgressReading> ProgressMeter::accept(const StorrowCore::CopyProg
   const Sample& first = samples_.front();
   double age = std::chrono::duration<double>(now - first.at).count();
 
-  std::string eta = RunnerTexts::noValue;
+  std::string eta = ModelTexts::noValue;
   double copyRate = 0;
   if (age >= 1.0) {
     double processedRate = static_cast<double>(p.processedBytes - first.processed) / age;
@@ -79,8 +80,8 @@ std::optional<ProgressReading> ProgressMeter::reportStage() const {
   if (!last_) return std::nullopt;
   ProgressReading reading = *last_;
   reading.progress.phase = RunnerTexts::phaseSavingReport;
-  reading.speed = RunnerTexts::noValue;
-  reading.eta = RunnerTexts::noValue;
+  reading.speed = ModelTexts::noValue;
+  reading.eta = ModelTexts::noValue;
   return reading;
 }
 

@@ -1,5 +1,7 @@
 // Every user-visible text of the job runner, byte for byte, so that code and tests use the
-// same bytes. Constants only; any thread.
+// same bytes. Texts the model also uses (the history's running and waiting statuses, a new
+// job's detail, the empty speed and time, a source that is not an absolute path) are the
+// model's, in Model/ModelTexts.h. Constants only; any thread.
 #pragma once
 
 namespace Quillmere::RunnerTexts {
@@ -14,12 +16,8 @@ inline constexpr const char* sourceUnavailable = "数据源不可用：";
 inline constexpr const char* templateInvalid = "目录模板无效：";
 // A name of the job's folder that no file system can hold; followed by that name.
 inline constexpr const char* folderNameTooLong = "目录名称超过 255 字节，请缩短项目名称或标签：";
-// A source that is not an absolute path: no job can use it and queue.json could not keep it.
-// Followed by the path.
-inline constexpr const char* sourceNotAbsolute = "数据源必须是以 / 开头的完整路径：";
 
 // Queue details.
-inline constexpr const char* waitingToStart = "等待开始";
 inline constexpr const char* queueStopped = "队列已停止，可手动恢复";
 inline constexpr const char* resumeDetail = "将复核已完成文件，重拷未完成文件";
 inline constexpr const char* userCancelled = "用户取消";
@@ -28,12 +26,10 @@ inline constexpr const char* removedFromQueue = "已从任务列表移除；已�
 inline constexpr const char* reconnectedResuming = "设备已连接，复核恢复";
 
 // History.
-inline constexpr const char* statusRunning = "进行中";
 inline constexpr const char* statusCompleted = "已完成";
 inline constexpr const char* statusCompletedWithSkips = "完成（有跳过）";
 inline constexpr const char* statusFailed = "失败";
 inline constexpr const char* statusStopped = "已终止";
-inline constexpr const char* statusWaitingForDevice = "等待设备重连";
 inline constexpr const char* entryRunningDetail = "任务进行中";
 
 // Phases and the live status.
@@ -59,7 +55,6 @@ inline constexpr const char* compatibleVolume = "兼容存储卷";
 inline constexpr const char* speedCalculating = "计算中…";
 inline constexpr const char* speedVerifying = "校验中";
 inline constexpr const char* etaDone = "完成";
-inline constexpr const char* noValue = "—";
 // etaPrefix + remaining time + etaSuffix.
 inline constexpr const char* etaPrefix = "约 ";
 inline constexpr const char* etaSuffix = "（含校验）";

@@ -1,19 +1,22 @@
 // The window as a keyboard and screen-reader user meets it: a toggled control keeps its focus
 // (its delegate outlives the change of its own state), every control's accessible state
-// follows its enabled state, the appearance picker keeps its choice marked, and the guide's
-// shortcut opens the guide.
+// follows its enabled state and a change of it is announced, the appearance picker keeps its
+// choice marked, and the guide's shortcut opens the guide.
 #include <QAccessible>
 #include <QPointer>
 #include <QQuickItem>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "EventualChecks.h"
 #include "Model/PathText.h"
 #include "TempDir.h"
+#include "Views/Controls/EnabledStateAccessible.h"
 #include "Views/Theme/Theme.h"
 #include "Views/Theme/ThemePalette.h"
 #include "WindowHarness.h"
@@ -137,6 +140,52 @@ TEST_F(KeyboardWindow, EveryControlsAccessibleStateFollowsItsEnabledState) {
   harness.model->setSetting(QStringLiteral("mediaOnly"), !harness.model->settings().mediaOnly);
   ASSERT_EVENTUALLY(classify->isEnabled() != enabledNow);
   EXPECT_EQ(QAccessible::queryAccessibleInterface(classify)->state().disabled, !classify->isEnabled());
+}
+
+// The disabled-state changes announced while a test watches: the item and the disabled state
+// its interface reports when the announcement arrives (what a reader then asks).
+struct AnnouncedDisabledChange {
+  QObject* object;
+  bool disabledNow;
+};
+std::vector<AnnouncedDisabledChange> announcedDisabledChanges;
+
+void recordDisabledChange(QAccessibleEvent* event) {
+  if (event->type() != QAccessible::StateChanged) return;
+  if (!static_cast<QAccessibleStateChangeEvent*>(event)->changedStates().disabled) return;
+  QAccessibleInterface* iface = event->accessibleInterface();
+  announcedDisabledChanges.push_back({event->object(), iface && iface->state().disabled});
+}
+
+// Watches the announcements for its lifetime.
+struct DisabledChangeWatch {
+  QAccessible::UpdateHandler previous = observeEnabledStateAnnouncements(recordDisabledChange);
+  DisabledChangeWatch() { announcedDisabledChanges.clear(); }
+  ~DisabledChangeWatch() {
+    observeEnabledStateAnnouncements(previous);
+    announcedDisabledChanges.clear();
+  }
+};
+
+// A screen reader is told when a control becomes unavailable and when it becomes available
+// again: a disabled-state change of that control, whose state then reads the new value.
+TEST_F(KeyboardWindow, AControlsEnabledChangeIsAnnounced) {
+  showPage(Page::Ingest);
+  QQuickItem* classify = byName(harness.window, "toggle-classify");
+  ASSERT_NE(classify, nullptr);
+  ASSERT_NE(QAccessible::queryAccessibleInterface(classify), nullptr);
+  DisabledChangeWatch watch;
+  for (int flip = 0; flip < 2; ++flip) {
+    const bool enabledBefore = classify->isEnabled();
+    announcedDisabledChanges.clear();
+    harness.model->setSetting(QStringLiteral("mediaOnly"), !harness.model->settings().mediaOnly);
+    ASSERT_EVENTUALLY(classify->isEnabled() != enabledBefore) << "flip " << flip;
+    const auto announced = std::count_if(announcedDisabledChanges.begin(), announcedDisabledChanges.end(),
+                                         [&](const AnnouncedDisabledChange& change) {
+                                           return change.object == classify && change.disabledNow == enabledBefore;
+                                         });
+    EXPECT_EQ(announced, 1) << "flip " << flip << " to " << (enabledBefore ? "disabled" : "enabled");
+  }
 }
 
 // The appearance picker: pressing the chosen segment again keeps it chosen and marked, and

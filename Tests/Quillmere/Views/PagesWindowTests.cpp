@@ -2,7 +2,7 @@
 // of every status shows the rows the queue table gives, the row buttons change the queue file,
 // a preset saved on the workflow page becomes a chip, a date picked in the popup is stored and
 // read back by a restarted model, and the history page exports a report file and opens its
-// folder.
+// folder (offered disabled for a report path it would not open).
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QQmlComponent>
@@ -343,6 +343,7 @@ TEST_F(PagesWindow, ADatePickedInThePopupIsStoredAndReadBackAfterARestart) {
 TEST_F(PagesWindow, TheHistoryPageExportsAReportAndOpensItsFolder) {
   const std::string id = "4C1D2B3A-9E8F-4A7B-8C6D-5E4F3A2B1C0D";
   const std::string bareID = "5C1D2B3A-9E8F-4A7B-8C6D-5E4F3A2B1C0D";
+  const std::string strayID = "8C1D2B3A-9E8F-4A7B-8C6D-5E4F3A2B1C0D";
   // A report folder as the job runner leaves it (the artefacts' own contents are the report
   // writer's, tested with it; here they only have to arrive unchanged).
   std::filesystem::path reportJson;
@@ -354,7 +355,12 @@ TEST_F(PagesWindow, TheHistoryPageExportsAReportAndOpensItsFolder) {
     auto reported = ModelTesting::sampleEntry(id, "已完成");
     reported.reportPath = reportJson.string();
     auto bare = ModelTesting::sampleEntry(bareID, "失败");
-    writeJson(state / "history.json", historyToJson({reported, bare}));
+    // A report.json that history.json names outside the state folder's reports.
+    auto strayJson = state.parent_path() / "elsewhere" / strayID / "report.json";
+    TestSupport::writeFile(strayJson, "{}");
+    auto stray = ModelTesting::sampleEntry(strayID, "已完成");
+    stray.reportPath = strayJson.string();
+    writeJson(state / "history.json", historyToJson({reported, bare, stray}));
   });
   QQuickItem* row = nullptr;
   ASSERT_EVENTUALLY((row = named(root, QString::fromStdString("historyRow-" + id))) != nullptr);
@@ -383,6 +389,20 @@ TEST_F(PagesWindow, TheHistoryPageExportsAReportAndOpensItsFolder) {
   press(control(root, "打开全部报告所在目录"));
   ASSERT_EVENTUALLY(harness->openedFolders.size() == 1u);
   EXPECT_EQ(harness->openedFolders[0], QUrl::fromLocalFile(QString::fromStdString(reportJson.parent_path().string())));
+
+  // The stray entry's menu offers the folder disabled, also to a screen reader; pressing it
+  // opens nothing.
+  ASSERT_EVENTUALLY(control(root, "打开全部报告所在目录") == nullptr);
+  QQuickItem* stray = named(root, QString::fromStdString("historyRow-" + strayID));
+  ASSERT_NE(stray, nullptr);
+  press(named(stray, "exportButton"));
+  QQuickItem* folderItem = nullptr;
+  ASSERT_EVENTUALLY((folderItem = control(root, "打开全部报告所在目录")) != nullptr);
+  EXPECT_FALSE(folderItem->isEnabled());
+  EXPECT_TRUE(QAccessible::queryAccessibleInterface(folderItem)->state().disabled);
+  EXPECT_TRUE(control(root, "传输日志…")->isEnabled());
+  press(folderItem);
+  EXPECT_EQ(harness->openedFolders.size(), 1u);
 }
 
 // A job's start adds its entry above the rows and changes only the others' enabled states, and

@@ -3,17 +3,37 @@
 #include <QAccessible>
 #include <QQuickItem>
 
+#include <utility>
+
 namespace Quillmere {
 
 namespace {
 
+QAccessible::UpdateHandler announcementObserver = nullptr;
+
+void announceDisabledChange(QQuickItem* item) {
+  QAccessible::State changed;
+  changed.disabled = true;
+  QAccessibleStateChangeEvent event(item, changed);
+  if (announcementObserver) announcementObserver(&event);
+  QAccessible::updateAccessibility(&event);
+}
+
 // Qt Quick's interface of one item, answered unchanged but for the disabled state. The inner
 // interface stays in Qt's cache under its own id; the wrapper takes the item's place there and
-// removes the inner one when it goes.
+// removes the inner one when it goes. While it lives, a change of the item's enabled state
+// (its own or its parent's) is announced as a change of the disabled state, so that a screen
+// reader hears that a control became available or unavailable.
 class EnabledStateInterface : public QAccessibleInterface {
  public:
-  explicit EnabledStateInterface(QAccessibleInterface* inner) : inner_(inner), innerId_(QAccessible::uniqueId(inner)) {}
-  ~EnabledStateInterface() override { QAccessible::deleteAccessibleInterface(innerId_); }
+  EnabledStateInterface(QAccessibleInterface* inner, QQuickItem* item)
+      : inner_(inner), innerId_(QAccessible::uniqueId(inner)) {
+    enabledWatch_ = QObject::connect(item, &QQuickItem::enabledChanged, item, [item] { announceDisabledChange(item); });
+  }
+  ~EnabledStateInterface() override {
+    QObject::disconnect(enabledWatch_);
+    QAccessible::deleteAccessibleInterface(innerId_);
+  }
 
   bool isValid() const override { return inner_->isValid(); }
   QObject* object() const override { return inner_->object(); }
@@ -45,19 +65,25 @@ class EnabledStateInterface : public QAccessibleInterface {
  private:
   QAccessibleInterface* inner_;
   QAccessible::Id innerId_;
+  QMetaObject::Connection enabledWatch_;
 };
 
 bool creatingInner = false;
 
 QAccessibleInterface* enabledStateFactory(const QString&, QObject* object) {
-  if (creatingInner || !qobject_cast<QQuickItem*>(object)) return nullptr;
+  auto* item = qobject_cast<QQuickItem*>(object);
+  if (creatingInner || !item) return nullptr;
   creatingInner = true;
   QAccessibleInterface* inner = QAccessible::queryAccessibleInterface(object);
   creatingInner = false;
-  return inner ? new EnabledStateInterface(inner) : nullptr;
+  return inner ? new EnabledStateInterface(inner, item) : nullptr;
 }
 
 }  // namespace
+
+QAccessible::UpdateHandler observeEnabledStateAnnouncements(QAccessible::UpdateHandler observer) {
+  return std::exchange(announcementObserver, observer);
+}
 
 void installEnabledStateAccessibility() {
   static const bool installed = [] {

@@ -1,6 +1,7 @@
 #include "Views/Pages/HistoryRow.h"
 
 #include "Model/ByteCountText.h"
+#include "Model/ModelTexts.h"
 #include "Runner/RunnerTexts.h"
 #include "Views/Pages/PageTexts.h"
 #include "Views/Pages/RowPaths.h"
@@ -24,7 +25,7 @@ std::vector<HistoryExportItem> historyExportItems(const HistoryEntry& entry) {
           item(PageTexts::exportMhl, "mhl"),   item(PageTexts::exportLog, "log")};
 }
 
-HistoryRowView presentHistoryRow(const HistoryEntry& entry, bool busy,
+HistoryRowView presentHistoryRow(const HistoryEntry& entry, bool busy, bool reportStored,
                                  const SkeletonDateFormatter::DateContext& dates) {
   const bool completed = entry.status == RunnerTexts::statusCompleted;
   HistoryRowView row;
@@ -32,7 +33,7 @@ HistoryRowView presentHistoryRow(const HistoryEntry& entry, bool busy,
   row.title = pathTitle(entry.source);
   if (completed)
     row.iconName = QStringLiteral("checkmark.circle.fill");
-  else if (entry.status == RunnerTexts::statusRunning)
+  else if (entry.status == ModelTexts::statusRunning)
     row.iconName = QStringLiteral("arrow.triangle.2.circlepath");
   else
     row.iconName = QStringLiteral("exclamationmark.circle");
@@ -44,13 +45,14 @@ HistoryRowView presentHistoryRow(const HistoryEntry& entry, bool busy,
   row.detail = QString::fromStdString(entry.detail);
   row.summary = historySummary(entry);
   row.exports = historyExportItems(entry);
+  row.reportFolderEnabled = reportStored && !row.exports.empty();
   row.retryEnabled = !busy;
   row.destinations = destinationLines(entry.targets, entry.namespace_);
   return row;
 }
 
-HistoryRowView presentHistoryRow(const HistoryEntry& entry, bool busy) {
-  return presentHistoryRow(entry, busy, SkeletonDateFormatter::currentDateContext());
+HistoryRowView presentHistoryRow(const HistoryEntry& entry, bool busy, bool reportStored) {
+  return presentHistoryRow(entry, busy, reportStored, SkeletonDateFormatter::currentDateContext());
 }
 
 }  // namespace Quillmere

@@ -1,7 +1,7 @@
 // What one history row shows, derived from its entry and whether a job runs: the outcome icon
-// and colours, the summary "已记录 c 个源文件 · bytes · t 个目标", the export menu's items and
-// whether "载入重试" is enabled. Colours are theme role names ("accent", "muted", "orange").
-// Pure; any thread.
+// and colours, the summary "已记录 c 个源文件 · bytes · t 个目标", the export menu's items,
+// whether its "打开全部报告所在目录" can open a folder and whether "载入重试" is enabled. Colours are theme role names
+// ("accent", "muted", "orange"). Pure; any thread.
 #pragma once
 
 #include <QObject>
@@ -44,6 +44,7 @@ struct HistoryRowView {
   Q_PROPERTY(QString detail MEMBER detail)
   Q_PROPERTY(QString summary MEMBER summary)
   Q_PROPERTY(QVariantList exports READ exportMaps)
+  Q_PROPERTY(bool reportFolderEnabled MEMBER reportFolderEnabled)
   Q_PROPERTY(bool retryEnabled MEMBER retryEnabled)
   Q_PROPERTY(QStringList destinations MEMBER destinations)
 
@@ -60,6 +61,10 @@ struct HistoryRowView {
   QString summary;
   // Empty for an entry without a report: the menu is not shown.
   std::vector<HistoryExportItem> exports;  // as the "exports" role: a list of {label, format}
+  // "打开全部报告所在目录" is offered disabled unless the entry's report is one the model keeps:
+  // a report path outside the state folder's reports is never opened, and a click on it would
+  // do nothing.
+  bool reportFolderEnabled = false;
   bool retryEnabled = false;
   QStringList destinations;
 
@@ -68,10 +73,13 @@ struct HistoryRowView {
   friend bool operator==(const HistoryRowView&, const HistoryRowView&) = default;
 };
 
-// busy: a job is running or waiting for media. The date is shown in `dates`; without it, in the
-// user's locale and the system's time zone as they are now.
-HistoryRowView presentHistoryRow(const HistoryEntry& entry, bool busy, const SkeletonDateFormatter::DateContext& dates);
-HistoryRowView presentHistoryRow(const HistoryEntry& entry, bool busy);
+// busy: a job is running or waiting for media. reportStored: the entry's report path names a
+// report the model keeps (StorrowModel::storedReportPath), whose folder the row can open. The
+// date is shown in `dates`; without it, in the user's locale and the system's time zone as they
+// are now.
+HistoryRowView presentHistoryRow(const HistoryEntry& entry, bool busy, bool reportStored,
+                                 const SkeletonDateFormatter::DateContext& dates);
+HistoryRowView presentHistoryRow(const HistoryEntry& entry, bool busy, bool reportStored);
 
 // "已记录 " + count + " 个源文件 · " + byte text + " · " + number of targets + " 个目标".
 QString historySummary(const HistoryEntry& entry);

@@ -47,11 +47,15 @@ const HistoryRowView& HistoryRowListModel::row(int index) const {
       for (auto& each : made_) each.reset();
       madeCount_ = 0;
     }
-    made = std::make_unique<HistoryRowView>(
-        presentHistoryRow(model_.history()[static_cast<std::size_t>(index)], model_.busy(), dates_));
+    made = std::make_unique<HistoryRowView>(present(index));
     ++madeCount_;
   }
   return *made;
+}
+
+HistoryRowView HistoryRowListModel::present(int index) const {
+  const auto& entry = model_.history()[static_cast<std::size_t>(index)];
+  return presentHistoryRow(entry, model_.busy(), model_.storedReportPath(entry).has_value(), dates_);
 }
 
 bool HistoryRowListModel::replaced() {
@@ -81,7 +85,7 @@ bool HistoryRowListModel::entryChanged(int index) {
   auto& made = made_[static_cast<std::size_t>(index)];
   QList<int> roles;  // empty: every role, when the row shown before is no longer known
   if (made) {
-    auto fresh = presentHistoryRow(model_.history()[static_cast<std::size_t>(index)], model_.busy(), dates_);
+    auto fresh = present(index);
     for (auto role = historyRoleNames().cbegin(); role != historyRoleNames().cend(); ++role)
       if (gadgetRole(*made, role.key()) != gadgetRole(fresh, role.key())) roles.append(role.key());
     if (roles.isEmpty()) return false;

@@ -47,6 +47,8 @@ class HistoryRowListModel : public QAbstractListModel {
 
  private:
   const HistoryRowView& row(int index) const;
+  // The row of entry `index` as the model's history, busy and report rule give it now.
+  HistoryRowView present(int index) const;
   // Reads the locale and time zone now; when they differ from the rows', every kept row's date
   // is made again and announced.
   void followDateContext();

@@ -97,9 +97,12 @@ Panel {
                         }
                     }
                     MenuSeparator {}
+                    // Disabled for a report path the model does not keep: it would open nothing.
                     MenuItem {
+                        objectName: "openReportFolderItem"
+                        enabled: row.model.reportFolderEnabled
                         text: row.texts["openReportFolder"]
-                        onTriggered: HistoryView.openReportFolder(row.model.id)
+                        onTriggered: if (enabled) HistoryView.openReportFolder(row.model.id)
                         Accessible.role: Accessible.MenuItem
                         Accessible.name: text
                         Accessible.onPressAction: if (enabled) triggered()

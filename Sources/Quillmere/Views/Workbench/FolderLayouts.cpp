@@ -26,15 +26,16 @@ std::string nfc(const std::string& text) {
 bool canonicallyEqual(const std::string& a, const std::string& b) { return nfc(a) == nfc(b); }
 
 const std::array<FolderLayout, 4>& folderLayouts() {
+  using namespace WorkbenchTexts;
   static const std::array<FolderLayout, 4> layouts{{
-      {QStringLiteral("组合命名：日期＋项目＋设备概览＋机位＋卡号"),
-       QStringLiteral("{date}{project}{device}机位{camera}卡号{card}"), true,
-       QStringLiteral("日期＋项目＋设备概览＋机位卡号")},
-      {QStringLiteral("分层目录：日期 / 项目 / 机位 / 卡号"),
-       QStringLiteral("{date}/{project}/机位{camera}/卡号{card}"), true, QStringLiteral("日期 / 项目 / 机位 / 卡号")},
-      {QStringLiteral("按日期与项目"), QStringLiteral("{date}/{project}"), true, QStringLiteral("日期 / 项目")},
-      {QStringLiteral("保留来源名称"), QString::fromUtf8(kDefaultDirectoryTemplate), false,
-       QStringLiteral("包含来源名称")},
+      {QString::fromUtf8(layoutCombinedItem), QString::fromUtf8(layoutCombinedTemplate), true,
+       QString::fromUtf8(layoutCombinedLabel)},
+      {QString::fromUtf8(layoutNestedItem), QString::fromUtf8(layoutNestedTemplate), true,
+       QString::fromUtf8(layoutNestedLabel)},
+      {QString::fromUtf8(layoutDateProjectItem), QStringLiteral("{date}/{project}"), true,
+       QString::fromUtf8(layoutDateProjectLabel)},
+      {QString::fromUtf8(layoutSourceNameItem), QString::fromUtf8(kDefaultDirectoryTemplate), false,
+       QString::fromUtf8(layoutSourceNameLabel)},
   }};
   return layouts;
 }

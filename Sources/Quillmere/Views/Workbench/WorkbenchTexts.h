@@ -138,6 +138,19 @@ inline constexpr const char* clearCardCaution = "仅校验所选范围；清卡�
 inline constexpr const char* layoutButtonPrefix = "目录格式：";
 inline constexpr const char* layoutCustom = "自定义";
 inline constexpr const char* layoutCustomItem = "自定义模板…";
+// The ready-made layouts, in menu order: the menu item, the directory template it stores (its
+// words are part of the folder names) and the label shown while it is current. The last one
+// stores the settings' default template.
+inline constexpr const char* layoutCombinedItem = "组合命名：日期＋项目＋设备概览＋机位＋卡号";
+inline constexpr const char* layoutCombinedTemplate = "{date}{project}{device}机位{camera}卡号{card}";
+inline constexpr const char* layoutCombinedLabel = "日期＋项目＋设备概览＋机位卡号";
+inline constexpr const char* layoutNestedItem = "分层目录：日期 / 项目 / 机位 / 卡号";
+inline constexpr const char* layoutNestedTemplate = "{date}/{project}/机位{camera}/卡号{card}";
+inline constexpr const char* layoutNestedLabel = "日期 / 项目 / 机位 / 卡号";
+inline constexpr const char* layoutDateProjectItem = "按日期与项目";
+inline constexpr const char* layoutDateProjectLabel = "日期 / 项目";
+inline constexpr const char* layoutSourceNameItem = "保留来源名称";
+inline constexpr const char* layoutSourceNameLabel = "包含来源名称";
 
 // The sidebar's source list, the ingest page and the preview window (Workbench.texts).
 inline constexpr KeyedText pageTexts[] = {

@@ -1,7 +1,7 @@
 // The history page's presenter over a real model: rows follow the history and busy, one change
 // at a time and with the texts of the row table, the export menu's items reach the two export
-// operations, "打开全部报告所在目录" opens the report folder through the opener, and "载入重试"
-// waits for the running job.
+// operations, "打开全部报告所在目录" opens the report folder through the opener and is offered
+// only for a report the model keeps, and "载入重试" waits for the running job.
 #include <QAbstractItemModelTester>
 #include <QItemSelectionModel>
 #include <QLocale>
@@ -64,6 +64,11 @@ TEST(HistoryPage, OpeningTheReportFolderUsesTheFolderOfReportJson) {
   auto elsewhere = ModelTesting::sampleEntry("E-3", "已完成");
   elsewhere.reportPath = "/etc/passwd";
   p.model->setHistory({withReport, ModelTesting::sampleEntry("E-2", "失败"), elsewhere});
+  // The rows offer the folder only where it opens one.
+  EXPECT_EQ(page.rows()->value(0, "reportFolderEnabled"), true);
+  EXPECT_EQ(page.rows()->value(1, "reportFolderEnabled"), false);
+  EXPECT_EQ(page.rows()->value(2, "reportFolderEnabled"), false);
+  EXPECT_EQ(page.rows()->value(2, "exports").toList().size(), 6);
 
   page.openReportFolder("E-1");
   page.openReportFolder("E-2");   // no report: nothing
@@ -72,6 +77,11 @@ TEST(HistoryPage, OpeningTheReportFolderUsesTheFolderOfReportJson) {
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_TRUE(opened[0].isLocalFile());
   EXPECT_EQ(opened[0].toLocalFile().toStdString(), folder.string());
+
+  // A job that ends with its report set: its row now offers the folder.
+  p.model->changeHistoryEntry(
+      "E-2", [&](HistoryEntry& e) { e.reportPath = (p.h.state() / "Reports" / "E-2" / "report.json").string(); });
+  EXPECT_EQ(page.rows()->value(1, "reportFolderEnabled"), true);
 }
 
 TEST(HistoryPage, ExportItemsReachTheirOperations) {
@@ -116,7 +126,8 @@ void expectRowsAsTheTableMakesThem(HistoryPage& page, const StorrowModel& model)
   ASSERT_EQ(rows->rowCount(), static_cast<int>(model.history().size()));
   const auto names = rows->roleNames();
   for (int i = 0; i < rows->rowCount(); ++i) {
-    auto expected = presentHistoryRow(model.history()[static_cast<std::size_t>(i)], model.busy());
+    const auto& entry = model.history()[static_cast<std::size_t>(i)];
+    auto expected = presentHistoryRow(entry, model.busy(), model.storedReportPath(entry).has_value());
     for (auto role = names.cbegin(); role != names.cend(); ++role)
       ASSERT_EQ(rows->data(rows->index(i), role.key()), gadgetRole(expected, role.key()))
           << "row " << i << " " << role.value().toStdString();

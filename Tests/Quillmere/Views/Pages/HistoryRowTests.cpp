@@ -29,7 +29,7 @@ TEST(HistoryRow, TheStatusTextDecidesIconAndColours) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.status);
-    auto row = presentHistoryRow(ModelTesting::sampleEntry("E-1", c.status), false);
+    auto row = presentHistoryRow(ModelTesting::sampleEntry("E-1", c.status), false, false);
     EXPECT_EQ(row.iconName, c.icon);
     EXPECT_EQ(row.iconColor, c.iconColor);
     EXPECT_EQ(row.status, QString::fromUtf8(c.status));
@@ -61,13 +61,15 @@ TEST(HistoryRow, TheSummaryCountsFilesBytesAndDestinations) {
 TEST(HistoryRow, TheExportMenuNeedsAReportAndRetryWaitsForTheRunningJob) {
   auto entry = ModelTesting::sampleEntry("E-1", "失败");
   entry.reportPath.reset();
-  auto row = presentHistoryRow(entry, false);
+  auto row = presentHistoryRow(entry, false, false);
   EXPECT_TRUE(row.exports.empty());
+  EXPECT_FALSE(row.reportFolderEnabled);
   EXPECT_TRUE(row.retryEnabled);
 
   entry.reportPath = "/state/Reports/E-1/report.json";
-  row = presentHistoryRow(entry, true);
+  row = presentHistoryRow(entry, true, true);
   EXPECT_FALSE(row.retryEnabled);
+  EXPECT_TRUE(row.reportFolderEnabled);
   std::vector<HistoryExportItem> expected{{QString::fromUtf8("JSON 校验报告…"), "json"},
                                           {QString::fromUtf8("PDF 交付报告…"), "pdf"},
                                           {QString::fromUtf8("TXT 文本报告…"), "txt"},
@@ -75,6 +77,12 @@ TEST(HistoryRow, TheExportMenuNeedsAReportAndRetryWaitsForTheRunningJob) {
                                           {QString::fromUtf8("MHL 1.1 清单（如已生成）…"), "mhl"},
                                           {QString::fromUtf8("传输日志…"), "log"}};
   EXPECT_EQ(row.exports, expected);
+
+  // A report path the model refuses keeps the menu (its exports say there is no report) but
+  // offers no folder to open.
+  row = presentHistoryRow(entry, false, false);
+  EXPECT_EQ(row.exports, expected);
+  EXPECT_FALSE(row.reportFolderEnabled);
 }
 
 TEST(HistoryRow, LinesOfTheRow) {
@@ -83,7 +91,7 @@ TEST(HistoryRow, LinesOfTheRow) {
   entry.targets = {"/mnt/a", "/mnt/b"};
   entry.namespace_ = "2026.12.16/DJI_001";
   entry.detail.clear();
-  auto row = presentHistoryRow(entry, false);
+  auto row = presentHistoryRow(entry, false, false);
   EXPECT_EQ(row.title, "DJI_001");
   EXPECT_EQ(row.detail, "");  // the empty detail line stays a line
   EXPECT_EQ(row.destinations, (QStringList{QString::fromUtf8("↳ /mnt/a / 2026.12.16/DJI_001"),
