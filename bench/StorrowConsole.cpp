@@ -9,6 +9,7 @@
 //   storrow-console devices SOURCE              the devices that wrote SOURCE
 //
 // Exit status: 0 success, 1 a StorrowError (its text on standard error), 2 bad arguments.
+#include <malloc.h>
 #include <pthread.h>
 #include <signal.h>
 
@@ -117,8 +118,12 @@ void writeReports(const std::filesystem::path& directory, const CopyConfiguratio
   run.deliveredRecords = std::move(records);
   run.expectedFileCopies = expectedFileCopies;
   run.ending = std::move(ending);
-  Quillmere::ReportExporter::write(Quillmere::makeReportInput(run), directory);
-  std::cerr << "reports: " << (directory / run.historyID).string() << '\n';
+  const Quillmere::ReportInput input = Quillmere::makeReportInput(std::move(run));
+  // What the engine's run and the records freed, the allocator would otherwise keep while the
+  // report set, its PDF fonts among it, adds to the resident size.
+  malloc_trim(0);
+  Quillmere::ReportExporter::write(input, directory);
+  std::cerr << "reports: " << (directory / input.id).string() << '\n';
 }
 
 // The report as one JSON line, the bytes toJson(report).dump() gives, without building the
@@ -183,8 +188,12 @@ int run(const std::vector<std::string>& allArgs) {
     std::cout << toJson(record).dump(-1, ' ', false, Json::error_handler_t::replace) << '\n' << std::flush;
   };
   auto onProgress = [&](const CopyProgress& progress) {
-    // At most ten lines a second, but never drop the change to a new phase.
     expectedFileCopies = progress.totalFiles;
+    // Room for every planned record at once: grown by doubling, a card of many files would
+    // need up to three times their size while the list moves.
+    if (progress.totalFiles > 0 && records.capacity() < static_cast<std::size_t>(progress.totalFiles))
+      records.reserve(static_cast<std::size_t>(progress.totalFiles));
+    // At most ten lines a second, but never drop the change to a new phase.
     auto now = std::chrono::steady_clock::now();
     if (progress.phase == lastPhase && now - lastPhaseLine < std::chrono::milliseconds(100)) return;
     lastPhase = progress.phase;

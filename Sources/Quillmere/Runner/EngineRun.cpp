@@ -1,5 +1,7 @@
 #include "Runner/EngineRun.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <utility>
 #include <variant>
@@ -21,6 +23,13 @@ std::optional<std::int64_t> filteredOutFiles(const StorrowCore::CopyConfiguratio
   } catch (...) {
     return std::nullopt;  // a cancel ends the engine run at its first check
   }
+}
+
+// Room for every planned record at once: grown by doubling, the list of a card of many files
+// would need up to three times its size while it moves.
+void reserveRecords(std::vector<StorrowCore::CopyRecord>& records, std::int64_t plannedCopies) {
+  if (plannedCopies > 0 && records.capacity() < static_cast<std::size_t>(plannedCopies))
+    records.reserve(static_cast<std::size_t>(plannedCopies));
 }
 
 }  // namespace
@@ -49,6 +58,7 @@ EngineRunOutcome runEngineJob(const EngineRunInput& input, StorrowCore::CopyCont
           job.configuration, control,
           [&](const StorrowCore::CopyRecord& record) { run.deliveredRecords.push_back(record); },
           [&](const StorrowCore::CopyProgress& progress) {
+            reserveRecords(run.deliveredRecords, progress.totalFiles);
             if (auto reading = meter.accept(progress, steadyNow())) publish(*reading);
           });
     } catch (const std::exception& error) {
@@ -65,7 +75,14 @@ EngineRunOutcome runEngineJob(const EngineRunInput& input, StorrowCore::CopyCont
   // The report set of a large job takes a while after the engine's last snapshot.
   if (auto reading = meter.reportStage()) publish(*reading);
   try {
-    outcome.reportPath = engine.writeReport(makeReportInput(run), input.reportsDirectory).string();
+    // A failed run's delivered records are wanted by nothing after its report; the engine's
+    // report goes on to the window with its records.
+    ReportInput reportInput =
+        std::holds_alternative<RunFailure>(run.ending) ? makeReportInput(std::move(run)) : makeReportInput(run);
+    // What the engine's run freed goes back to the system before the report set adds its fonts
+    // and pages; the allocator would keep it.
+    malloc_trim(0);
+    outcome.reportPath = engine.writeReport(reportInput, input.reportsDirectory).string();
   } catch (const std::exception& error) {
     outcome.reportError = error.what();
   }

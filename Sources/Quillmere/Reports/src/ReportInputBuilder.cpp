@@ -1,8 +1,48 @@
 #include "Reports/ReportInputBuilder.h"
 
+#include <utility>
+
 #include "StorrowCore/StorrowError.h"
 
 namespace Quillmere {
+namespace {
+
+// The records the rows are made from: the engine's report's, or those delivered before it threw.
+template <typename Run>
+auto& recordsOf(Run& run) {
+  if (auto* report = std::get_if<StorrowCore::CopyReport>(&run.ending)) return report->records;
+  return run.deliveredRecords;
+}
+
+// Everything of the input but its rows.
+ReportInput inputWithoutRows(const ReportRun& run) {
+  ReportInput input;
+  input.id = run.historyID;
+  input.source = run.source;
+  input.destinations = run.targets;
+  input.relativeFolder = run.relativeFolder;
+  input.mediaOnly = run.configuration.mediaOnly;
+  input.categorize = run.configuration.categorize;
+  input.verification = std::string(StorrowCore::rawValue(run.configuration.verify));
+  input.expectedFileCopies = run.expectedFileCopies;
+  if (const auto& filter = run.configuration.filter; filter && filter->isActive())
+    input.scopeFilter = ReportScopeFilter{*filter, run.filteredOutFiles};
+
+  if (const auto* report = std::get_if<StorrowCore::CopyReport>(&run.ending)) {
+    input.startedAt = report->startedAt;
+    input.finishedAt = report->finishedAt;
+    input.status = std::string(StorrowCore::rawValue(report->status));
+  } else {
+    const auto& failure = std::get<RunFailure>(run.ending);
+    input.startedAt = run.workerStart;
+    input.finishedAt = failure.failedAt;
+    input.status = failure.cancelled ? "cancelled" : "failed";
+    input.error = failure.errorText;
+  }
+  return input;
+}
+
+}  // namespace
 
 RunFailure RunFailure::fromError(const std::exception& error, StorrowCore::Date failedAt) {
   if (const auto* engineError = dynamic_cast<const StorrowCore::StorrowError*>(&error))
@@ -22,34 +62,33 @@ ReportFileInput reportFileInput(const StorrowCore::CopyRecord& record) {
   return row;
 }
 
-ReportInput makeReportInput(const ReportRun& run) {
-  ReportInput input;
-  input.id = run.historyID;
-  input.source = run.source;
-  input.destinations = run.targets;
-  input.relativeFolder = run.relativeFolder;
-  input.mediaOnly = run.configuration.mediaOnly;
-  input.categorize = run.configuration.categorize;
-  input.verification = std::string(StorrowCore::rawValue(run.configuration.verify));
-  input.expectedFileCopies = run.expectedFileCopies;
-  if (const auto& filter = run.configuration.filter; filter && filter->isActive())
-    input.scopeFilter = ReportScopeFilter{*filter, run.filteredOutFiles};
+ReportFileInput reportFileInput(StorrowCore::CopyRecord&& record) {
+  ReportFileInput row;
+  row.source = std::move(record.source);
+  row.destination = std::move(record.destination);
+  row.bytes = record.bytes;
+  row.action = std::string(StorrowCore::rawValue(record.action));
+  row.algorithm = std::string(StorrowCore::rawValue(record.checksumAlgorithm.value_or(record.verification)));
+  row.computedHash = record.checksum ? std::move(record.checksum) : std::move(record.sha256);
+  row.readSource = std::move(record.readSource);
+  return row;
+}
 
-  const std::vector<StorrowCore::CopyRecord>* records = &run.deliveredRecords;
-  if (const auto* report = std::get_if<StorrowCore::CopyReport>(&run.ending)) {
-    input.startedAt = report->startedAt;
-    input.finishedAt = report->finishedAt;
-    input.status = std::string(StorrowCore::rawValue(report->status));
-    records = &report->records;
-  } else {
-    const auto& failure = std::get<RunFailure>(run.ending);
-    input.startedAt = run.workerStart;
-    input.finishedAt = failure.failedAt;
-    input.status = failure.cancelled ? "cancelled" : "failed";
-    input.error = failure.errorText;
-  }
-  input.records.reserve(records->size());
-  for (const auto& record : *records) input.records.push_back(reportFileInput(record));
+ReportInput makeReportInput(const ReportRun& run) {
+  ReportInput input = inputWithoutRows(run);
+  const auto& records = recordsOf(run);
+  input.records.reserve(records.size());
+  for (const auto& record : records) input.records.push_back(reportFileInput(record));
+  return input;
+}
+
+ReportInput makeReportInput(ReportRun&& run) {
+  ReportInput input = inputWithoutRows(run);
+  // Out of the run, so that what the rows do not take goes with this list when they are made.
+  std::vector<StorrowCore::CopyRecord> records = std::move(recordsOf(run));
+  run.deliveredRecords = {};
+  input.records.reserve(records.size());
+  for (auto& record : records) input.records.push_back(reportFileInput(std::move(record)));
   return input;
 }
 

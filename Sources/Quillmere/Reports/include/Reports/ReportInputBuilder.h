@@ -47,10 +47,16 @@ struct ReportRun {
 // One report row of an engine record: the algorithm is the record's checksum algorithm or
 // else its verification mode, the hash its checksum or else its SHA-256.
 ReportFileInput reportFileInput(const StorrowCore::CopyRecord& record);
+// The same row, its paths and hash taken from `record`, which is left with empty texts.
+ReportFileInput reportFileInput(StorrowCore::CopyRecord&& record);
 
 // Success: the report's dates, records and status. Failure: workerStart, failedAt, the
 // delivered records, "cancelled" or "failed", and the error text. The configuration's filter,
 // when active, with filteredOutFiles.
 ReportInput makeReportInput(const ReportRun& run);
+// The same input for a caller done with the records: the rows take over the records' paths and
+// hashes instead of copying them, and the records are released once the rows are made, so that
+// a job of many files is not held twice. `run` is left without records, delivered or reported.
+ReportInput makeReportInput(ReportRun&& run);
 
 }  // namespace Quillmere
