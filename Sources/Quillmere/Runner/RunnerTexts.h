@@ -88,7 +88,8 @@ inline constexpr const char* keepAwakeReason = "Fennoway正在拷贝并校验素
 
 namespace Quillmere::RunnerTexts {
 
-// A finished job's detail that begins with this skipped same-name files with other content.
-inline constexpr const char* warningDetailPrefix = "警告：";
+// A finished job's detail that begins with this skipped same-name files with other content: the
+// conflict message's own beginning, so that the two cannot drift apart.
+inline constexpr const char* warningDetailPrefix = conflictMessagePrefix;
 
 }  // namespace Quillmere::RunnerTexts
