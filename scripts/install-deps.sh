@@ -7,7 +7,7 @@ set -euo pipefail
 
 packages=(
   # toolchain
-  cmake ninja-build g++ pkg-config clang libclang-rt-dev llvm
+  cmake ninja-build g++ pkg-config clang libclang-rt-dev llvm lld
   # copy engine
   libssl-dev nlohmann-json3-dev libicu-dev
   # reports
