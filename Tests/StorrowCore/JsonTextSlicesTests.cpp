@@ -42,6 +42,8 @@ TEST(JsonTextSlices, AnArrayIsCutAtItsOwnCommasOnly) {
       {R"(["abc])", std::nullopt},
       {R"(["abc\"])", std::nullopt},
       {R"(["abc\)", std::nullopt},
+      {std::string_view("[{},{}\0,{}]", 10), std::nullopt},
+      {std::string_view("[{}]\0", 5), std::nullopt},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(std::string(row.text));

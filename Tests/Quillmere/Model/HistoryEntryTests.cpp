@@ -195,6 +195,8 @@ TEST(HistoryEntryReading, TheFilesBytesReadEntryByEntryGiveTheWholeDocumentsHist
       {"a syntax error in the last entry", withLast(R"({"id":"B",})"), false},
       {"a trailing comma", withLast("{}").insert(shared.dump().size() + 2, ","), false},
       {"not an array", R"({"id":"D"})", false},
+      {"a NUL after an entry", std::string("[{},{}\0\0,{}]", 12), false},
+      {"a NUL after the file", std::string("[{}]\0x", 6), true},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);

@@ -22,8 +22,8 @@ std::size_t stringEnd(std::string_view text, std::size_t at) {
 }
 
 // Where the value that starts at `at` ends: the first ',', ']' or '}' outside strings that is
-// not nested deeper than the value's start. npos when the text ends first or closes more
-// than it opened.
+// not nested deeper than the value's start. npos when the text ends first, closes more than
+// it opened or holds a NUL outside strings.
 std::size_t valueEnd(std::string_view text, std::size_t at) {
   std::size_t depth = 0;
   while (at < text.size()) {
@@ -33,6 +33,9 @@ std::size_t valueEnd(std::string_view text, std::size_t at) {
       if (at == std::string_view::npos) return at;
       continue;
     }
+    // The parser takes a NUL for the end of its input: an element followed by one would parse
+    // on its own where the whole text does not.
+    if (c == '\0') return std::string_view::npos;
     if (c == '{' || c == '[') {
       ++depth;
     } else if (c == '}' || c == ']') {
