@@ -243,11 +243,19 @@ int longHistoryJob(int entries) {
       millis(Clock::now() - begun), millis(modelMade - begun), millis(begun - writing));
   // Whatever start-up left to the event loop is done before the job; a long history is read
   // beside the window and arrives after the first frame.
+  PauseProbe arrival;
+  arrival.start();
+  const auto shownFrom = Clock::now();
   if (!runUntil(
           *harness.model, [&] { return harness.model->history().size() == static_cast<std::size_t>(entries); }, 60000))
     return 1;
-  std::printf("history shown: %.0f ms after the model was created\n", millis(Clock::now() - begun));
+  const auto shown = Clock::now();
   runFor(1000);
+  arrival.stop();
+  std::printf(
+      "history shown: %.0f ms after the model was created; longest pause from the first frame to 1 s after "
+      "it was shown: %.1f ms\n",
+      millis(shown - begun), arrival.longest(shownFrom, shown + std::chrono::seconds(1)));
 
   const auto card = harness.base.temp / "CARD", disk = harness.base.temp / "DISK";
   writeFilled(card / "DCIM/IMG_0001.JPG", 1 << 20, 'x');

@@ -1,9 +1,12 @@
 #include "Model/HistoryEntry.h"
 
 #include <filesystem>
+#include <functional>
+#include <unordered_map>
 
 #include "Model/Identifiers.h"
 #include "Model/ModelTexts.h"
+#include "Model/SplitWork.h"
 #include "Model/StoredDates.h"
 #include "StorrowCore/CopyJson.h"
 #include "StorrowCore/FileUrl.h"
@@ -24,7 +27,15 @@ Json toJson(const HistoryEntry& e) {
   return out;
 }
 
-HistoryEntry historyEntryFromJson(const Json& value) {
+namespace {
+
+// Room for the jobs of a few days on top of a decoded history: a long list is not moved to new
+// memory when the next job's entry is added.
+constexpr std::size_t kRoomOnTop = 64;
+
+using ConfigurationReader = std::function<StorrowCore::CopyConfiguration(const Json& value)>;
+
+HistoryEntry entryFromJson(const Json& value, const ConfigurationReader& readConfiguration) {
   json::requireObject(value, "HistoryEntry");
   auto present = [&](const char* key) { return json::has(value, key); };
   HistoryEntry e;
@@ -43,10 +54,52 @@ HistoryEntry historyEntryFromJson(const Json& value) {
   // The fallback is read after the source, from the value just read.
   e.namespace_ = present("namespace") ? json::requireString(value, "namespace")
                                       : StorrowCore::withoutTrailingSlash(e.source).filename().string();
-  if (present("configuration")) e.configuration = StorrowCore::copyConfigurationFromJson(value.at("configuration"));
+  if (present("configuration"))
+    e.configuration = readConfiguration ? readConfiguration(value.at("configuration"))
+                                        : StorrowCore::copyConfigurationFromJson(value.at("configuration"));
   e.sourceVolumeUUID = json::optionalString(value, "sourceVolumeUUID");
   return e;
 }
+
+// The entry at `position` of the file.
+HistoryEntry entryAt(const Json& item, std::size_t position, const ConfigurationReader& readConfiguration = {}) {
+  HistoryEntry entry = entryFromJson(item, readConfiguration);
+  // An entry read without an identifier of its own gets one made from its place and its text,
+  // so that every reader of one file (the model, the state writer's copy) gives it the same.
+  const bool own = item.contains("id") && item.at("id").is_string() &&
+                   isCanonicalIdentifier(item.at("id").get_ref<const std::string&>());
+  if (!own)
+    entry.id =
+        identifierFrom(std::to_string(position) + '\n' + item.dump(-1, ' ', false, Json::error_handler_t::replace));
+  return entry;
+}
+
+// The file's entries [begin, end), each parsed from its own text so that only one entry's
+// document is held at a time. A configuration is decoded once per distinct text: the entries
+// of a crew's jobs share a few, and equal texts decode to equal values.
+void decodeElements(const std::vector<std::string_view>& elements, std::size_t begin, std::size_t end,
+                    std::vector<HistoryEntry>& out) {
+  std::unordered_map<std::string_view, StorrowCore::CopyConfiguration> decoded;
+  std::optional<std::string_view> configurationText;
+  ConfigurationReader readConfiguration = [&](const Json& value) {
+    if (!configurationText) return StorrowCore::copyConfigurationFromJson(value);
+    auto known = decoded.find(*configurationText);
+    if (known != decoded.end()) return known->second;
+    return decoded.emplace(*configurationText, StorrowCore::copyConfigurationFromJson(value)).first->second;
+  };
+  for (std::size_t position = begin; position < end; ++position) {
+    Json item = json::parse(elements[position]);
+    configurationText = item.is_object() ? json::memberText(elements[position], "configuration") : std::nullopt;
+    out[position] = entryAt(item, position, readConfiguration);
+  }
+}
+
+// Entries one thread decodes at least: fewer are not worth a thread's start.
+constexpr std::size_t kEntriesPerThread = 256;
+
+}  // namespace
+
+HistoryEntry historyEntryFromJson(const Json& value) { return entryFromJson(value, {}); }
 
 Json historyToJson(const std::vector<HistoryEntry>& entries) {
   Json out = Json::array();
@@ -57,21 +110,25 @@ Json historyToJson(const std::vector<HistoryEntry>& entries) {
 std::vector<HistoryEntry> historyFromJson(const Json& value) {
   if (!value.is_array()) throw JsonDecodeError("expected an array: history");
   std::vector<HistoryEntry> out;
-  // With room for the jobs of a few days on top: a long list is not moved to new memory when
-  // the next job's entry is added.
-  out.reserve(value.size() + 64);
-  for (std::size_t position = 0; position < value.size(); ++position) {
-    const Json& item = value[position];
-    out.push_back(historyEntryFromJson(item));
-    // An entry read without an identifier of its own gets one made from its place and its text,
-    // so that every reader of one file (the model, the state writer's copy) gives it the same.
-    const bool own = item.contains("id") && item.at("id").is_string() &&
-                     isCanonicalIdentifier(item.at("id").get_ref<const std::string&>());
-    if (!own)
-      out.back().id =
-          identifierFrom(std::to_string(position) + '\n' + item.dump(-1, ' ', false, Json::error_handler_t::replace));
-  }
+  out.reserve(value.size() + kRoomOnTop);
+  for (std::size_t position = 0; position < value.size(); ++position) out.push_back(entryAt(value[position], position));
   return out;
+}
+
+std::vector<HistoryEntry> historyFromText(std::string_view bytes) {
+  if (auto elements = json::arrayElementTexts(bytes)) {
+    std::vector<HistoryEntry> out;
+    out.reserve(elements->size() + kRoomOnTop);
+    out.resize(elements->size());
+    try {
+      splitWork(elements->size(), kEntriesPerThread,
+                [&](std::size_t begin, std::size_t end) { decodeElements(*elements, begin, end, out); });
+      return out;
+    } catch (const std::exception&) {
+    }
+  }
+  // Whatever fails fails as the whole document's decode does.
+  return historyFromJson(json::parse(bytes));
 }
 
 }  // namespace Quillmere

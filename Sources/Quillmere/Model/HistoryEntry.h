@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "StorrowCore/CopyConfiguration.h"
@@ -39,5 +40,9 @@ HistoryEntry historyEntryFromJson(const StorrowCore::Json& value);
 StorrowCore::Json historyToJson(const std::vector<HistoryEntry>& entries);
 // The whole file: one failing entry fails the list. Throws StorrowCore::JsonDecodeError.
 std::vector<HistoryEntry> historyFromJson(const StorrowCore::Json& value);
+// The file's bytes, decoded as historyFromJson(json::parse(bytes)) decodes them (the same
+// entries, the same failures), one entry's document at a time and a long list on a few
+// threads at once.
+std::vector<HistoryEntry> historyFromText(std::string_view bytes);
 
 }  // namespace Quillmere

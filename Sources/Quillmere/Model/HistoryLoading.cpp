@@ -1,14 +1,21 @@
 #include "Model/HistoryLoading.h"
 
+#include <algorithm>
+
 #include "Model/ModelTexts.h"
-#include "StorrowCore/JsonCoding.h"
+#include "Model/SplitWork.h"
 
 namespace Quillmere {
+namespace {
+
+// Entries one thread copies at least: fewer are not worth a thread's start.
+constexpr std::size_t kEntriesCopiedPerThread = 1024;
+
+}  // namespace
 
 std::optional<LoadedHistory> readHistory(const HistoryFileLoad& load, const EngineCalls& engine) {
   LoadedHistory history;
-  if (!load([&](std::string_view bytes) { history.entries = historyFromJson(StorrowCore::json::parse(bytes)); }))
-    return std::nullopt;
+  if (!load([&](std::string_view bytes) { history.entries = historyFromText(bytes); })) return std::nullopt;
   // Repairs stay in memory; "history.json" keeps the old values until the next save.
   for (auto& entry : history.entries) {
     if (entry.count == 0 && entry.reportPath && engine.recordedSourceSummary) {
@@ -22,9 +29,14 @@ std::optional<LoadedHistory> readHistory(const HistoryFileLoad& load, const Engi
       entry.detail = ModelTexts::interruptedDetail;
     }
   }
-  // With the same room on top as the model's list.
+  // With the same room on top as the model's list; a long one is copied on a few threads.
   history.stored.reserve(history.entries.capacity());
-  history.stored = history.entries;
+  history.stored.resize(history.entries.size());
+  splitWork(history.entries.size(), kEntriesCopiedPerThread, [&](std::size_t begin, std::size_t end) {
+    std::copy(history.entries.begin() + static_cast<std::ptrdiff_t>(begin),
+              history.entries.begin() + static_cast<std::ptrdiff_t>(end),
+              history.stored.begin() + static_cast<std::ptrdiff_t>(begin));
+  });
   return history;
 }
 

@@ -31,7 +31,8 @@ struct LoadedHistory {
 using HistoryFileLoad = std::function<bool(const std::function<void(std::string_view bytes)>& decode)>;
 
 // Reads, decodes and repairs the history; nothing when the file is missing or unreadable. Any
-// thread; the repair reads reports through `engine`.
+// thread; a long history is decoded and copied on a few threads of its own meanwhile, and the
+// repair reads reports through `engine` on the calling thread.
 std::optional<LoadedHistory> readHistory(const HistoryFileLoad& load, const EngineCalls& engine);
 
 // The history read on the pool, waiting for the window's thread to take it. The reading side

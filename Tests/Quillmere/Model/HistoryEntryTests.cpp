@@ -1,12 +1,16 @@
 // The tolerant reader of "history.json" and the entries' JSON form.
 #include <QString>
 
+#include <cstdio>
+#include <map>
+#include <optional>
 #include <set>
 
 #include <gtest/gtest.h>
 
 #include "Model/HistoryEntry.h"
 #include "Model/Identifiers.h"
+#include "StorrowCore/CopyJson.h"
 #include "StorrowCore/JsonCoding.h"
 #include "StorrowCore/Uuid.h"
 
@@ -114,6 +118,92 @@ TEST(HistoryEntryWriting, EveryFieldSurvivesARoundTripAndAbsentOnesAreLeftOut) {
   e.configuration = c;
   auto list = historyFromJson(StorrowCore::json::parse(historyToJson({e, e}).dump()));
   EXPECT_EQ(list, (std::vector<HistoryEntry>{e, e}));
+}
+
+// The file's bytes are read entry by entry on a few threads, with a configuration decoded once
+// per distinct text: the result must be the whole document's, entry for entry and failure for
+// failure.
+std::optional<std::vector<HistoryEntry>> readWhole(const std::string& text) {
+  try {
+    return historyFromJson(StorrowCore::json::parse(text));
+  } catch (const StorrowCore::JsonDecodeError&) {
+    return std::nullopt;
+  }
+}
+
+std::optional<std::vector<HistoryEntry>> readByEntries(const std::string& text) {
+  try {
+    return historyFromText(text);
+  } catch (const StorrowCore::JsonDecodeError&) {
+    return std::nullopt;
+  }
+}
+
+// Long enough for several threads: configurations shared by many entries, one that differs
+// from them only in its destinations' order, entries without one or without an identifier.
+Json longSharedHistory() {
+  Json file = Json::array();
+  for (int i = 0; i < 1500; ++i) {
+    StorrowCore::CopyConfiguration c;
+    c.source = "/media/crew/CARD_" + std::to_string(i % 3);
+    c.destinations = {"/mnt/a", "/mnt/b"};
+    if (i == 700) c.destinations = {"/mnt/b", "/mnt/a"};
+    c.relativeFolder = "Feature";
+    c.templateValues = std::map<std::string, std::string>{{"camera", "A"}};
+    HistoryEntry e;
+    char id[40];
+    std::snprintf(id, sizeof id, "%08X-1111-4222-8333-000000000000", i);
+    e.id = id;
+    e.source = c.source.string();
+    e.status = "已完成";
+    if (i % 97 != 5) e.configuration = c;
+    Json entry = toJson(e);
+    if (i % 211 == 7) entry.erase("id");
+    file.push_back(entry);
+  }
+  return file;
+}
+
+TEST(HistoryEntryReading, TheFilesBytesReadEntryByEntryGiveTheWholeDocumentsHistory) {
+  const Json shared = longSharedHistory();
+  auto withLast = [&](const std::string& last) {
+    std::string text = shared.dump();
+    text.pop_back();
+    return text + "," + last + "]";
+  };
+  const std::string configuration = StorrowCore::toJson(*historyFromJson(shared)[0].configuration).dump();
+  struct Row {
+    const char* what;
+    std::string text;
+    bool decodes;
+  } rows[] = {
+      {"a long file", shared.dump(), true},
+      {"a long file with spaces", shared.dump(1), true},
+      {"with a byte order mark", "\xEF\xBB\xBF" + shared.dump(), true},
+      {"a short file", R"([{"id":"D","status":"已完成"},{"status":"失败"},{}])", true},
+      {"an empty file", " [ ] ", true},
+      {"a configuration written twice, the first one shared",
+       withLast(R"({"configuration":)" + configuration +
+                R"(,"configuration":{"source":"file:///x","destinations":[],)"
+                R"("relativeFolder":"","mediaOnly":true,"keepParents":true,"categorize":false,"verify":"sha256"}})"),
+       true},
+      {"a configuration under an escaped key",
+       withLast(R"({"configuration":)" + configuration + R"(,"\u0063onfiguration":null})"), true},
+      {"a shared configuration in a wrong place", withLast(R"({"configuration":)" + configuration + R"(,"count":"3"})"),
+       false},
+      {"a broken last entry", withLast(R"({"id":"B","bytes":false})"), false},
+      {"a syntax error in the last entry", withLast(R"({"id":"B",})"), false},
+      {"a trailing comma", withLast("{}").insert(shared.dump().size() + 2, ","), false},
+      {"not an array", R"({"id":"D"})", false},
+      {"a NUL after an entry", std::string("[{},{}\0\0,{}]", 12), false},
+      {"a NUL after the file", std::string("[{}]\0x", 6), true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    auto whole = readWhole(row.text);
+    ASSERT_EQ(whole.has_value(), row.decodes);
+    EXPECT_EQ(readByEntries(row.text), whole);
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -58,6 +59,18 @@ std::optional<std::filesystem::path> optionalFileUrl(const Json& object, const c
 
 // Parses text; a syntax error becomes JsonDecodeError.
 Json parse(std::string_view text);
+
+// The texts of a JSON array's elements, each as it stands in `text` (with spaces around
+// it), found without parsing them: strings are skipped by their quotes and escapes, and an
+// element ends at the first ',' or ']' outside strings and brackets. Nothing when the text is
+// not an array in that sense. The text is valid JSON exactly when every element parses on its
+// own (an empty or broken element fails its parse), and then its parse is the array of
+// theirs; a caller parses them one by one and falls back to parse() when one fails.
+std::optional<std::vector<std::string_view>> arrayElementTexts(std::string_view text);
+// The text of the value of `key` in the text of a JSON object that parse() accepted, without
+// the spaces around it; nothing when the object has no such key, has it twice, or has a key
+// written with escapes (which might spell `key` too).
+std::optional<std::string_view> memberText(std::string_view objectText, std::string_view key);
 
 }  // namespace json
 }  // namespace StorrowCore
