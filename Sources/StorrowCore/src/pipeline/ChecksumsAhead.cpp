@@ -32,6 +32,19 @@ AllThreads& allThreads() {
 // cancelled (CopyControl signals only its own waiters).
 constexpr std::chrono::milliseconds cancelLook{50};
 
+// A read past the cache fills the whole length it is given: what lies beyond the end of the file
+// comes back as zeros the kernel writes into the buffer before it cuts the count to the file's
+// size, so a 4 MiB read of a 20 KiB file clears 4 MiB. Sized to the rest of the file instead, in
+// whole pages (the alignment such reads need) and at least one byte past it, so that the end
+// still shows as a short read; a file that grew meanwhile reads on in full pieces.
+constexpr std::size_t directReadAlignment = 4096;
+
+std::size_t directReadLength(std::int64_t rest) {
+  if (rest < 0 || rest >= static_cast<std::int64_t>(IoBuffer::size)) return IoBuffer::size;
+  const std::size_t pages = static_cast<std::size_t>(rest) / directReadAlignment + 1;
+  return std::min(IoBuffer::size, pages * directReadAlignment);
+}
+
 }  // namespace
 
 // What the threads share with the run; each thread keeps it alive, so a thread left behind by
@@ -245,10 +258,12 @@ std::optional<ChecksumsAhead::Reading> ChecksumsAhead::Shared::read(const std::s
     // Past the cache one read per piece: a second one at the end of the file would be at an
     // offset that is not a multiple of a page, which some file systems refuse.
     long got = -1;
+    std::size_t want = IoBuffer::size;
     if (!direct) {
       got = readFully(fs, input.get(), buffer, IoBuffer::size);
     } else {
-      do got = fs.read(input.get(), buffer, IoBuffer::size);
+      want = directReadLength(reading.before.size - offset);
+      do got = fs.read(input.get(), buffer, want);
       while (got < 0 && errno == EINTR);
       if (got < 0 && errno == EINVAL && fs.readThroughCache(input.get()) == 0) {
         // The file system took the flag but refuses the reads: through the cache from here on.
@@ -262,7 +277,7 @@ std::optional<ChecksumsAhead::Reading> ChecksumsAhead::Shared::read(const std::s
     if (got < 0) return std::nullopt;
     if (got == 0) break;
     offset += got;
-    if (static_cast<std::size_t>(got) < IoBuffer::size) {
+    if (static_cast<std::size_t>(got) < want) {
       // Only the end of the file as it was when the reading began may end it early.
       if (offset != reading.before.size) return std::nullopt;
       hasher->update(buffer, static_cast<std::size_t>(got));
