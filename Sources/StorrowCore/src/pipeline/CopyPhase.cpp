@@ -34,21 +34,27 @@ void copyFile(DirectRun& run, const MediaFile& file, const Snapshot& initial) {
     const std::string relative =
         destinationPath(file, source, run.configuration, run.plan, run.entry.sourceRoot, run.preserveLayout);
     const std::string target = pathText(folder / relative);
-    rejectLinks(target);
+    bool targetFound = rejectLinksAndFind(target);
     // A folder is made only once every earlier temporary is on the medium, so a failing run
     // leaves no folder a serial run would not have made; and only on the volume the job began
     // with: waiting for those flushes can take long enough for the disk to be pulled, and the
     // folder would then be made on whatever disk holds the empty mount folder.
+    bool walked = false;
     for (std::string& made : createDirectories(std::filesystem::path(target).parent_path(), [&] {
+           walked = true;
            run.synchronisation.finish();
            run.devices();
          }))
       run.madeFolders.push_back(std::move(made));
-    rejectLinks(target);
+    // The path is checked again once folders were made on it (or another program made them
+    // while this run waited to); a folder that was there already only read it, so the answer
+    // above still holds.
+    if (walked) targetFound = rejectLinksAndFind(target);
     // Held before the first temporary goes there; a run that finds the folder free removes what
-    // runs that ended without their clean-up left in it.
+    // runs that ended without their clean-up left in it (temporaries only, never a target).
     run.temporaryFolders.hold(std::filesystem::path(target).parent_path());
-    if (auto final = resolveTarget(run, turn, destination, target)) copyIntoTemporary(run, turn, destination, *final);
+    if (auto final = resolveTarget(run, turn, destination, target, targetFound))
+      copyIntoTemporary(run, turn, destination, *final);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "system/Guards.h"
 
 #include <cerrno>
+#include <optional>
 
 #include "StorrowCore/FileUrl.h"
 #include "system/SystemError.h"
@@ -50,12 +51,16 @@ void rejectUnsafeText(const std::string& text) {
 
 std::string pathText(const std::filesystem::path& path) { return withoutTrailingSlash(path).string(); }
 
-void rejectLinks(const std::filesystem::path& path) {
+void rejectLinks(const std::filesystem::path& path) { rejectLinksAndFind(path); }
+
+bool rejectLinksAndFind(const std::filesystem::path& path) {
   const std::string text = pathText(path);
   rejectUnsafeText(text);
   FileSystem& fs = FileSystem::current();
   std::string current = text;
   bool oneCall = true;
+  // Whether the path itself is there: told by the first level of the walk.
+  std::optional<bool> found;
   while (current != "/") {
     // When the current path opens in one call that refuses links, every component from here
     // up exists and none is a link: the rest of the walk would pass. Otherwise (a missing
@@ -64,18 +69,22 @@ void rejectLinks(const std::filesystem::path& path) {
     if (oneCall) {
       if (int fd = fs.openWithoutLinks(current, false); fd >= 0) {
         fs.close(fd);
-        return;
+        return found.value_or(true);
       }
       oneCall = errno != ENOSYS;
     }
     struct stat status {};
     if (fs.lstat(current, &status) == 0) {
       if (S_ISLNK(status.st_mode)) throw StorrowError::unsafePath(current);
+      if (!found) found = true;
     } else if (errno != ENOENT) {
       throw ioError(current, errno);
+    } else if (!found) {
+      found = false;
     }
     current = parentText(current);
   }
+  return found.value_or(true);
 }
 
 struct stat statInfo(const std::filesystem::path& path) {

@@ -21,6 +21,9 @@ std::string pathText(const std::filesystem::path& path);
 // the link's own path when an existing component is a symbolic link; io when a component's
 // status cannot be read for any reason but ENOENT. "/" itself is never examined.
 void rejectLinks(const std::filesystem::path& path);
+// rejectLinks, answering besides whether the path itself was there (false: its status read
+// ENOENT). The check and the answer come from the same calls.
+bool rejectLinksAndFind(const std::filesystem::path& path);
 // lstat of the path; io on failure.
 struct stat statInfo(const std::filesystem::path& path);
 // rejectLinks + statInfo + must be a directory (unsafePath otherwise). Returns the path.
