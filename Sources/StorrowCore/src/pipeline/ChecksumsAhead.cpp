@@ -69,13 +69,28 @@ struct ChecksumsAhead::Shared {
   // since the run (and its control) may be gone after that.
   CopyControl* const control;
   std::mutex mutex;
-  std::condition_variable changed;
+  // The threads wait on `work` (a file queued, the generation moving, the stop), the job's
+  // thread on `done` (a reading ended or went back to the queue, a thread ended): a change wakes
+  // only those that wait for it, not every thread of the run.
+  std::condition_variable work;
+  std::condition_variable done;
   std::map<std::string, Item> items;
   std::deque<std::string> queue;
   std::int64_t bytes = 0;
   std::uint64_t generation = 0;  // moves whenever the job's thread asks for or takes a file
   bool stopping = false;
-  std::size_t running = 0;  // threads not yet out of serve()
+  std::size_t running = 0;             // threads not yet out of serve()
+  std::size_t awaitingGeneration = 0;  // threads waiting for the generation to move after a pause
+
+  // Wakes the threads for a moved generation: all of them while one waits for it, else one
+  // for a file queued (`queued`), else none.
+  void generationMoved(bool queued) {
+    if (awaitingGeneration > 0) {
+      work.notify_all();
+    } else if (queued) {
+      work.notify_one();
+    }
+  }
 };
 
 ChecksumsAhead::ChecksumsAhead(VerificationMode mode, CopyControl& control)
@@ -88,10 +103,10 @@ ChecksumsAhead::~ChecksumsAhead() {
   {
     std::unique_lock lock(shared.mutex);
     shared.stopping = true;
-    shared.changed.notify_all();
+    shared.work.notify_all();
     // A thread between two reads sees the stop at once; only one the kernel holds in a read
     // keeps the wait going.
-    ended = shared.changed.wait_for(lock, straggleWait, [&] { return shared.running == 0; });
+    ended = shared.done.wait_for(lock, straggleWait, [&] { return shared.running == 0; });
   }
   for (std::thread& worker : workers_) {
     if (ended) {
@@ -134,7 +149,7 @@ void ChecksumsAhead::request(const std::filesystem::path& file, std::int64_t byt
           std::lock_guard leaving(state->mutex);
           --state->running;
         }
-        state->changed.notify_all();
+        state->done.notify_all();
         AllThreads& threadsOfProcess = allThreads();
         std::lock_guard counting(threadsOfProcess.mutex);
         --threadsOfProcess.alive;
@@ -147,7 +162,7 @@ void ChecksumsAhead::request(const std::filesystem::path& file, std::int64_t byt
       --all.alive;
     }
   }
-  shared.changed.notify_all();
+  shared.generationMoved(true);
 }
 
 std::size_t ChecksumsAhead::outstanding() const {
@@ -175,7 +190,7 @@ std::optional<ChecksumsAhead::Reading> ChecksumsAhead::take(const std::filesyste
       lock.lock();
       continue;
     }
-    shared.changed.wait_for(lock, cancelLook);
+    shared.done.wait_for(lock, cancelLook);
   }
   shared.bytes -= found->second.bytes;
   std::optional<Reading> reading;
@@ -186,7 +201,7 @@ std::optional<ChecksumsAhead::Reading> ChecksumsAhead::take(const std::filesyste
   }
   shared.items.erase(found);
   ++shared.generation;
-  shared.changed.notify_all();
+  shared.generationMoved(false);
   return reading;
 }
 
@@ -194,7 +209,7 @@ void ChecksumsAhead::Shared::serve() {
   std::optional<IoBuffer> buffer;
   std::unique_lock lock(mutex);
   for (;;) {
-    changed.wait(lock, [&] { return stopping || !queue.empty(); });
+    work.wait(lock, [&] { return stopping || !queue.empty(); });
     if (stopping) return;
     const std::string file = queue.front();
     queue.pop_front();
@@ -220,13 +235,16 @@ void ChecksumsAhead::Shared::serve() {
       item.state = State::queued;
       queue.push_front(file);
       const std::uint64_t seen = generation;
-      changed.notify_all();
-      changed.wait(lock, [&] { return stopping || generation != seen; });
+      work.notify_all();
+      done.notify_all();
+      ++awaitingGeneration;
+      work.wait(lock, [&] { return stopping || generation != seen; });
+      --awaitingGeneration;
       continue;
     }
     item.reading = std::move(reading);
     item.state = State::done;
-    changed.notify_all();
+    done.notify_all();
   }
 }
 
