@@ -289,7 +289,8 @@ std::optional<ChecksumsAhead::Reading> ChecksumsAhead::Shared::read(const std::s
         // were dropped above, so they still come from the medium.
         direct = false;
         fs.adviseSequential(input.get());
-        got = readFully(fs, input.get(), buffer, IoBuffer::size);
+        want = IoBuffer::size;
+        got = readFully(fs, input.get(), buffer, want);
       }
     }
     if (got < 0) return std::nullopt;
