@@ -104,6 +104,42 @@ TEST_F(GuardsOneCall, EndsAsTheWalkForEveryKindOfPath) {
             std::to_string(static_cast<int>(StorrowError::Kind::unsafePath)) + " " + path("link"));
 }
 
+// What the link check finds on the way stands in for the target's own status and for the folder
+// maker's walk: it must be what the walk over every component finds.
+TEST_F(GuardsOneCall, FindsWhatTheWalkFinds) {
+  requireOneCall();
+  if (IsSkipped()) return;
+  TestSupport::writeFile(temp / "real/plain", "x");
+  struct FindCase {
+    std::string_view relative;
+    bool path;
+    bool parentFolder;
+  };
+  const FindCase cases[] = {
+      {"real/job/file.txt", true, true},      // everything there
+      {"real/job/new.txt", false, true},      // a new target in an existing folder
+      {"real/job/new/deeper", false, false},  // a missing folder on the way
+      {"real/job", true, true},               // a folder
+      {"nowhere/new", false, false},          // nothing below the temporary folder
+  };
+  for (const FindCase& c : cases) {
+    SCOPED_TRACE(std::string(c.relative));
+    for (int answer : {ENOSYS, 0}) {
+      fileSystem.answer = answer;
+      const PathFound found = rejectLinksAndFind(path(c.relative));
+      EXPECT_EQ(found.path, c.path) << answer;
+      EXPECT_EQ(found.parentFolder, c.parentFolder) << answer;
+    }
+  }
+  // A file where a folder would be: refused alike, whichever way the path is read.
+  for (int answer : {ENOSYS, 0}) {
+    fileSystem.answer = answer;
+    EXPECT_EQ(
+        outcomeOf([&] { rejectLinksAndFind(path("real/plain/new")); }),
+        std::to_string(static_cast<int>(StorrowError::Kind::io)) + " " + path("real/plain/new") + "：Not a directory");
+  }
+}
+
 TEST_F(GuardsOneCall, AnExistingPathCostsOneCallAndNoLstat) {
   requireOneCall();
   if (IsSkipped()) return;

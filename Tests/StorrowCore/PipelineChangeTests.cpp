@@ -69,6 +69,35 @@ TEST_F(PipelineChange, FileAddedToTheSourceFailsTheFinalSourceCheck) {
   EXPECT_TRUE(fs::exists(firstOnD2));
 }
 
+// Touches one source file right after the scan read its status, before the plan is made.
+class TouchedAfterItsScanFileSystem : public TracingFileSystem {
+ public:
+  explicit TouchedAfterItsScanFileSystem(fs::path file) : file_(std::move(file)) {}
+  int fstatAt(int directoryFd, const std::string& name, struct stat* status) override {
+    const int result = TracingFileSystem::fstatAt(directoryFd, name, status);
+    if (result == 0 && !touched && name == file_.filename().string()) {
+      touched = true;
+      touch(file_);
+    }
+    return result;
+  }
+  bool touched = false;
+
+ private:
+  const fs::path file_;
+};
+
+TEST_F(PipelineChange, SourceTouchedRightAfterTheScanReadItIsNotCopied) {
+  TouchedAfterItsScanFileSystem touching(card / second);
+  engine::ScopedFileSystem scoped(touching);
+  const StorrowError error = failingRun({});
+  ASSERT_TRUE(touching.touched);
+  EXPECT_EQ(error, StorrowError::changed((card / second).string())) << "unchanged since the scan, not since the plan";
+  EXPECT_FALSE(fs::exists(disk1 / "视频/A002.MOV"));
+  EXPECT_FALSE(fs::exists(disk2 / "视频/A002.MOV"));
+  EXPECT_TRUE(partialsBelow(dir.path()).empty());
+}
+
 TEST_F(PipelineChange, SourceFileTouchedAfterItsCopiesFailsTheFinalSourceCheck) {
   const StorrowError error = failingRun([&](const CopyProgress& progress) {
     if (progress.phase == texts::phaseFinalSourceCheck) touch(card / second);

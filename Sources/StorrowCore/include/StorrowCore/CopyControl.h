@@ -20,8 +20,8 @@ class CopyControl {
   void cancel();
 
   // Returns at once while running, waits while paused, throws StorrowError::cancelled()
-  // once cancelled (also when paused and cancelled together).
-  void checkpoint();
+  // once cancelled (also when paused and cancelled together). True when it waited.
+  bool checkpoint();
   // Whether checkpoint() would wait or throw right now; never waits. For helper threads of the
   // working thread that give their work up instead of waiting.
   bool holding();

@@ -32,6 +32,19 @@ AllThreads& allThreads() {
 // cancelled (CopyControl signals only its own waiters).
 constexpr std::chrono::milliseconds cancelLook{50};
 
+// A read past the cache fills the whole length it is given: what lies beyond the end of the file
+// comes back as zeros the kernel writes into the buffer before it cuts the count to the file's
+// size, so a 4 MiB read of a 20 KiB file clears 4 MiB. Sized to the rest of the file instead, in
+// whole pages (the alignment such reads need) and at least one byte past it, so that the end
+// still shows as a short read; a file that grew meanwhile reads on in full pieces.
+constexpr std::size_t directReadAlignment = 4096;
+
+std::size_t directReadLength(std::int64_t rest) {
+  if (rest < 0 || rest >= static_cast<std::int64_t>(IoBuffer::size)) return IoBuffer::size;
+  const std::size_t pages = static_cast<std::size_t>(rest) / directReadAlignment + 1;
+  return std::min(IoBuffer::size, pages * directReadAlignment);
+}
+
 }  // namespace
 
 // What the threads share with the run; each thread keeps it alive, so a thread left behind by
@@ -56,13 +69,28 @@ struct ChecksumsAhead::Shared {
   // since the run (and its control) may be gone after that.
   CopyControl* const control;
   std::mutex mutex;
-  std::condition_variable changed;
+  // The threads wait on `work` (a file queued, the generation moving, the stop), the job's
+  // thread on `done` (a reading ended or went back to the queue, a thread ended): a change wakes
+  // only those that wait for it, not every thread of the run.
+  std::condition_variable work;
+  std::condition_variable done;
   std::map<std::string, Item> items;
   std::deque<std::string> queue;
   std::int64_t bytes = 0;
   std::uint64_t generation = 0;  // moves whenever the job's thread asks for or takes a file
   bool stopping = false;
-  std::size_t running = 0;  // threads not yet out of serve()
+  std::size_t running = 0;             // threads not yet out of serve()
+  std::size_t awaitingGeneration = 0;  // threads waiting for the generation to move after a pause
+
+  // Wakes the threads for a moved generation: all of them while one waits for it, else one
+  // for a file queued (`queued`), else none.
+  void generationMoved(bool queued) {
+    if (awaitingGeneration > 0) {
+      work.notify_all();
+    } else if (queued) {
+      work.notify_one();
+    }
+  }
 };
 
 ChecksumsAhead::ChecksumsAhead(VerificationMode mode, CopyControl& control)
@@ -75,10 +103,10 @@ ChecksumsAhead::~ChecksumsAhead() {
   {
     std::unique_lock lock(shared.mutex);
     shared.stopping = true;
-    shared.changed.notify_all();
+    shared.work.notify_all();
     // A thread between two reads sees the stop at once; only one the kernel holds in a read
     // keeps the wait going.
-    ended = shared.changed.wait_for(lock, straggleWait, [&] { return shared.running == 0; });
+    ended = shared.done.wait_for(lock, straggleWait, [&] { return shared.running == 0; });
   }
   for (std::thread& worker : workers_) {
     if (ended) {
@@ -121,7 +149,7 @@ void ChecksumsAhead::request(const std::filesystem::path& file, std::int64_t byt
           std::lock_guard leaving(state->mutex);
           --state->running;
         }
-        state->changed.notify_all();
+        state->done.notify_all();
         AllThreads& threadsOfProcess = allThreads();
         std::lock_guard counting(threadsOfProcess.mutex);
         --threadsOfProcess.alive;
@@ -134,7 +162,7 @@ void ChecksumsAhead::request(const std::filesystem::path& file, std::int64_t byt
       --all.alive;
     }
   }
-  shared.changed.notify_all();
+  shared.generationMoved(true);
 }
 
 std::size_t ChecksumsAhead::outstanding() const {
@@ -162,7 +190,7 @@ std::optional<ChecksumsAhead::Reading> ChecksumsAhead::take(const std::filesyste
       lock.lock();
       continue;
     }
-    shared.changed.wait_for(lock, cancelLook);
+    shared.done.wait_for(lock, cancelLook);
   }
   shared.bytes -= found->second.bytes;
   std::optional<Reading> reading;
@@ -173,7 +201,7 @@ std::optional<ChecksumsAhead::Reading> ChecksumsAhead::take(const std::filesyste
   }
   shared.items.erase(found);
   ++shared.generation;
-  shared.changed.notify_all();
+  shared.generationMoved(false);
   return reading;
 }
 
@@ -181,7 +209,7 @@ void ChecksumsAhead::Shared::serve() {
   std::optional<IoBuffer> buffer;
   std::unique_lock lock(mutex);
   for (;;) {
-    changed.wait(lock, [&] { return stopping || !queue.empty(); });
+    work.wait(lock, [&] { return stopping || !queue.empty(); });
     if (stopping) return;
     const std::string file = queue.front();
     queue.pop_front();
@@ -207,13 +235,16 @@ void ChecksumsAhead::Shared::serve() {
       item.state = State::queued;
       queue.push_front(file);
       const std::uint64_t seen = generation;
-      changed.notify_all();
-      changed.wait(lock, [&] { return stopping || generation != seen; });
+      work.notify_all();
+      done.notify_all();
+      ++awaitingGeneration;
+      work.wait(lock, [&] { return stopping || generation != seen; });
+      --awaitingGeneration;
       continue;
     }
     item.reading = std::move(reading);
     item.state = State::done;
-    changed.notify_all();
+    done.notify_all();
   }
 }
 
@@ -245,10 +276,12 @@ std::optional<ChecksumsAhead::Reading> ChecksumsAhead::Shared::read(const std::s
     // Past the cache one read per piece: a second one at the end of the file would be at an
     // offset that is not a multiple of a page, which some file systems refuse.
     long got = -1;
+    std::size_t want = IoBuffer::size;
     if (!direct) {
       got = readFully(fs, input.get(), buffer, IoBuffer::size);
     } else {
-      do got = fs.read(input.get(), buffer, IoBuffer::size);
+      want = directReadLength(reading.before.size - offset);
+      do got = fs.read(input.get(), buffer, want);
       while (got < 0 && errno == EINTR);
       if (got < 0 && errno == EINVAL && fs.readThroughCache(input.get()) == 0) {
         // The file system took the flag but refuses the reads: through the cache from here on.
@@ -256,13 +289,14 @@ std::optional<ChecksumsAhead::Reading> ChecksumsAhead::Shared::read(const std::s
         // were dropped above, so they still come from the medium.
         direct = false;
         fs.adviseSequential(input.get());
-        got = readFully(fs, input.get(), buffer, IoBuffer::size);
+        want = IoBuffer::size;
+        got = readFully(fs, input.get(), buffer, want);
       }
     }
     if (got < 0) return std::nullopt;
     if (got == 0) break;
     offset += got;
-    if (static_cast<std::size_t>(got) < IoBuffer::size) {
+    if (static_cast<std::size_t>(got) < want) {
       // Only the end of the file as it was when the reading began may end it early.
       if (offset != reading.before.size) return std::nullopt;
       hasher->update(buffer, static_cast<std::size_t>(got));

@@ -26,13 +26,15 @@ void CopyControl::cancel() {
   condition_.notify_all();
 }
 
-void CopyControl::checkpoint() {
+bool CopyControl::checkpoint() {
   std::unique_lock lock(mutex_);
+  const bool waits = paused_ && !cancelled_;
   condition_.wait(lock, [this] { return !paused_ || cancelled_; });
   if (cancelled_) {
     lock.unlock();
     throw StorrowError::cancelled();
   }
+  return waits;
 }
 
 bool CopyControl::holding() {

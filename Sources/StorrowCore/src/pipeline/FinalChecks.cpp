@@ -6,6 +6,7 @@
 #include "pipeline/CopyRecords.h"
 #include "pipeline/DirectRun.h"
 #include "pipeline/TargetRecheck.h"
+#include "scan/ScannedStates.h"
 #include "system/Guards.h"
 
 namespace StorrowCore::engine {
@@ -31,11 +32,12 @@ void recheckTarget(DirectRun& run, const CopyRecord& record, const std::optional
 // added, removed or renamed during the job end it here.
 void recheckSource(DirectRun& run) {
   run.progress.emit(texts::phaseFinalSourceCheck, std::string());
-  const std::vector<MediaFile> current =
-      run.manifest ? *run.manifest
-                   : StorrowEngine::scan(run.configuration.source, run.configuration.mediaOnly,
-                                         run.configuration.filter, run.control)
-                         .files;
+  // A new scan reads every file's state as it lists it; a manifest's files are read here.
+  ScannedFiles scanned;
+  if (!run.manifest)
+    scanned =
+        scanWithStates(run.configuration.source, run.configuration.mediaOnly, run.configuration.filter, run.control);
+  const std::vector<MediaFile>& current = run.manifest ? *run.manifest : scanned.result.files;
   bool samePaths = current.size() == run.plan.files.size();
   for (std::size_t i = 0; samePaths && i < current.size(); ++i)
     samePaths = current[i].relativePath == run.plan.files[i].relativePath;
@@ -45,9 +47,9 @@ void recheckSource(DirectRun& run) {
   for (std::size_t i = 0; i < run.plan.files.size(); ++i) {
     const MediaFile& file = run.plan.files[i];
     run.control.checkpoint();
-    const std::string path = sourceFilePath(run.entry.sourceRoot, file.relativePath);
-    if (!sameState(regularFileSnapshot(path), run.plan.initialSnapshots[i], inodes))
-      throw StorrowError::changed(file.relativePath);
+    const Snapshot state =
+        run.manifest ? regularFileSnapshot(sourceFilePath(run.entry.sourceRoot, file.relativePath)) : scanned.states[i];
+    if (!sameState(state, run.plan.initialSnapshots[i], inodes)) throw StorrowError::changed(file.relativePath);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "naming/CaseMapping.h"
 #include "naming/PathExtension.h"
 #include "naming/SourcePath.h"
+#include "scan/ScannedStates.h"
 #include "system/FileSystem.h"
 #include "system/Guards.h"
 
@@ -94,10 +95,15 @@ std::string sequenceKey(const std::string& relativePath) {
 RunPlan planRun(const CopyConfiguration& configuration, const std::optional<std::vector<MediaFile>>& manifest,
                 const std::filesystem::path& sourceRoot, CopyControl& control) {
   RunPlan plan;
-  plan.files =
-      manifest
-          ? *manifest
-          : StorrowEngine::scan(configuration.source, configuration.mediaOnly, configuration.filter, control).files;
+  // A scanned file's planned state is the one the scan read; a manifest's files are read here.
+  std::vector<Snapshot> scannedStates;
+  if (manifest) {
+    plan.files = *manifest;
+  } else {
+    ScannedFiles scanned = scanWithStates(configuration.source, configuration.mediaOnly, configuration.filter, control);
+    plan.files = std::move(scanned.result.files);
+    scannedStates = std::move(scanned.states);
+  }
   plan.companionFormats = companionFormats(plan.files, sourceRoot);
   for (const MediaFile& file : plan.files) {
     const std::string key = sequenceKey(file.relativePath);
@@ -108,12 +114,14 @@ RunPlan planRun(const CopyConfiguration& configuration, const std::optional<std:
   for (const MediaFile& file : plan.files)
     if (!seen.insert(file.relativePath).second)
       throw StorrowError::invalidConfiguration(std::string(texts::duplicatePlanPath));
-  plan.initialSnapshots.reserve(plan.files.size());
-  for (const MediaFile& file : plan.files) {
-    const std::string path = sourceFilePath(sourceRoot, file.relativePath);
-    plan.initialSnapshots.push_back(regularFileSnapshot(path));
-    plan.plannedBytes += file.size;
+  if (manifest) {
+    plan.initialSnapshots.reserve(plan.files.size());
+    for (const MediaFile& file : plan.files)
+      plan.initialSnapshots.push_back(regularFileSnapshot(sourceFilePath(sourceRoot, file.relativePath)));
+  } else {
+    plan.initialSnapshots = std::move(scannedStates);
   }
+  for (const MediaFile& file : plan.files) plan.plannedBytes += file.size;
   if (plan.files.empty()) throw StorrowError::invalidConfiguration(std::string(texts::nothingToCopy));
   return plan;
 }

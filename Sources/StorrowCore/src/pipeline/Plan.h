@@ -62,9 +62,10 @@ struct RunPlan {
 };
 
 // The manifest when given, else a scan of the source; then companions, sequence numbers, the
-// duplicate check and the initial snapshots.
+// duplicate check and the initial snapshots (a scanned file's as the scan read it, a manifest's
+// read by path here).
 // Throws StorrowError: the scan's errors, invalidConfiguration (duplicate paths, nothing to
-// copy), unsafePath (a planned file that is not a regular file), io.
+// copy), unsafePath (a manifest's file that is not a regular file), io.
 RunPlan planRun(const CopyConfiguration& configuration, const std::optional<std::vector<MediaFile>>& manifest,
                 const std::filesystem::path& sourceRoot, CopyControl& control);
 

@@ -252,16 +252,18 @@ void publishOne(DirectRun& run, std::size_t index) {
   // Flushed while the copy is proven below.
   if (!ownFolder) ownFolder = run.folders.hand(output.parent_path(), targetInodes);
   run.progress.emit(texts::phaseFinalTargetCheck, relativePath);
+  Snapshot proven;
   try {
-    verifiedTargetSnapshot(output, copy.file->size, expected, verify, std::nullopt, run.control, run.buffer,
-                           targetInodes, earlier);
+    proven = verifiedTargetSnapshot(output, copy.file->size, expected, verify, std::nullopt, run.control, run.buffer,
+                                    targetInodes, earlier);
   } catch (const StorrowError& error) {
     if (error.kind() == StorrowError::Kind::targetChanged) removeIfStillPublished(output, publication.published);
     throw;
   }
   requireUnchanged(input, copy.initial, sourceInodes);
-  // The copy carries the source's date since phase 1, so the baseline holds it.
-  VerifiedTarget baseline{regularFileSnapshot(output), targetInodes};
+  // The copy carries the source's date since phase 1, so the baseline holds it: the status the
+  // proof ended with, read after its last hash.
+  VerifiedTarget baseline{proven, targetInodes};
   settlePublishedName(run, index, output, std::move(ownFolder), targetInodes);
 
   const bool temporaryRemains = publication.method == PublishingMethod::exclusiveCreateVerified;

@@ -34,11 +34,14 @@ Snapshot verifiedTargetSnapshot(const std::filesystem::path& file, std::int64_t 
     const bool readEarlier = pass == 0 && earlier && expectedHash && earlier->checksum == *expectedHash &&
                              sameFile(earlier->state, first, inodes) && earlier->state.size == first.size &&
                              earlier->state.seconds == first.seconds && earlier->state.nanos == first.nanos;
-    if (mode != VerificationMode::quick && !readEarlier) {
+    const bool hashes = mode != VerificationMode::quick && !readEarlier;
+    if (hashes) {
       if (!expectedHash || checksumFromMedium(file, mode, control, buffer) != *expectedHash)
         throw StorrowError::targetChanged(path, std::string(texts::reasonHashMismatch));
     }
-    const Snapshot reading = regularFileSnapshot(file);
+    // A pass that read nothing has nothing to hold still across: the status it would read now
+    // is the one read just before it, with only the link check in between.
+    const Snapshot reading = hashes ? regularFileSnapshot(file) : first;
     if (!sameFile(reading, first, inodes) || reading.size != expectedSize)
       throw StorrowError::targetChanged(path, std::string(texts::reasonReplacedWhileHashing));
     if (mode == VerificationMode::quick) return reading;

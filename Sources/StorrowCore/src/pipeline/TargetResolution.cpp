@@ -60,15 +60,18 @@ std::string sentence(std::string_view prefix, const std::string& path, std::stri
 }  // namespace
 
 std::optional<FinalTarget> resolveTarget(DirectRun& run, const SourceTurn& turn, std::size_t destination,
-                                         const std::string& planned) {
+                                         const std::string& planned, bool plannedFound) {
   const ConflictPolicy policy = run.configuration.effectiveConflictPolicy();
   FileSystem& fs = FileSystem::current();
   std::string target = planned;
   std::int64_t n = 0;
   for (;;) {
     const bool reserved = run.reservedTargets.contains(target);
-    struct stat probe {};
-    const bool missing = fs.lstat(target, &probe) != 0 && errno == ENOENT;
+    bool missing = !plannedFound;
+    if (n > 0) {
+      struct stat probe {};
+      missing = fs.lstat(target, &probe) != 0 && errno == ENOENT;
+    }
     if (missing && !reserved) return FinalTarget{target, std::nullopt};
 
     if (reserved) {

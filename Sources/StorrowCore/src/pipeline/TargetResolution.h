@@ -28,12 +28,14 @@ struct FinalTarget {
   std::optional<Snapshot> overwrite;
 };
 
-// None when the file is done for this destination (a record was delivered).
+// None when the file is done for this destination (a record was delivered). plannedFound: whether
+// the planned target was there when its path was last checked for links, with nothing done on
+// it since (its status is not read again).
 // Throws StorrowError: unsafePath (not a regular file), io, changed (source or proof moved),
 // targetChanged (an existing target that would not hold still), invalidConfiguration (a
 // sequence file meeting a different file, two files on one target that cannot be renamed),
 // cancelled.
 std::optional<FinalTarget> resolveTarget(DirectRun& run, const SourceTurn& turn, std::size_t destination,
-                                         const std::string& planned);
+                                         const std::string& planned, bool plannedFound);
 
 }  // namespace StorrowCore::engine

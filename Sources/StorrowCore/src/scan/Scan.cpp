@@ -13,6 +13,7 @@
 #include "naming/SourcePath.h"
 #include "naming/Utf8Text.h"
 #include "scan/Classification.h"
+#include "scan/ScannedStates.h"
 #include "system/FileSystem.h"
 #include "system/Guards.h"
 #include "system/SystemError.h"
@@ -89,7 +90,7 @@ Folder openedFolder(FileSystem& fs, int fd, const std::string& path, std::string
 // Depth-first, pre-order: a folder's entries in the order the system lists them, each
 // sub-folder entered right after it is seen. Only `control` is shared with other threads.
 std::vector<MediaFile> walk(const std::string& source, bool mediaOnly, const std::optional<ScanOptions>& options,
-                            CopyControl& control, std::int64_t& filteredOut) {
+                            CopyControl& control, std::int64_t& filteredOut, std::vector<engine::Snapshot>& states) {
   FileSystem& fs = FileSystem::current();
   std::vector<MediaFile> files;
   std::vector<Folder> stack;
@@ -131,8 +132,10 @@ std::vector<MediaFile> walk(const std::string& source, bool mediaOnly, const std
       stack.push_back(openedFolder(fs, fd, folderPath, std::move(folderPrefix), std::move(relativePath)));
       continue;
     }
-    if (auto file = admitted(folder.marks, name, std::move(relativePath), status, mediaOnly, options, filteredOut))
+    if (auto file = admitted(folder.marks, name, std::move(relativePath), status, mediaOnly, options, filteredOut)) {
       files.push_back(std::move(*file));
+      states.push_back(engine::snapshotOf(status));
+    }
   }
   return files;
 }
@@ -141,29 +144,46 @@ std::vector<MediaFile> walk(const std::string& source, bool mediaOnly, const std
 
 ScanResult StorrowEngine::scan(const std::filesystem::path& source, bool mediaOnly,
                                const std::optional<ScanOptions>& options, CopyControl& control) {
+  return engine::scanWithStates(source, mediaOnly, options, control).result;
+}
+
+namespace engine {
+
+ScannedFiles scanWithStates(const std::filesystem::path& source, bool mediaOnly,
+                            const std::optional<ScanOptions>& options, CopyControl& control) {
   const std::string sourcePath = engine::pathText(source);
   if (!engine::isValidUtf8(sourcePath)) throw notUtf8(sourcePath);
   engine::rejectLinks(source);
   const struct stat status = engine::statInfo(source);
 
-  ScanResult result;
+  ScannedFiles scanned;
+  ScanResult& result = scanned.result;
   if (S_ISREG(status.st_mode)) {
     const std::string_view name = engine::lastComponent(sourcePath);
     if (auto file = admitted(engine::folderMarks(sourcePath), name, std::string(name), status, mediaOnly, options,
-                             result.filteredOut))
+                             result.filteredOut)) {
       result.files.push_back(std::move(*file));
-    return result;
+      scanned.states.push_back(engine::snapshotOf(status));
+    }
+    return scanned;
   }
 
   engine::checkedDirectory(source);
-  std::vector<MediaFile> files = walk(sourcePath, mediaOnly, options, control, result.filteredOut);
+  std::vector<Snapshot> states;
+  std::vector<MediaFile> files = walk(sourcePath, mediaOnly, options, control, result.filteredOut, states);
   std::vector<std::string_view> paths;
   paths.reserve(files.size());
   for (const MediaFile& file : files) paths.push_back(file.relativePath);
   const std::vector<std::size_t> order = finderOrder(paths);
   result.files.reserve(files.size());
-  for (std::size_t index : order) result.files.push_back(std::move(files[index]));
-  return result;
+  scanned.states.reserve(files.size());
+  for (std::size_t index : order) {
+    result.files.push_back(std::move(files[index]));
+    scanned.states.push_back(states[index]);
+  }
+  return scanned;
 }
+
+}  // namespace engine
 
 }  // namespace StorrowCore

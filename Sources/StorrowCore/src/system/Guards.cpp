@@ -1,6 +1,7 @@
 #include "system/Guards.h"
 
 #include <cerrno>
+#include <optional>
 
 #include "StorrowCore/FileUrl.h"
 #include "system/SystemError.h"
@@ -50,32 +51,46 @@ void rejectUnsafeText(const std::string& text) {
 
 std::string pathText(const std::filesystem::path& path) { return withoutTrailingSlash(path).string(); }
 
-void rejectLinks(const std::filesystem::path& path) {
+void rejectLinks(const std::filesystem::path& path) { rejectLinksAndFind(path); }
+
+PathFound rejectLinksAndFind(const std::filesystem::path& path) {
   const std::string text = pathText(path);
   rejectUnsafeText(text);
   FileSystem& fs = FileSystem::current();
+  const std::string parent = parentText(text);
   std::string current = text;
   bool oneCall = true;
+  // What the first two levels of the walk showed; the walk's end makes them hold for the path.
+  std::optional<bool> found;
+  bool parentFolder = false;
   while (current != "/") {
     // When the current path opens in one call that refuses links, every component from here
     // up exists and none is a link: the rest of the walk would pass. Otherwise (a missing
     // component, a link, an unreadable folder) this level's lstat tells which it was; without
-    // such a call the walk goes on alone.
+    // such a call the walk goes on alone. Above the path itself a level is opened as a folder:
+    // one that is none gets the lstat, which lets it pass as before.
     if (oneCall) {
-      if (int fd = fs.openWithoutLinks(current, false); fd >= 0) {
+      const bool above = current != text;
+      if (int fd = fs.openWithoutLinks(current, above); fd >= 0) {
         fs.close(fd);
-        return;
+        if (!above) return {true, true};
+        return {found.value_or(true), parentFolder || current == parent};
       }
       oneCall = errno != ENOSYS;
     }
     struct stat status {};
     if (fs.lstat(current, &status) == 0) {
       if (S_ISLNK(status.st_mode)) throw StorrowError::unsafePath(current);
+      if (!found) found = true;
+      if (current == parent) parentFolder = S_ISDIR(status.st_mode);
     } else if (errno != ENOENT) {
       throw ioError(current, errno);
+    } else if (!found) {
+      found = false;
     }
     current = parentText(current);
   }
+  return {found.value_or(true), parentFolder || parent == "/"};
 }
 
 struct stat statInfo(const std::filesystem::path& path) {

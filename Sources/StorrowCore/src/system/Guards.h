@@ -21,6 +21,13 @@ std::string pathText(const std::filesystem::path& path);
 // the link's own path when an existing component is a symbolic link; io when a component's
 // status cannot be read for any reason but ENOENT. "/" itself is never examined.
 void rejectLinks(const std::filesystem::path& path);
+// What rejectLinksAndFind saw of a path besides its links, from the same calls.
+struct PathFound {
+  bool path = false;          // the path itself is there (false: its status read ENOENT)
+  bool parentFolder = false;  // the folder above it is there, a folder, reached through folders
+};
+// rejectLinks, answering besides what it found on the way.
+PathFound rejectLinksAndFind(const std::filesystem::path& path);
 // lstat of the path; io on failure.
 struct stat statInfo(const std::filesystem::path& path);
 // rejectLinks + statInfo + must be a directory (unsafePath otherwise). Returns the path.
