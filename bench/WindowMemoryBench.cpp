@@ -6,7 +6,10 @@
 //
 //   bench-window-memory CARD-FOLDER SCRATCH-FOLDER
 //
-// The scratch folder should be new; the copies and the window's state go there.
+// The scratch folder should be new; the copies and the window's state go there. For a heap
+// profile, BENCH_STOP_AT=before (or after) ends the process just before the job (or once it has
+// ended and the window has settled), so that what a heap profiler counts as leaked is what the
+// window holds there; compare the two (heaptrack_print -d BEFORE AFTER).
 #include <QtQml/qqmlextensionplugin.h>
 #include <QApplication>
 #include <QEventLoop>
@@ -17,6 +20,7 @@
 #include <malloc.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -51,6 +55,22 @@ void runFor(int ms) {
 
 double mib(long kib) { return static_cast<double>(kib) / 1024.0; }
 
+// The allocator's own count: what the heap holds in use, and what it keeps freed, in KiB.
+struct HeapKiB {
+  long inUse, kept;
+};
+HeapKiB heapKiB() {
+  const struct mallinfo2 info = mallinfo2();
+  return {static_cast<long>((info.uordblks + info.hblkhd) / 1024), static_cast<long>(info.fordblks / 1024)};
+}
+
+// Ends the process here when BENCH_STOP_AT names this point; nothing is destroyed first.
+void stopAt(const char* point) {
+  if (qEnvironmentVariable("BENCH_STOP_AT") != QLatin1String(point)) return;
+  std::fflush(stdout);
+  std::exit(0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -82,6 +102,8 @@ int main(int argc, char** argv) {
   runFor(1000);
   const std::size_t listed = model.files().size();
   const long before = statusKiB("VmRSS"), beforeAnonymous = statusKiB("RssAnon");
+  const HeapKiB heapBefore = heapKiB();
+  stopAt("before");
 
   resetPeak();
   harness.runner->enqueueSelectedSources(std::vector<std::string>{card.string()});
@@ -96,6 +118,8 @@ int main(int argc, char** argv) {
   // Whatever the end of the job left to the event loop (the state files, the pages) is done.
   runFor(3000);
   const long after = statusKiB("VmRSS"), afterAnonymous = statusKiB("RssAnon");
+  const HeapKiB heapAfter = heapKiB();
+  stopAt("after");
   // What of it is memory already freed that the allocator still keeps.
   malloc_trim(0);
   const long trimmed = statusKiB("VmRSS");
@@ -106,5 +130,8 @@ int main(int argc, char** argv) {
       "(%+.1f MiB, of which %+.1f MiB not mapped from files; %.1f MiB after malloc_trim); %s\n",
       listed, mib(before), mib(peak), mib(after), mib(after - before), mib(afterAnonymous - beforeAnonymous),
       mib(trimmed), completed ? "completed" : job.detail.c_str());
+  std::printf(
+      "heap: in use before the job %.1f MiB, after it %.1f MiB; freed but kept by the allocator %.1f / %.1f MiB\n",
+      mib(heapBefore.inUse), mib(heapAfter.inUse), mib(heapBefore.kept), mib(heapAfter.kept));
   return completed ? 0 : 1;
 }
