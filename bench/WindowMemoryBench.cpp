@@ -9,7 +9,9 @@
 // The scratch folder should be new; the copies and the window's state go there. For a heap
 // profile, BENCH_STOP_AT=before (or after) ends the process just before the job (or once it has
 // ended and the window has settled), so that what a heap profiler counts as leaked is what the
-// window holds there; compare the two (heaptrack_print -d BEFORE AFTER).
+// window holds there; compare the two (heaptrack_print -d BEFORE AFTER). BENCH_SECOND_JOB=1 runs
+// the same job once more afterwards (every copy is then found in place): whether what stayed
+// after the first is a cache the second reuses or grows again.
 #include <QtQml/qqmlextensionplugin.h>
 #include <QApplication>
 #include <QEventLoop>
@@ -133,5 +135,22 @@ int main(int argc, char** argv) {
   std::printf(
       "heap: in use before the job %.1f MiB, after it %.1f MiB; freed but kept by the allocator %.1f / %.1f MiB\n",
       mib(heapBefore.inUse), mib(heapAfter.inUse), mib(heapBefore.kept), mib(heapAfter.kept));
-  return completed ? 0 : 1;
+  if (!completed || !qEnvironmentVariableIsSet("BENCH_SECOND_JOB")) return completed ? 0 : 1;
+
+  resetPeak();
+  harness.runner->enqueueSelectedSources(std::vector<std::string>{card.string()});
+  model.setQueueEnabled(true);
+  harness.runner->runNextQueuedJob();
+  if (!QTest::qWaitFor([&] { return !model.busy(); }, 7'200'000)) return 1;
+  const long secondPeak = statusKiB("VmHWM");
+  runFor(3000);
+  const long secondAfter = statusKiB("VmRSS"), secondAnonymous = statusKiB("RssAnon");
+  const auto& second = model.queue().back();
+  const bool secondCompleted = model.queue().size() == 2 && second.status == Quillmere::QueueJob::Status::completed;
+  std::printf(
+      "second job: peak during it %.1f MiB, after it %.1f MiB (%+.1f MiB since the first ended, of which "
+      "%+.1f MiB not mapped from files); %s\n",
+      mib(secondPeak), mib(secondAfter), mib(secondAfter - after), mib(secondAnonymous - afterAnonymous),
+      secondCompleted ? "completed" : second.detail.c_str());
+  return secondCompleted ? 0 : 1;
 }
