@@ -50,12 +50,12 @@ EngineRunOutcome runEngineJob(const EngineRunInput& input, StorrowCore::CopyCont
   run.workerStart = now();
   ProgressMeter meter;
   EngineRunOutcome outcome{RunFailure{}, std::nullopt, std::nullopt, std::nullopt};
+  // Only a run that throws reports these; its engine holds its own copy of each meanwhile.
+  DeliveredRecords delivered;
   if (input.missingPath) {
     outcome.ending = RunFailure{now(), false, *input.missingPath + "：" + RunnerTexts::volumeNotMounted};
   } else {
     run.filteredOutFiles = filteredOutFiles(job.configuration, control, engine);
-    // Only a run that throws reports these; its engine holds its own copy of each meanwhile.
-    DeliveredRecords delivered;
     try {
       outcome.ending = engine.run(
           job.configuration, control, [&](const StorrowCore::CopyRecord& record) { delivered.add(record); },
@@ -68,8 +68,8 @@ EngineRunOutcome runEngineJob(const EngineRunInput& input, StorrowCore::CopyCont
     } catch (...) {
       outcome.ending = RunFailure{now(), false, "unknown error"};
     }
-    // The engine's report holds every delivered record; a failed run has only these.
-    if (std::holds_alternative<RunFailure>(outcome.ending)) run.deliveredRecords = delivered.take();
+    // The engine's report holds every delivered record.
+    if (std::holds_alternative<StorrowCore::CopyReport>(outcome.ending)) delivered = {};
   }
   run.expectedFileCopies = meter.expectedFileCopies();
   run.ending = std::move(outcome.ending);
@@ -83,7 +83,8 @@ EngineRunOutcome runEngineJob(const EngineRunInput& input, StorrowCore::CopyCont
       outcome.reportPath = engine.writeReport(reportInput, input.reportsDirectory).string();
     };
     if (std::holds_alternative<RunFailure>(run.ending)) {
-      // A failed run's delivered records are wanted by nothing after its report.
+      // A failed run has only its delivered records, wanted by nothing after its report.
+      run.deliveredRecords = delivered.take();
       writeReport(makeReportInput(std::move(run)));
     } else {
       // The engine's report goes on to the window with its records: the report set borrows
