@@ -6,7 +6,12 @@
 //
 //   bench-window-memory CARD-FOLDER SCRATCH-FOLDER
 //
-// The scratch folder should be new; the copies and the window's state go there.
+// The scratch folder should be new; the copies and the window's state go there. For a heap
+// profile, BENCH_STOP_AT=before (or after) ends the process just before the job (or once it has
+// ended and the window has settled), so that what a heap profiler counts as leaked is what the
+// window holds there; compare the two (heaptrack_print -d BEFORE AFTER). BENCH_SECOND_JOB=1 runs
+// the same job once more afterwards (every copy is then found in place): whether what stayed
+// after the first is a cache the second reuses or grows again.
 #include <QtQml/qqmlextensionplugin.h>
 #include <QApplication>
 #include <QEventLoop>
@@ -17,6 +22,7 @@
 #include <malloc.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -51,6 +57,22 @@ void runFor(int ms) {
 
 double mib(long kib) { return static_cast<double>(kib) / 1024.0; }
 
+// The allocator's own count: what the heap holds in use, and what it keeps freed, in KiB.
+struct HeapKiB {
+  long inUse, kept;
+};
+HeapKiB heapKiB() {
+  const struct mallinfo2 info = mallinfo2();
+  return {static_cast<long>((info.uordblks + info.hblkhd) / 1024), static_cast<long>(info.fordblks / 1024)};
+}
+
+// Ends the process here when BENCH_STOP_AT names this point; nothing is destroyed first.
+void stopAt(const char* point) {
+  if (qEnvironmentVariable("BENCH_STOP_AT") != QLatin1String(point)) return;
+  std::fflush(stdout);
+  std::exit(0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -82,6 +104,8 @@ int main(int argc, char** argv) {
   runFor(1000);
   const std::size_t listed = model.files().size();
   const long before = statusKiB("VmRSS"), beforeAnonymous = statusKiB("RssAnon");
+  const HeapKiB heapBefore = heapKiB();
+  stopAt("before");
 
   resetPeak();
   harness.runner->enqueueSelectedSources(std::vector<std::string>{card.string()});
@@ -96,6 +120,8 @@ int main(int argc, char** argv) {
   // Whatever the end of the job left to the event loop (the state files, the pages) is done.
   runFor(3000);
   const long after = statusKiB("VmRSS"), afterAnonymous = statusKiB("RssAnon");
+  const HeapKiB heapAfter = heapKiB();
+  stopAt("after");
   // What of it is memory already freed that the allocator still keeps.
   malloc_trim(0);
   const long trimmed = statusKiB("VmRSS");
@@ -106,5 +132,25 @@ int main(int argc, char** argv) {
       "(%+.1f MiB, of which %+.1f MiB not mapped from files; %.1f MiB after malloc_trim); %s\n",
       listed, mib(before), mib(peak), mib(after), mib(after - before), mib(afterAnonymous - beforeAnonymous),
       mib(trimmed), completed ? "completed" : job.detail.c_str());
-  return completed ? 0 : 1;
+  std::printf(
+      "heap: in use before the job %.1f MiB, after it %.1f MiB; freed but kept by the allocator %.1f / %.1f MiB\n",
+      mib(heapBefore.inUse), mib(heapAfter.inUse), mib(heapBefore.kept), mib(heapAfter.kept));
+  if (!completed || !qEnvironmentVariableIsSet("BENCH_SECOND_JOB")) return completed ? 0 : 1;
+
+  resetPeak();
+  harness.runner->enqueueSelectedSources(std::vector<std::string>{card.string()});
+  model.setQueueEnabled(true);
+  harness.runner->runNextQueuedJob();
+  if (!QTest::qWaitFor([&] { return !model.busy(); }, 7'200'000)) return 1;
+  const long secondPeak = statusKiB("VmHWM");
+  runFor(3000);
+  const long secondAfter = statusKiB("VmRSS"), secondAnonymous = statusKiB("RssAnon");
+  const auto& second = model.queue().back();
+  const bool secondCompleted = model.queue().size() == 2 && second.status == Quillmere::QueueJob::Status::completed;
+  std::printf(
+      "second job: peak during it %.1f MiB, after it %.1f MiB (%+.1f MiB since the first ended, of which "
+      "%+.1f MiB not mapped from files); %s\n",
+      mib(secondPeak), mib(secondAfter), mib(secondAfter - after), mib(secondAnonymous - afterAnonymous),
+      secondCompleted ? "completed" : second.detail.c_str());
+  return secondCompleted ? 0 : 1;
 }

@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "Runner/DeliveredRecords.h"
 #include "Runner/RunnerTexts.h"
 
 namespace Quillmere {
@@ -27,7 +28,7 @@ std::optional<std::int64_t> filteredOutFiles(const StorrowCore::CopyConfiguratio
 
 // Room for every planned record at once: grown by doubling, the list of a card of many files
 // would need up to three times its size while it moves.
-void reserveRecords(std::vector<StorrowCore::CopyRecord>& records, std::int64_t plannedCopies) {
+void reserveRecords(DeliveredRecords& records, std::int64_t plannedCopies) {
   if (plannedCopies > 0 && records.capacity() < static_cast<std::size_t>(plannedCopies))
     records.reserve(static_cast<std::size_t>(plannedCopies));
 }
@@ -49,16 +50,17 @@ EngineRunOutcome runEngineJob(const EngineRunInput& input, StorrowCore::CopyCont
   run.workerStart = now();
   ProgressMeter meter;
   EngineRunOutcome outcome{RunFailure{}, std::nullopt, std::nullopt, std::nullopt};
+  // Only a run that throws reports these; its engine holds its own copy of each meanwhile.
+  DeliveredRecords delivered;
   if (input.missingPath) {
     outcome.ending = RunFailure{now(), false, *input.missingPath + "：" + RunnerTexts::volumeNotMounted};
   } else {
     run.filteredOutFiles = filteredOutFiles(job.configuration, control, engine);
     try {
       outcome.ending = engine.run(
-          job.configuration, control,
-          [&](const StorrowCore::CopyRecord& record) { run.deliveredRecords.push_back(record); },
+          job.configuration, control, [&](const StorrowCore::CopyRecord& record) { delivered.add(record); },
           [&](const StorrowCore::CopyProgress& progress) {
-            reserveRecords(run.deliveredRecords, progress.totalFiles);
+            reserveRecords(delivered, progress.totalFiles);
             if (auto reading = meter.accept(progress, steadyNow())) publish(*reading);
           });
     } catch (const std::exception& error) {
@@ -66,23 +68,30 @@ EngineRunOutcome runEngineJob(const EngineRunInput& input, StorrowCore::CopyCont
     } catch (...) {
       outcome.ending = RunFailure{now(), false, "unknown error"};
     }
+    // The engine's report holds every delivered record.
+    if (std::holds_alternative<StorrowCore::CopyReport>(outcome.ending)) delivered = {};
   }
   run.expectedFileCopies = meter.expectedFileCopies();
-  // The engine's report holds every delivered record: on a card of many files the copies
-  // would be hundreds of megabytes.
-  if (std::holds_alternative<StorrowCore::CopyReport>(outcome.ending)) run.deliveredRecords = {};
   run.ending = std::move(outcome.ending);
   // The report set of a large job takes a while after the engine's last snapshot.
   if (auto reading = meter.reportStage()) publish(*reading);
   try {
-    // A failed run's delivered records are wanted by nothing after its report; the engine's
-    // report goes on to the window with its records.
-    ReportInput reportInput =
-        std::holds_alternative<RunFailure>(run.ending) ? makeReportInput(std::move(run)) : makeReportInput(run);
     // What the engine's run freed goes back to the system before the report set adds its fonts
     // and pages; the allocator would keep it.
-    malloc_trim(0);
-    outcome.reportPath = engine.writeReport(reportInput, input.reportsDirectory).string();
+    const auto writeReport = [&](const ReportInput& reportInput) {
+      malloc_trim(0);
+      outcome.reportPath = engine.writeReport(reportInput, input.reportsDirectory).string();
+    };
+    if (std::holds_alternative<RunFailure>(run.ending)) {
+      // A failed run has only its delivered records, wanted by nothing after its report.
+      run.deliveredRecords = delivered.take();
+      writeReport(makeReportInput(std::move(run)));
+    } else {
+      // The engine's report goes on to the window with its records: the report set borrows
+      // their texts instead of holding a second copy of them.
+      const LentReportInput lent(run);
+      writeReport(lent.input());
+    }
   } catch (const std::exception& error) {
     outcome.reportError = error.what();
   }

@@ -10,6 +10,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <mutex>
 #include <set>
 
 #include "Model/JsonVariant.h"
@@ -49,8 +50,27 @@ RunnerServices defaultRunnerServices(StorrowModel& model) {
   return services;
 }
 
+namespace {
+
+// The allocator shrinks a heap's free top only above its trim threshold, and malloc_trim gives
+// back the free pages inside every heap but the top of a thread's heap. Left to itself, the
+// threshold follows the largest block freed (twice it, up to 64 MiB), so that after a job of
+// many files the heaps of the job's threads kept tens of megabytes nobody used, until the window
+// ended. A fixed threshold lets each heap shrink as its memory is freed; blocks of 32 MiB and
+// more, the most the threshold for mapping a block on its own would grow to, are still mapped.
+void keepHeapsTrimmed() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 20);
+  });
+}
+
+}  // namespace
+
 JobRunner::JobRunner(StorrowModel& model, RunnerServices services, QObject* parent)
     : QObject(parent), model_(model), services_(std::move(services)) {
+  keepHeapsTrimmed();
   if (!services_.inhibitor) services_.inhibitor = std::make_shared<NoSleepInhibitor>();
   connect(&model_, &StorrowModel::activeJobIDChanged, this, &JobRunner::activeJobIDChanged);
   connect(&model_, &StorrowModel::volumesChanged, this, &JobRunner::mediaReconnected);

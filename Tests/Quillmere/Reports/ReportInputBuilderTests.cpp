@@ -145,6 +145,51 @@ TEST(ReportInputBuilder, FailureAndCancelTakeTheDeliveredRecords) {
   }
 }
 
+// A borrowed input is the copied one, its records hold no second copy of their texts meanwhile,
+// and they are what they were once it ends.
+TEST(ReportInputBuilder, ALentInputIsTheCopiedOneAndGivesTheRecordsBack) {
+  CopyRecord sha256 = record("/Volumes/CARD/a", "/Volumes/A/a", CopyAction::copied, VerificationMode::sha256);
+  sha256.sha256 = fakeHash(64, 1);
+  sha256.checksum = sha256.sha256;
+  sha256.checksumAlgorithm = VerificationMode::sha256;
+  CopyRecord xxh64 = record("/Volumes/CARD/b", "/Volumes/B/b", CopyAction::copied, VerificationMode::xxh64);
+  xxh64.checksum = fakeHash(16, 2);
+  xxh64.checksumAlgorithm = VerificationMode::xxh64;
+  xxh64.sha256 = fakeHash(64, 3);
+  xxh64.readSource = "/Volumes/A/b";
+  CopyRecord skipped = record("/Volumes/CARD/c", "/Volumes/A/c", CopyAction::skipped, VerificationMode::sha256);
+  skipped.sha256 = fakeHash(64, 4);
+  CopyRecord conflict = record("/Volumes/CARD/d", "/Volumes/A/d", CopyAction::skippedConflict, VerificationMode::quick);
+  const std::vector<CopyRecord> records{sha256, xxh64, skipped, conflict};
+
+  StorrowCore::CopyReport report;
+  report.records = records;
+  struct Case {
+    const char* name;
+    std::variant<StorrowCore::CopyReport, RunFailure> ending;
+  };
+  const Case cases[] = {
+      {"engine's report", report},
+      {"delivered before a failure", RunFailure{utc("2025-03-05T10:03:30Z"), false, "x"}},
+  };
+  for (const auto& c : cases) {
+    ReportRun run = baseRun();
+    run.ending = c.ending;
+    if (std::holds_alternative<RunFailure>(c.ending)) run.deliveredRecords = records;
+    const ReportInput copied = makeReportInput(run);
+    const auto recordsOfRun = [&]() -> const std::vector<CopyRecord>& {
+      if (const auto* engineReport = std::get_if<StorrowCore::CopyReport>(&run.ending)) return engineReport->records;
+      return run.deliveredRecords;
+    };
+    {
+      const LentReportInput lent(run);
+      EXPECT_EQ(lent.input(), copied) << c.name;
+      for (const auto& lentRecord : recordsOfRun()) EXPECT_TRUE(lentRecord.source.empty()) << c.name;
+    }
+    EXPECT_EQ(recordsOfRun(), records) << c.name;
+  }
+}
+
 TEST(ReportInputBuilder, OnlyAnActiveFilterNarrowsTheReportedScope) {
   StorrowCore::ScanOptions inactive;  // what the settings give when no filter is chosen
   inactive.excludeVideoProxies = false;

@@ -92,4 +92,31 @@ ReportInput makeReportInput(ReportRun&& run) {
   return input;
 }
 
+LentReportInput::LentReportInput(ReportRun& run) : run_(run), input_(inputWithoutRows(run)) {
+  auto& records = recordsOf(run_);
+  input_.records.reserve(records.size());
+  // A moved-from optional keeps its value (an empty text), so each record still tells below
+  // which of its hashes the row took.
+  try {
+    for (auto& record : records) input_.records.push_back(reportFileInput(std::move(record)));
+  } catch (...) {
+    giveBack();
+    throw;
+  }
+}
+
+LentReportInput::~LentReportInput() { giveBack(); }
+
+void LentReportInput::giveBack() noexcept {
+  auto& records = recordsOf(run_);
+  for (std::size_t i = 0; i < records.size() && i < input_.records.size(); ++i) {
+    StorrowCore::CopyRecord& record = records[i];
+    ReportFileInput& row = input_.records[i];
+    record.source = std::move(row.source);
+    record.destination = std::move(row.destination);
+    (record.checksum ? record.checksum : record.sha256) = std::move(row.computedHash);
+    record.readSource = std::move(row.readSource);
+  }
+}
+
 }  // namespace Quillmere

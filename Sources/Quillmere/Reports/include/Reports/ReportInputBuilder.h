@@ -59,4 +59,25 @@ ReportInput makeReportInput(const ReportRun& run);
 // a job of many files is not held twice. `run` is left without records, delivered or reported.
 ReportInput makeReportInput(ReportRun&& run);
 
+// The same input for a caller that wants the records again once the report set is written: for
+// as long as this object lives, the rows hold the records' paths and hashes instead of copies,
+// and the records of `run` go without them (a job of many files is not held twice). Its end
+// gives every text back, and the records are again what they were. `run` must outlive it and
+// be left alone meanwhile.
+class LentReportInput {
+ public:
+  explicit LentReportInput(ReportRun& run);
+  ~LentReportInput();
+  LentReportInput(const LentReportInput&) = delete;
+  LentReportInput& operator=(const LentReportInput&) = delete;
+
+  const ReportInput& input() const { return input_; }
+
+ private:
+  void giveBack() noexcept;
+
+  ReportRun& run_;
+  ReportInput input_;
+};
+
 }  // namespace Quillmere

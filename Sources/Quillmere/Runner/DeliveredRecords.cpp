@@ -1,0 +1,105 @@
+#include "Runner/DeliveredRecords.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace Quillmere {
+namespace {
+
+// Large enough that the blocks are few, small enough that the last one wastes little.
+constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+
+std::uint32_t narrow(std::size_t value) {
+  if (value > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("delivered record too long");
+  return static_cast<std::uint32_t>(value);
+}
+
+// Every field of a record is kept above; one added to CopyRecord must be kept there as well.
+static_assert(sizeof(StorrowCore::CopyRecord) == 224, "a field of CopyRecord that the delivered records drop");
+
+}  // namespace
+
+char* DeliveredRecords::room(std::size_t length) {
+  if (blocks_.empty() || lastBlockSize_ - lastBlockUsed_ < length) {
+    lastBlockSize_ = std::max(kBlockBytes, length);
+    blocks_.push_back(std::make_unique_for_overwrite<char[]>(lastBlockSize_));
+    lastBlockUsed_ = 0;
+  }
+  char* start = blocks_.back().get() + lastBlockUsed_;
+  lastBlockUsed_ += length;
+  return start;
+}
+
+void DeliveredRecords::add(const StorrowCore::CopyRecord& record) {
+  Kept kept;
+  kept.bytes = record.bytes;
+  kept.action = record.action;
+  kept.verification = record.verification;
+  kept.publishingMethod = record.publishingMethod;
+  kept.checksumAlgorithm = record.checksumAlgorithm;
+  kept.hasSha256 = record.sha256.has_value();
+  kept.hasChecksum = record.checksum.has_value();
+  kept.hasReadSource = record.readSource.has_value();
+  kept.checksumIsSha256 = kept.hasSha256 && kept.hasChecksum && *record.checksum == *record.sha256;
+
+  std::array<std::string_view, textCount> texts{};
+  texts[source] = record.source;
+  texts[destination] = record.destination;
+  if (kept.hasSha256) texts[sha256] = *record.sha256;
+  if (kept.hasChecksum && !kept.checksumIsSha256) texts[checksum] = *record.checksum;
+  if (kept.hasReadSource) texts[readSource] = *record.readSource;
+  std::size_t total = 0;
+  for (std::size_t i = 0; i < textCount; ++i) {
+    kept.lengths[i] = narrow(texts[i].size());
+    total += texts[i].size();
+  }
+
+  char* out = room(total);
+  kept.block = narrow(blocks_.size() - 1);
+  kept.offset = narrow(lastBlockUsed_ - total);
+  for (const auto& piece : texts) {
+    if (piece.empty()) continue;
+    std::memcpy(out, piece.data(), piece.size());
+    out += piece.size();
+  }
+  kept_.push_back(kept);
+}
+
+std::string_view DeliveredRecords::text(const Kept& kept, Text which) const {
+  std::size_t start = kept.offset;
+  for (int i = 0; i < which; ++i) start += kept.lengths[static_cast<std::size_t>(i)];
+  return {blocks_[kept.block].get() + start, kept.lengths[static_cast<std::size_t>(which)]};
+}
+
+std::vector<StorrowCore::CopyRecord> DeliveredRecords::take() {
+  std::vector<StorrowCore::CopyRecord> records;
+  records.reserve(kept_.size());
+  for (std::size_t i = 0; i < kept_.size(); ++i) {
+    const Kept& kept = kept_[i];
+    StorrowCore::CopyRecord& record = records.emplace_back();
+    record.source = std::string(text(kept, source));
+    record.destination = std::string(text(kept, destination));
+    record.bytes = kept.bytes;
+    record.action = kept.action;
+    if (kept.hasSha256) record.sha256 = std::string(text(kept, sha256));
+    record.verification = kept.verification;
+    record.publishingMethod = kept.publishingMethod;
+    if (kept.hasChecksum) record.checksum = kept.checksumIsSha256 ? record.sha256 : std::string(text(kept, checksum));
+    record.checksumAlgorithm = kept.checksumAlgorithm;
+    if (kept.hasReadSource) record.readSource = std::string(text(kept, readSource));
+    // The records fill the blocks in order: a block behind the last of its records goes at once,
+    // so that the texts are not held twice while the records are made.
+    if (i + 1 == kept_.size() || kept_[i + 1].block != kept.block) blocks_[kept.block].reset();
+  }
+  kept_ = std::vector<Kept>();
+  blocks_.clear();
+  blocks_.shrink_to_fit();
+  lastBlockUsed_ = lastBlockSize_ = 0;
+  return records;
+}
+
+}  // namespace Quillmere

@@ -1,0 +1,60 @@
+// The records an engine run has delivered so far, kept for the report of a run that fails:
+// on a card of many files they are hundreds of thousands, while the engine holds its own copy of
+// each. A record's texts (paths and hashes) lie one after the other in large shared blocks and a
+// hash that is the record's SHA-256 as well as its checksum is kept once, so a kept record takes
+// well under half the memory of a CopyRecord. Gives back the same records, in order. Plain value;
+// one thread at a time.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "StorrowCore/CopyTypes.h"
+
+namespace Quillmere {
+
+class DeliveredRecords {
+ public:
+  void reserve(std::size_t count) { kept_.reserve(count); }
+  std::size_t capacity() const { return kept_.capacity(); }
+  std::size_t size() const { return kept_.size(); }
+
+  void add(const StorrowCore::CopyRecord& record);
+  // Every record as it was added, in order; this list is left empty.
+  std::vector<StorrowCore::CopyRecord> take();
+
+ private:
+  // The texts of a record, in this order, after one another in one block.
+  enum Text { source, destination, sha256, checksum, readSource, textCount };
+
+  struct Kept {
+    std::int64_t bytes = 0;
+    StorrowCore::CopyAction action = StorrowCore::CopyAction::copied;
+    StorrowCore::VerificationMode verification = StorrowCore::VerificationMode::sha256;
+    std::optional<StorrowCore::PublishingMethod> publishingMethod;
+    std::optional<StorrowCore::VerificationMode> checksumAlgorithm;
+    std::uint32_t block = 0;
+    std::uint32_t offset = 0;
+    std::array<std::uint32_t, textCount> lengths{};
+    bool hasSha256 = false;
+    bool hasChecksum = false;
+    bool hasReadSource = false;
+    bool checksumIsSha256 = false;  // the checksum's text is the SHA-256's, not stored again
+  };
+
+  // Room for `length` more bytes in the last block: a new block when they do not fit.
+  char* room(std::size_t length);
+  std::string_view text(const Kept& kept, Text which) const;
+
+  std::vector<Kept> kept_;
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  std::size_t lastBlockUsed_ = 0;
+  std::size_t lastBlockSize_ = 0;
+};
+
+}  // namespace Quillmere
