@@ -1,6 +1,9 @@
 #include "pipeline/SynchronisationStage.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
+#include <map>
 #include <utility>
 
 #include "system/SystemError.h"
@@ -16,7 +19,25 @@ std::optional<StorrowError> SynchronisationStage::synchronise(FileSystem& fs, Fi
   return std::nullopt;
 }
 
-void SynchronisationStage::hand(FileDescriptor output, const std::string& temporaryPath) {
+void SynchronisationStage::synchroniseFileSystems(FileSystem& fs, std::list<Work>& batch) {
+  // File system -> the batch's earliest temporary on it and how many it holds. A temporary
+  // whose file system cannot be told is left to its own fsync.
+  std::map<dev_t, std::pair<Work*, std::size_t>> fileSystems;
+  for (Work& work : batch) {
+    struct stat status {};
+    if (fs.fstat(work.fd, &status) != 0) continue;
+    auto found = fileSystems.try_emplace(status.st_dev, &work, 0).first;
+    ++found->second.second;
+  }
+  for (const auto& [device, earliest] : fileSystems) {
+    // One temporary alone is written out by its own fsync as well as by a syncfs.
+    if (earliest.second < 2) continue;
+    Work& first = *earliest.first;
+    if (fs.syncFileSystem(first.fd) != 0) first.fileSystemFailure = ioError(first.temporaryPath, errno);
+  }
+}
+
+void SynchronisationStage::hand(FileDescriptor output, const std::string& temporaryPath, InodeNumbers inodes) {
   FileSystem& fs = FileSystem::current();
   if (!fs.sharedAcrossThreads()) {
     if (auto failure = synchronise(fs, std::move(output), temporaryPath)) throw *failure;
@@ -32,7 +53,15 @@ void SynchronisationStage::hand(FileDescriptor output, const std::string& tempor
     changed_.wait(lock, [&] { return done_ == handed_; });
     throwFirstFailure();
   }
-  queue_.push_back(Work{handed_++, output.release(), temporaryPath});
+  // Elsewhere lookups racing each other from several threads may give a file a new number, and
+  // nothing is changed there. The descriptor is let go once the work holding it is queued.
+  Work work{handed_, output.get(), temporaryPath, std::nullopt};
+  if (inodes == InodeNumbers::stable)
+    grouped_.push_back(std::move(work));
+  else
+    queue_.push_back(std::move(work));
+  output.release();
+  ++handed_;
   changed_.notify_all();
 }
 
@@ -49,21 +78,54 @@ void SynchronisationStage::throwFirstFailure() {
   throw failure;
 }
 
+void SynchronisationStage::record(const Work& work, std::optional<StorrowError> failure) {
+  if (failure && (!firstFailure_ || work.order < firstFailure_->first))
+    firstFailure_.emplace(work.order, std::move(*failure));
+  ++done_;
+  changed_.notify_all();
+}
+
 void SynchronisationStage::serve() {
   FileSystem& fs = FileSystem::current();
   std::unique_lock lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
-    if (queue_.empty()) return;  // stopping, nothing left
-    Work work = std::move(queue_.front());
-    queue_.pop_front();
-    lock.unlock();
-    std::optional<StorrowError> failure = synchronise(fs, FileDescriptor(work.fd), work.temporaryPath);
-    lock.lock();
-    if (failure && (!firstFailure_ || work.order < firstFailure_->first))
-      firstFailure_.emplace(work.order, std::move(*failure));
-    ++done_;
-    changed_.notify_all();
+    changed_.wait(lock, [&] {
+      return !written_.empty() || !queue_.empty() || (!grouped_.empty() && !writingOut_) ||
+             (stopping_ && grouped_.empty());
+    });
+    if (!written_.empty() || !queue_.empty()) {
+      // The temporaries written out first: they were handed in before those still waiting.
+      Work work;
+      if (!written_.empty()) {
+        work = std::move(written_.front());
+        written_.pop_front();
+      } else {
+        work = std::move(queue_.front());
+        queue_.pop_front();
+      }
+      lock.unlock();
+      std::optional<StorrowError> failure = synchronise(fs, FileDescriptor(work.fd), work.temporaryPath);
+      // The file's own failure first; the file system's is of this temporary only when none.
+      if (!failure) failure = std::move(work.fileSystemFailure);
+      lock.lock();
+      record(work, std::move(failure));
+    } else if (!grouped_.empty() && !writingOut_) {
+      std::list<Work> batch;
+      batch.splice(batch.end(), grouped_);
+      writingOut_ = true;
+      lock.unlock();
+      try {
+        synchroniseFileSystems(fs, batch);
+      } catch (...) {
+        // No memory to group them: each one's own fsync still writes it out and reports.
+      }
+      lock.lock();
+      writingOut_ = false;
+      written_.splice(written_.end(), batch);
+      changed_.notify_all();
+    } else {
+      return;  // stopping, nothing left (a syncfs still running leaves its batch to its thread)
+    }
   }
 }
 

@@ -93,6 +93,8 @@ int FileSystem::fsync(int fd) {
   return retryingEintr([&] { return ::fsync(fd); });
 }
 
+int FileSystem::syncFileSystem(int fd) { return ::syncfs(fd); }
+
 int FileSystem::openWithoutLinks(const std::string& path, bool directory) {
   if (this != &posixFileSystem()) {
     errno = ENOSYS;
