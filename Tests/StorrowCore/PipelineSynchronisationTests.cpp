@@ -69,7 +69,8 @@ std::string syncedPathOf(int fd) {
 // temporaries were created: the stage's threads are then all busy while the job's thread
 // hands in the rest, which wait together for one syncfs. It notes the temporaries in the order
 // they were created, each file fsync and syncfs, and fails the syncfs or the fsync of chosen
-// temporaries (by their place in that order) with EIO. It may call itself FUSE.
+// temporaries (by their place in that order) with EIO. Its fsyncs commit a journal unless told
+// otherwise, and it may call itself FUSE.
 class GatedSyncFileSystem : public engine::FileSystem {
  public:
   explicit GatedSyncFileSystem(std::size_t gate) : gate_(gate) {}
@@ -114,6 +115,7 @@ class GatedSyncFileSystem : public engine::FileSystem {
     }
     return FileSystem::syncFileSystem(fd);
   }
+  bool commitsJournal(int) override { return journalled; }
   int fileSystemType(int fd, std::int64_t& type) override {
     if (!callsItselfFuse) return FileSystem::fileSystemType(fd, type);
     type = 0x65735546;  // FUSE_SUPER_MAGIC
@@ -134,6 +136,7 @@ class GatedSyncFileSystem : public engine::FileSystem {
   }
 
   bool failSyncs = false;
+  bool journalled = true;
   bool callsItselfFuse = false;
   std::set<int> failingFsyncs;
   std::vector<std::string> temporaries;
@@ -377,18 +380,23 @@ TEST_F(GroupedSynchronisation, AFailedSyncOrFlushEndsTheRunAtTheEarliestTemporar
   }
 }
 
-// On a volume whose inode numbers do not last nothing is taken together: each temporary is
-// flushed on its own, as before.
-TEST_F(GroupedSynchronisation, NothingIsTakenTogetherOnAVolumeWithoutLastingInodeNumbers) {
-  makeFolders();
-  GatedSyncFileSystem fileSystem(kTemporaries);
-  fileSystem.callsItselfFuse = true;
-  RunLog log;
-  const std::optional<StorrowError> error = runOn(fileSystem, log);
-  ASSERT_FALSE(error) << error->errorDescription();
-  EXPECT_TRUE(fileSystem.syncedThrough.empty());
-  EXPECT_EQ(fileSystem.fileFlushes.size(), kTemporaries);
-  EXPECT_EQ(log.records.size(), kTemporaries);
+// On a volume whose inode numbers do not last, or whose fsyncs commit no journal, nothing is
+// taken together: each temporary is flushed on its own, as before.
+TEST_F(GroupedSynchronisation, NothingIsTakenTogetherWithoutLastingInodeNumbersOrAJournal) {
+  for (const bool fuse : {true, false}) {
+    SCOPED_TRACE(fuse ? "FUSE" : "no journal");
+    reset();
+    makeFolders();
+    GatedSyncFileSystem fileSystem(kTemporaries);
+    fileSystem.callsItselfFuse = fuse;
+    fileSystem.journalled = fuse;
+    RunLog log;
+    const std::optional<StorrowError> error = runOn(fileSystem, log);
+    ASSERT_FALSE(error) << error->errorDescription();
+    EXPECT_TRUE(fileSystem.syncedThrough.empty());
+    EXPECT_EQ(fileSystem.fileFlushes.size(), kTemporaries);
+    EXPECT_EQ(log.records.size(), kTemporaries);
+  }
 }
 
 // No folder is made for a later file once an earlier flush failed: the first file goes to a

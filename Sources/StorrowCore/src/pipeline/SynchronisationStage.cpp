@@ -20,15 +20,9 @@ std::optional<StorrowError> SynchronisationStage::synchronise(FileSystem& fs, Fi
 }
 
 void SynchronisationStage::synchroniseFileSystems(FileSystem& fs, std::list<Work>& batch) {
-  // File system -> the batch's earliest temporary on it and how many it holds. A temporary
-  // whose file system cannot be told is left to its own fsync.
+  // File system -> the batch's earliest temporary on it and how many it holds.
   std::map<dev_t, std::pair<Work*, std::size_t>> fileSystems;
-  for (Work& work : batch) {
-    struct stat status {};
-    if (fs.fstat(work.fd, &status) != 0) continue;
-    auto found = fileSystems.try_emplace(status.st_dev, &work, 0).first;
-    ++found->second.second;
-  }
+  for (Work& work : batch) ++fileSystems.try_emplace(work.device, &work, 0).first->second.second;
   for (const auto& [device, earliest] : fileSystems) {
     // One temporary alone is written out by its own fsync as well as by a syncfs.
     if (earliest.second < 2) continue;
@@ -37,26 +31,38 @@ void SynchronisationStage::synchroniseFileSystems(FileSystem& fs, std::list<Work
   }
 }
 
+bool SynchronisationStage::groupable(FileSystem& fs, int fd, InodeNumbers inodes, dev_t& device) {
+  // Where inode numbers do not last, lookups racing each other from several threads may give a
+  // file a new number: nothing is changed there.
+  struct stat status {};
+  if (inodes != InodeNumbers::stable || fs.fstat(fd, &status) != 0) return false;
+  device = status.st_dev;
+  auto known = journalled_.find(device);
+  if (known == journalled_.end()) known = journalled_.emplace(device, fs.commitsJournal(fd)).first;
+  return known->second;
+}
+
 void SynchronisationStage::hand(FileDescriptor output, const std::string& temporaryPath, InodeNumbers inodes) {
   FileSystem& fs = FileSystem::current();
   if (!fs.sharedAcrossThreads()) {
     if (auto failure = synchronise(fs, std::move(output), temporaryPath)) throw *failure;
     return;
   }
+  dev_t device = 0;
+  const bool grouped = groupable(fs, output.get(), inodes, device);
   std::unique_lock lock(mutex_);
-  if (workers_.empty()) {
-    for (std::size_t i = 0; i < threads; ++i) workers_.emplace_back([this] { serve(); });
-  }
-  changed_.wait(lock, [&] { return handed_ - done_ < inFlightLimit || firstFailure_; });
+  for (const std::size_t wanted = grouped ? groupedThreads : threads; workers_.size() < wanted;)
+    workers_.emplace_back([this] { serve(); });
+  const std::size_t limit = grouped ? groupedInFlightLimit : inFlightLimit;
+  changed_.wait(lock, [&] { return handed_ - done_ < limit || firstFailure_; });
   if (firstFailure_) {
     // A temporary handed in before may still fail, and a serial run would have met it first.
     changed_.wait(lock, [&] { return done_ == handed_; });
     throwFirstFailure();
   }
-  // Elsewhere lookups racing each other from several threads may give a file a new number, and
-  // nothing is changed there. The descriptor is let go once the work holding it is queued.
-  Work work{handed_, output.get(), temporaryPath, std::nullopt};
-  if (inodes == InodeNumbers::stable)
+  // The descriptor is let go once the work holding it is queued.
+  Work work{handed_, output.get(), temporaryPath, device, std::nullopt};
+  if (grouped)
     grouped_.push_back(std::move(work));
   else
     queue_.push_back(std::move(work));
