@@ -6,11 +6,12 @@
 // On volumes where each fsync commits a journal (and whose inode numbers last), the temporaries
 // waiting are taken together: one thread writes out the file system holding them at once
 // (syncfs), then each one's own fsync runs as before and finds nothing left to commit, so one
-// journal commit covers many copies instead of a few. Elsewhere (no journal: an fsync there
-// writes the file's own blocks and its folder's, which a syncfs does not spare) nothing changes. Each copy is still
-// synchronised by its own call, which still reports its own failure; a failed syncfs is the failure of the earliest
-// temporary it was made for. One syncfs runs at a time, and the temporaries handed in meanwhile wait for the next,
-// which covers them all. Failures keep the order of a serial run: the error reported is the one of the earliest
+// journal commit covers many copies instead of a few. Each copy is still synchronised by its
+// own call, which still reports its own failure; a failed syncfs is the failure of the earliest
+// temporary it was made for. One syncfs runs at a time, and the temporaries handed in meanwhile
+// wait for the next, which covers them all. Elsewhere nothing changes (without a journal an
+// fsync writes the file's own blocks and its new entry's folder, which a syncfs does not spare).
+// Failures keep the order of a serial run: the error reported is the one of the earliest
 // temporary handed in, and it takes precedence over whatever the job's thread met after
 // handing that temporary in (the job's thread calls `finish` before it throws or delivers).
 // On a file system installed by a test (one thread only, see FileSystem::sharedAcrossThreads)
