@@ -387,7 +387,8 @@ TEST_F(GroupedSynchronisation, NothingIsTakenTogetherWithoutLastingInodeNumbersO
     SCOPED_TRACE(fuse ? "FUSE" : "no journal");
     reset();
     makeFolders();
-    GatedSyncFileSystem fileSystem(kTemporaries);
+    // Held for fewer temporaries than may be in flight there, more than there are threads.
+    GatedSyncFileSystem fileSystem(12);
     fileSystem.callsItselfFuse = fuse;
     fileSystem.journalled = fuse;
     RunLog log;
