@@ -1,11 +1,16 @@
 // Phase 1 flushes its temporaries on a synchronisation stage of its own while the next file is
 // copied. A run must not tell: the same records and snapshots when it succeeds, and when a
 // flush fails the same error as a serial run, thrown before anything later is published,
-// recorded or made, whatever the job's thread met after handing that temporary in.
+// recorded or made, whatever the job's thread met after handing that temporary in. Temporaries
+// waiting together are written out by one syncfs of their file system first; each one's own
+// fsync still runs and still reports, and a failed syncfs is the failure of the earliest
+// temporary it was made for.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <set>
 
@@ -49,6 +54,100 @@ class FlushFailingFileSystem : public engine::FileSystem {
 
  private:
   const bool concurrent_;
+};
+
+// The path an open descriptor is on.
+std::string syncedPathOf(int fd) {
+  char link[64];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  char target[4096];
+  const ssize_t length = ::readlink(link, target, sizeof target);
+  return length > 0 ? std::string(target, static_cast<std::size_t>(length)) : "?";
+}
+
+// The real file system, used from several threads, whose file fsyncs wait until `gate`
+// temporaries were created: the stage's threads are then all busy while the job's thread
+// hands in the rest, which wait together for one syncfs. It notes the temporaries in the order
+// they were created, each file fsync and syncfs, and fails the syncfs or the fsync of chosen
+// temporaries (by their place in that order) with EIO. Its fsyncs commit a journal unless told
+// otherwise, and it may call itself FUSE.
+class GatedSyncFileSystem : public engine::FileSystem {
+ public:
+  explicit GatedSyncFileSystem(std::size_t gate) : gate_(gate) {}
+
+  bool sharedAcrossThreads() const override { return true; }
+  int open(const std::string& path, engine::OpenFor how) override {
+    const int fd = FileSystem::open(path, how);
+    if (fd >= 0 && how == engine::OpenFor::createExclusive && path.ends_with(".partial")) {
+      std::lock_guard lock(mutex_);
+      temporaries.push_back(path);
+      changed_.notify_all();
+    }
+    return fd;
+  }
+  int fsync(int fd) override {
+    struct stat status {};
+    if (FileSystem::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return FileSystem::fsync(fd);
+    const std::string path = syncedPathOf(fd);
+    std::unique_lock lock(mutex_);
+    // A wait for a state; the time limit only keeps a broken engine from hanging the test.
+    // Once something failed the run is ending, and the job's thread waits for the threads.
+    changed_.wait_for(lock, std::chrono::seconds(20),
+                      [&] { return temporaries.size() >= gate_ || !failedPaths.empty(); });
+    fileFlushes.push_back(path);
+    if (failingFsyncs.contains(placeOf(path))) {
+      failedPaths.insert(path);
+      errno = EIO;
+      return -1;
+    }
+    lock.unlock();
+    return FileSystem::fsync(fd);
+  }
+  int syncFileSystem(int fd) override {
+    const std::string path = syncedPathOf(fd);
+    std::lock_guard lock(mutex_);
+    syncedThrough.push_back(path);
+    if (failSyncs) {
+      failedPaths.insert(path);
+      changed_.notify_all();
+      errno = EIO;
+      return -1;
+    }
+    return FileSystem::syncFileSystem(fd);
+  }
+  bool commitsJournal(int) override { return journalled; }
+  int fileSystemType(int fd, std::int64_t& type) override {
+    if (!callsItselfFuse) return FileSystem::fileSystemType(fd, type);
+    type = 0x65735546;  // FUSE_SUPER_MAGIC
+    return 0;
+  }
+
+  // The place of a temporary in the order of creation; -1 for another path.
+  int placeOf(const std::string& path) const {
+    for (std::size_t i = 0; i < temporaries.size(); ++i)
+      if (temporaries[i] == path) return static_cast<int>(i);
+    return -1;
+  }
+  // The earliest temporary whose fsync or syncfs failed, in the order they were handed in.
+  std::string earliestFailed() const {
+    for (const std::string& temporary : temporaries)
+      if (failedPaths.contains(temporary)) return temporary;
+    return {};
+  }
+
+  bool failSyncs = false;
+  bool journalled = true;
+  bool callsItselfFuse = false;
+  std::set<int> failingFsyncs;
+  std::vector<std::string> temporaries;
+  std::vector<std::string> fileFlushes;
+  std::vector<std::string> syncedThrough;
+  std::set<std::string> failedPaths;
+
+ private:
+  const std::size_t gate_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
 };
 
 struct Outcome {
@@ -191,6 +290,115 @@ INSTANTIATE_TEST_SUITE_P(SerialAndStaged, FailedFlush, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& caseInfo) {
                            return caseInfo.param ? "Staged" : "Serial";
                          });
+
+// The fixture's 15 files to both disks, their folders made beforehand (a folder is made only
+// once every earlier temporary is synchronised, which the gate would hold up).
+class GroupedSynchronisation : public PipelineSynchronisation {
+ protected:
+  static constexpr std::size_t kTemporaries = 30;
+
+  void makeFolders() {
+    for (const fs::path& disk : {disk1, disk2}) {
+      fs::create_directories(disk / "视频");
+      fs::create_directories(disk / "JPG");
+    }
+  }
+  std::optional<StorrowError> runOn(GatedSyncFileSystem& fileSystem, RunLog& log) {
+    engine::ScopedFileSystem installed(fileSystem);
+    try {
+      runJob(configuration(), log);
+    } catch (const StorrowError& error) {
+      return error;
+    }
+    return std::nullopt;
+  }
+};
+
+TEST_F(GroupedSynchronisation, EveryTemporaryIsStillFlushedOnItsOwnAndTheRunIsTheSerialOne) {
+  makeFolders();
+  const Outcome serial = run(false, -1);
+  ASSERT_FALSE(serial.error) << serial.error->errorDescription();
+  reset();
+  makeFolders();
+  GatedSyncFileSystem fileSystem(kTemporaries);
+  RunLog log;
+  const std::optional<StorrowError> error = runOn(fileSystem, log);
+  ASSERT_FALSE(error) << error->errorDescription();
+
+  // The threads were all held while the rest waited: at least one syncfs covered several.
+  EXPECT_FALSE(fileSystem.syncedThrough.empty());
+  std::multiset<std::string> flushed(fileSystem.fileFlushes.begin(), fileSystem.fileFlushes.end());
+  EXPECT_EQ(flushed, std::multiset<std::string>(fileSystem.temporaries.begin(), fileSystem.temporaries.end()));
+  EXPECT_EQ(fileSystem.temporaries.size(), kTemporaries);
+  EXPECT_EQ(log.steps(), serial.log.steps());
+  ASSERT_EQ(log.records.size(), serial.log.records.size());
+  for (std::size_t i = 0; i < serial.log.records.size(); ++i) {
+    EXPECT_EQ(log.records[i].destination, serial.log.records[i].destination);
+    EXPECT_EQ(log.records[i].checksum, serial.log.records[i].checksum);
+  }
+  EXPECT_TRUE(partialsBelow(dir.path()).empty());
+}
+
+// Whatever failed, the run ends with the error of the earliest temporary whose own fsync or
+// whose file system's syncfs failed, and publishes, records and leaves nothing.
+TEST_F(GroupedSynchronisation, AFailedSyncOrFlushEndsTheRunAtTheEarliestTemporaryItWasFor) {
+  struct Case {
+    std::string name;
+    bool failSyncs;
+    std::set<int> failingFsyncs;
+  };
+  // The 21st temporary is handed in while every thread is held, so it waits for a syncfs.
+  const std::vector<Case> cases{
+      {"syncfs", true, {}},
+      {"own fsync after a syncfs", false, {20}},
+      {"both", true, {20}},
+      {"the last two fsyncs", false, {28, 29}},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.name);
+    reset();
+    makeFolders();
+    GatedSyncFileSystem fileSystem(kTemporaries);
+    fileSystem.failSyncs = each.failSyncs;
+    fileSystem.failingFsyncs = each.failingFsyncs;
+    RunLog log;
+    const std::optional<StorrowError> error = runOn(fileSystem, log);
+
+    ASSERT_TRUE(error);
+    ASSERT_FALSE(fileSystem.syncedThrough.empty());
+    const std::string earliest = fileSystem.earliestFailed();
+    ASSERT_FALSE(earliest.empty());
+    EXPECT_EQ(error->kind(), StorrowError::Kind::io) << error->errorDescription();
+    EXPECT_EQ(error->payload(), earliest + "：Input/output error");
+    if (!each.failSyncs) {
+      EXPECT_EQ(earliest, fileSystem.temporaries.at(static_cast<std::size_t>(*each.failingFsyncs.begin())));
+    }
+    EXPECT_TRUE(log.records.empty());
+    EXPECT_FALSE(fs::exists(firstOnD1));
+    EXPECT_FALSE(log.sawPhase(std::string(texts::phaseFileDone)));
+    EXPECT_TRUE(partialsBelow(dir.path()).empty());
+  }
+}
+
+// On a volume whose inode numbers do not last, or whose fsyncs commit no journal, nothing is
+// taken together: each temporary is flushed on its own, as before.
+TEST_F(GroupedSynchronisation, NothingIsTakenTogetherWithoutLastingInodeNumbersOrAJournal) {
+  for (const bool fuse : {true, false}) {
+    SCOPED_TRACE(fuse ? "FUSE" : "no journal");
+    reset();
+    makeFolders();
+    // Held for fewer temporaries than may be in flight there, more than there are threads.
+    GatedSyncFileSystem fileSystem(12);
+    fileSystem.callsItselfFuse = fuse;
+    fileSystem.journalled = fuse;
+    RunLog log;
+    const std::optional<StorrowError> error = runOn(fileSystem, log);
+    ASSERT_FALSE(error) << error->errorDescription();
+    EXPECT_TRUE(fileSystem.syncedThrough.empty());
+    EXPECT_EQ(fileSystem.fileFlushes.size(), kTemporaries);
+    EXPECT_EQ(log.records.size(), kTemporaries);
+  }
+}
 
 // No folder is made for a later file once an earlier flush failed: the first file goes to a
 // folder of its own, the next one to another.

@@ -66,7 +66,7 @@ void copyIntoTemporary(DirectRun& run, const SourceTurn& turn, std::size_t desti
   fs.setModificationTime(output.get(), turn.current.seconds, turn.current.nanos);
   // Flushed to the medium, dropped from the cache and closed beside the next file's copy;
   // phase 1 ends only when that is done.
-  run.synchronisation.hand(std::move(output), temporaryText);
+  run.synchronisation.hand(std::move(output), temporaryText, run.roots.destinationInodes(destination));
   if (input.reset() != 0) throw ioError(sourceText, errno);
 
   if (count != turn.file.size) throw StorrowError::changed(sourceText);

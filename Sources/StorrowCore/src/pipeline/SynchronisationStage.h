@@ -3,6 +3,14 @@
 // job's thread goes on copying the next file. Several flushes in flight also let a journalling
 // file system commit them together. Phase 1 ends only when every flush has returned
 // (`finish`), so what reaches a final name later is still complete and synchronised.
+// On volumes where each fsync commits a journal (and whose inode numbers last), the temporaries
+// waiting are taken together: one thread writes out the file system holding them at once
+// (syncfs), then each one's own fsync runs as before and finds nothing left to commit, so one
+// journal commit covers many copies instead of a few. Each copy is still synchronised by its
+// own call, which still reports its own failure; a failed syncfs is the failure of the earliest
+// temporary it was made for. One syncfs runs at a time, and the temporaries handed in meanwhile
+// wait for the next, which covers them all. Elsewhere nothing changes (without a journal an
+// fsync writes the file's own blocks and its new entry's folder, which a syncfs does not spare).
 // Failures keep the order of a serial run: the error reported is the one of the earliest
 // temporary handed in, and it takes precedence over whatever the job's thread met after
 // handing that temporary in (the job's thread calls `finish` before it throws or delivers).
@@ -10,11 +18,15 @@
 // the work runs at once on the caller's thread.
 #pragma once
 
+#include <sys/types.h>
+
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <list>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -23,6 +35,7 @@
 
 #include "StorrowCore/StorrowError.h"
 #include "system/FileSystem.h"
+#include "system/Snapshot.h"
 
 namespace StorrowCore::engine {
 
@@ -30,6 +43,11 @@ class SynchronisationStage {
  public:
   static constexpr std::size_t threads = 4;
   static constexpr std::size_t inFlightLimit = 16;  // open temporaries waiting at most
+  // Once a temporary waits for a syncfs: more threads, whose fsyncs of files with nothing left
+  // to commit the disk answers together, and room for the temporaries handed in while a
+  // syncfs runs.
+  static constexpr std::size_t groupedThreads = 8;
+  static constexpr std::size_t groupedInFlightLimit = 128;
 
   SynchronisationStage() = default;
   // Waits for every temporary handed in; failures are dropped (the run is ending anyway).
@@ -37,11 +55,14 @@ class SynchronisationStage {
   SynchronisationStage(const SynchronisationStage&) = delete;
   SynchronisationStage& operator=(const SynchronisationStage&) = delete;
 
-  // Takes over the written temporary's descriptor: fsync, drop its cached pages, close. A
-  // failed fsync or close is StorrowError::io "temporary path：system text", thrown by this
-  // call when the work runs at once, else by this or a later call. Waits while
-  // `inFlightLimit` temporaries are in flight. Throws the earliest failure known so far.
-  void hand(FileDescriptor output, const std::string& temporaryPath);
+  // Takes over the written temporary's descriptor: fsync, drop its cached pages, close; on a
+  // volume whose inode numbers last (`inodes`) and whose fsyncs commit a journal, after a
+  // syncfs of its file system shared with the temporaries waiting beside it. A failed fsync,
+  // syncfs or close is StorrowError::io "temporary path：system text", thrown by this call when
+  // the work runs at once, else by this or a later call. Waits while `inFlightLimit`
+  // temporaries (`groupedInFlightLimit` for one to wait for a syncfs) are in flight. Throws the
+  // earliest failure known so far.
+  void hand(FileDescriptor output, const std::string& temporaryPath, InodeNumbers inodes);
 
   // Waits until everything handed in is done; throws the earliest failure.
   void finish();
@@ -51,17 +72,31 @@ class SynchronisationStage {
     std::size_t order = 0;
     int fd = -1;
     std::string temporaryPath;
+    dev_t device = 0;  // of its file system (grouped work only)
+    // The failed syncfs made for this temporary (the earliest of its file system in the batch).
+    std::optional<StorrowError> fileSystemFailure;
   };
 
   // The work of one temporary; the error it ends with, if any.
   static std::optional<StorrowError> synchronise(FileSystem& fs, FileDescriptor output,
                                                  const std::string& temporaryPath);
+  // One syncfs per file system holding two or more of the batch's temporaries, through the
+  // descriptor of the earliest; a failure is noted on that one.
+  static void synchroniseFileSystems(FileSystem& fs, std::list<Work>& batch);
+  // Whether the temporary is to wait for a syncfs; its file system in `device`.
+  bool groupable(FileSystem& fs, int fd, InodeNumbers inodes, dev_t& device);
   void serve();
-  void throwFirstFailure();  // with mutex_ held
+  void record(const Work& work, std::optional<StorrowError> failure);  // with mutex_ held
+  void throwFirstFailure();                                            // with mutex_ held
 
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::deque<Work> queue_;
+  std::deque<Work> queue_;  // each on its own
+  // Lists, so that a batch moves between them without allocating on a worker.
+  std::list<Work> grouped_;           // waiting for the next syncfs
+  std::list<Work> written_;           // their file system written out since they were handed in
+  bool writingOut_ = false;           // a syncfs is running
+  std::map<dev_t, bool> journalled_;  // the job's thread only
   std::size_t handed_ = 0;
   std::size_t done_ = 0;
   bool stopping_ = false;

@@ -49,6 +49,15 @@ class FileSystem {
   virtual long readAt(int fd, void* buffer, std::size_t length, std::int64_t offset);
   virtual long write(int fd, const void* buffer, std::size_t length);
   virtual int fsync(int fd);
+  // syncfs(2): writes out everything of the file system holding fd and waits for it. Reports a
+  // write-back failure of any file there since fd was opened; no file's own fsync is spared by
+  // it (that still reports the file's own failure).
+  virtual int syncFileSystem(int fd);
+  // Whether each fsync on the file system holding fd commits a journal (ext4 with one): there
+  // a syncfs of many files, after which their own fsyncs find nothing left to commit, asks the
+  // disk for fewer commits than their fsyncs alone. False when it cannot be told, and for
+  // installed file systems (tests) unless they override it.
+  virtual bool commitsJournal(int fd);
 
   // Opens the path (O_PATH, and O_DIRECTORY when `directory`) in one call that refuses a
   // symbolic link in any of its components (openat2 RESOLVE_NO_SYMLINKS): the whole path's

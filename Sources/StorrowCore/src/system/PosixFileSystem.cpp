@@ -8,10 +8,12 @@
 #include <sys/statfs.h>
 #include <sys/statvfs.h>
 #include <sys/syscall.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 
 #include "StorrowCore/Uuid.h"
 #include "system/FileSystem.h"
@@ -91,6 +93,33 @@ long FileSystem::readAt(int fd, void* buffer, std::size_t length, std::int64_t o
 long FileSystem::write(int fd, const void* buffer, std::size_t length) { return ::write(fd, buffer, length); }
 int FileSystem::fsync(int fd) {
   return retryingEintr([&] { return ::fsync(fd); });
+}
+
+int FileSystem::syncFileSystem(int fd) { return ::syncfs(fd); }
+
+bool FileSystem::commitsJournal(int fd) {
+  if (this != &posixFileSystem()) return false;
+  constexpr unsigned long ext4Magic = 0xEF53;  // EXT4_SUPER_MAGIC, also ext2 and ext3
+  struct statfs info {};
+  struct stat status {};
+  if (::fstatfs(fd, &info) != 0 || static_cast<unsigned long>(info.f_type) != ext4Magic || ::fstat(fd, &status) != 0)
+    return false;
+  // The block device's name, as ext4 names the volume's folder in sysfs.
+  char device[64];
+  std::snprintf(device, sizeof device, "/sys/dev/block/%u:%u", major(status.st_dev), minor(status.st_dev));
+  char target[4096];
+  const ssize_t length = ::readlink(device, target, sizeof target - 1);
+  if (length <= 0) return false;
+  target[length] = '\0';
+  const char* slash = std::strrchr(target, '/');
+  const std::string task = std::string("/sys/fs/ext4/") + (slash ? slash + 1 : target) + "/journal_task";
+  // The journal's thread, or "<none>" on a volume without a journal.
+  const int taskFd = ::open(task.c_str(), O_RDONLY | O_CLOEXEC);
+  if (taskFd < 0) return false;
+  char text[32] = {};
+  const ssize_t got = ::read(taskFd, text, sizeof text - 1);
+  ::close(taskFd);
+  return got > 0 && text[0] >= '0' && text[0] <= '9';
 }
 
 int FileSystem::openWithoutLinks(const std::string& path, bool directory) {
