@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QPointer>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <malloc.h>
@@ -196,8 +195,10 @@ void JobRunner::launchWorker(const QueueJob& job, const std::shared_ptr<StorrowC
           self->finishRun(historyID, serial, job, std::move(outcome));
           // The records of a card of many files were freed just now, on this thread and the
           // worker's: hundreds of megabytes the allocator would otherwise keep from the system.
-          // Giving them back walks the whole heap, so it runs beside the window's thread.
-          QThreadPool::globalInstance()->start([] { malloc_trim(0); });
+          // Giving them back walks the whole heap, so it runs beside the window's thread, on the
+          // job's worker, which is joined when the runner goes (a thread of Qt's shared pool
+          // could still be starting when the program ends).
+          self->services_.worker->submit([] { malloc_trim(0); });
         },
         Qt::QueuedConnection);
   });
