@@ -8,7 +8,7 @@
 // time since the previous file was finished (read from the files' modification times, so the
 // writer is measured as it is, without hooks), the whole write, and the peak resident size of
 // the process before and after the write (the records alone, then the writer on top of them),
-// and the processor time of the write over all of its threads (the PDF is laid out on a thread
+// and the processor time of the write over all of its threads (the PDF is laid out on threads
 // of its own while the calling thread draws it: on free cores the whole set takes less than
 // its processor time).
 #include <sys/resource.h>

@@ -114,6 +114,44 @@ TEST(ReportPdf, PageBreaksFollowTheLinePitch) {
   }
 }
 
+TEST(ReportPdf, ALongDocumentKeepsEveryLineOnceAndInOrder) {
+  // The lines are laid out in chunks on several threads and placed back in order: long lines
+  // that wrap (slow to lay out) among short ones, gaps, and box lines, over many pages. Every
+  // line must come back once and in order, and every page must have its own number.
+  TempDir temp;
+  std::vector<std::string> lines{"Fennoway 拷贝报告"};
+  std::string longTail;
+  for (int i = 0; i < 30; ++i) longTail += " 文件夹/folder-" + std::to_string(i);
+  const int count = 3000;
+  int wrappedLines = 0;
+  for (int i = 1; i <= count; ++i) {
+    if (i % 7 == 0) {
+      lines.push_back("line " + std::to_string(i) + longTail);
+      ++wrappedLines;
+    } else if (i % 97 == 0) {
+      lines.push_back("line " + std::to_string(i) + " 🎞 clip");
+    } else {
+      lines.push_back("line " + std::to_string(i));
+    }
+    if (i % 50 == 0) lines.emplace_back();
+  }
+  writeReportPdf(lines, temp / "report.pdf");
+  const int pages = pageCount(temp / "report.pdf");
+  ASSERT_GT(pages, 60);
+
+  std::vector<int> seen;
+  const std::regex numbered("(^|\\n)line (\\d+)");
+  for (int page = 1; page <= pages; ++page) {
+    const std::string text = pageText(temp / "report.pdf", page);
+    EXPECT_NE(text.find("第 " + std::to_string(page) + " 页"), std::string::npos) << page;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), numbered); it != std::sregex_iterator(); ++it)
+      seen.push_back(std::stoi((*it)[2]));
+  }
+  ASSERT_EQ(seen.size(), static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) ASSERT_EQ(seen[i], i + 1) << "at " << i;
+  EXPECT_GT(wrappedLines, 0);
+}
+
 TEST(ReportPdf, EmptyLinesNeverStartAPage) {
   TempDir temp;
   auto lines = numberedLines(52);

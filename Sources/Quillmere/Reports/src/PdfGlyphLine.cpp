@@ -29,76 +29,132 @@ void addClusters(PangoGlyphItem* run, const char* text, bool backward, std::vect
   } while (pango_glyph_item_iter_next_cluster(&iter));
 }
 
+// The sizes of a store, to go back to when a line turns out to need pango.
+struct StoreMark {
+  explicit StoreMark(const PdfShapedLines& store)
+      : runs(store.runs.size()),
+        glyphs(store.glyphs.size()),
+        clusters(store.clusters.size()),
+        text(store.text.size()) {}
+  void restore(PdfShapedLines& store) const {
+    store.runs.resize(runs);
+    store.glyphs.resize(glyphs);
+    store.clusters.resize(clusters);
+    store.text.resize(text);
+  }
+  std::size_t runs, glyphs, clusters, text;
+};
+
 }  // namespace
 
-std::shared_ptr<const PdfGlyphLine> captureGlyphLine(PangoLayoutLine* line, const char* text, double x, double y,
-                                                     bool withText) {
-  auto captured = std::make_shared<PdfGlyphLine>();
-  captured->x = x;
-  captured->y = y;
-  captured->withText = withText;
-  // Positions in pango units along the line, turned into points exactly as pango's renderer
-  // does, so that every coordinate in the page is the same number.
+cairo_scaled_font_t* PdfFontKeeper::keep(cairo_scaled_font_t* font) {
+  for (const ScaledFontRef& kept : fonts_)
+    if (kept.get() == font) return font;
+  fonts_.emplace_back(font);
+  return font;
+}
+
+bool shapeGlyphLine(PangoLayoutLine* line, const char* text, bool withText, PdfFontKeeper& fonts, PdfShapedLines& store,
+                    PdfRunSpan& span) {
+  const StoreMark mark(store);
+  const auto fail = [&] {
+    mark.restore(store);
+    return false;
+  };
+  span.firstRun = store.runs.size();
   int lineOffset = 0;
   for (GSList* r = line->runs; r != nullptr; r = r->next) {
     auto* run = static_cast<PangoGlyphItem*>(r->data);
     const PangoItem* item = run->item;
-    if (hasShapeAttribute(item) || (item->analysis.flags & PANGO_ANALYSIS_FLAG_CENTERED_BASELINE) != 0) return nullptr;
+    if (hasShapeAttribute(item) || (item->analysis.flags & PANGO_ANALYSIS_FLAG_CENTERED_BASELINE) != 0) return fail();
     cairo_scaled_font_t* font =
         pango_cairo_font_get_scaled_font(reinterpret_cast<PangoCairoFont*>(item->analysis.font));
-    if (font == nullptr || cairo_scaled_font_status(font) != CAIRO_STATUS_SUCCESS) return nullptr;
+    if (font == nullptr || cairo_scaled_font_status(font) != CAIRO_STATUS_SUCCESS) return fail();
 
     lineOffset += run->start_x_offset;
-    const double baseX = x + static_cast<double>(lineOffset) / PANGO_SCALE;
-    const double baseY = y + static_cast<double>(-run->y_offset) / PANGO_SCALE;
-    PdfGlyphRun& out = captured->runs.emplace_back(PdfGlyphRun{ScaledFontRef(font)});
+    PdfShapedRun& out = store.runs.emplace_back();
+    out.font = fonts.keep(font);
+    out.lineOffset = lineOffset;
+    out.rise = -run->y_offset;
     const PangoGlyphString* glyphs = run->glyphs;
-    out.firstGlyph = captured->glyphs.size();
+    out.firstGlyph = store.glyphs.size();
     int position = 0;
     for (int i = 0; i < glyphs->num_glyphs; ++i) {
       const PangoGlyphInfo& glyph = glyphs->glyphs[i];
       if (glyph.glyph != PANGO_GLYPH_EMPTY) {
-        if (isUnknown(glyph)) return nullptr;
-        const double cx = baseX + static_cast<double>(position + glyph.geometry.x_offset) / PANGO_SCALE;
-        const double cy =
-            glyph.geometry.y_offset == 0 ? baseY : baseY + static_cast<double>(glyph.geometry.y_offset) / PANGO_SCALE;
-        captured->glyphs.push_back(cairo_glyph_t{glyph.glyph, cx, cy});
+        if (isUnknown(glyph)) return fail();
+        store.glyphs.push_back(
+            PdfShapedGlyph{glyph.glyph, position + glyph.geometry.x_offset, glyph.geometry.y_offset});
       }
       position += glyph.geometry.width;
     }
-    out.glyphCount = captured->glyphs.size() - out.firstGlyph;
+    out.glyphCount = store.glyphs.size() - out.firstGlyph;
     if (withText) {
       const bool backward = (item->analysis.level & 1) != 0;
-      out.textStart = captured->text.size();
+      out.textStart = store.text.size();
       out.textLength = static_cast<std::size_t>(item->length);
-      captured->text.append(text + item->offset, out.textLength);
-      out.firstCluster = captured->clusters.size();
-      addClusters(run, text, backward, captured->clusters);
-      out.clusterCount = captured->clusters.size() - out.firstCluster;
+      store.text.append(text + item->offset, out.textLength);
+      out.firstCluster = store.clusters.size();
+      addClusters(run, text, backward, store.clusters);
+      out.clusterCount = store.clusters.size() - out.firstCluster;
       out.clusterFlags = backward ? CAIRO_TEXT_CLUSTER_FLAG_BACKWARD : cairo_text_cluster_flags_t(0);
     }
     lineOffset += pango_glyph_string_get_width(run->glyphs) + run->end_x_offset;
   }
-  return captured;
+  span.runCount = store.runs.size() - span.firstRun;
+  return true;
 }
 
-void drawGlyphLine(cairo_t* cr, const PdfGlyphLine& line) {
-  cairo_move_to(cr, line.x, line.y);
-  for (const PdfGlyphRun& run : line.runs) {
-    cairo_save(cr);
-    cairo_set_scaled_font(cr, run.font.get());
-    const cairo_glyph_t* glyphs = line.glyphs.data() + run.firstGlyph;
+PdfRunSpan placeGlyphLine(const PdfShapedLines& from, PdfRunSpan span, double x, double y, PdfPlacedLines& to) {
+  const PdfRunSpan placed{to.runs.size(), span.runCount};
+  for (std::size_t r = span.firstRun; r < span.firstRun + span.runCount; ++r) {
+    const PdfShapedRun& run = from.runs[r];
+    // The same operations in the same order as pango's renderer: the run's origin first, then
+    // each glyph's offset from it.
+    const double baseX = x + static_cast<double>(run.lineOffset) / PANGO_SCALE;
+    const double baseY = y + static_cast<double>(run.rise) / PANGO_SCALE;
+    PdfPlacedRun& out = to.runs.emplace_back();
+    out.font = run.font;
+    out.firstGlyph = to.glyphs.size();
+    out.glyphCount = run.glyphCount;
+    for (std::size_t g = run.firstGlyph; g < run.firstGlyph + run.glyphCount; ++g) {
+      const PdfShapedGlyph& glyph = from.glyphs[g];
+      const double cx = baseX + static_cast<double>(glyph.offset) / PANGO_SCALE;
+      const double cy = glyph.yOffset == 0 ? baseY : baseY + static_cast<double>(glyph.yOffset) / PANGO_SCALE;
+      to.glyphs.push_back(cairo_glyph_t{glyph.index, cx, cy});
+    }
+    if (to.withText) {
+      out.firstCluster = to.clusters.size();
+      out.clusterCount = run.clusterCount;
+      to.clusters.insert(to.clusters.end(), from.clusters.begin() + static_cast<std::ptrdiff_t>(run.firstCluster),
+                         from.clusters.begin() + static_cast<std::ptrdiff_t>(run.firstCluster + run.clusterCount));
+      out.textStart = to.text.size();
+      out.textLength = run.textLength;
+      to.text.append(from.text, run.textStart, run.textLength);
+      out.clusterFlags = run.clusterFlags;
+    }
+  }
+  return placed;
+}
+
+void PdfGlyphDrawer::draw(const PdfPlacedLines& lines, PdfRunSpan span) {
+  // No cairo_save/cairo_restore around a run and no current point: neither reaches the page,
+  // only the font and the glyphs of each run do.
+  for (std::size_t r = span.firstRun; r < span.firstRun + span.runCount; ++r) {
+    const PdfPlacedRun& run = lines.runs[r];
+    if (run.font != font_) {
+      cairo_set_scaled_font(cr_, run.font);
+      font_ = run.font;
+    }
+    const cairo_glyph_t* glyphs = lines.glyphs.data() + run.firstGlyph;
     const int count = static_cast<int>(run.glyphCount);
-    if (line.withText)
-      cairo_show_text_glyphs(cr, line.text.data() + run.textStart, static_cast<int>(run.textLength), glyphs, count,
-                             line.clusters.data() + run.firstCluster, static_cast<int>(run.clusterCount),
+    if (lines.withText)
+      cairo_show_text_glyphs(cr_, lines.text.data() + run.textStart, static_cast<int>(run.textLength), glyphs, count,
+                             lines.clusters.data() + run.firstCluster, static_cast<int>(run.clusterCount),
                              run.clusterFlags);
     else
-      cairo_show_glyphs(cr, glyphs, count);
-    cairo_restore(cr);
+      cairo_show_glyphs(cr_, glyphs, count);
   }
-  // pango leaves the current point where the line began.
-  cairo_move_to(cr, line.x, line.y);
 }
 
 }  // namespace Quillmere

@@ -22,29 +22,33 @@ namespace Quillmere {
 struct PdfDrawStep {
   enum class Kind {
     showPage,   // ends the page
-    glyphLine,  // draws `glyphs`
+    glyphLine,  // draws the runs `runs` of its batch's lines
     pangoLine,  // lays `text` out again and draws its line `lineIndex` at (x, y) with pango itself
   };
   enum class Colour { kept, footer, body };
 
   Kind kind = Kind::showPage;
   Colour colour = Colour::kept;  // set before the line is drawn
-  std::shared_ptr<const PdfGlyphLine> glyphs;
+  PdfRunSpan runs;
   std::string text;
   PdfTextStyle style = PdfTextStyle::body;
   int lineIndex = 0;
   double x = 0, y = 0;
 
   static PdfDrawStep pageEnd() { return PdfDrawStep{}; }
-  static PdfDrawStep glyphLine(Colour colour, std::shared_ptr<const PdfGlyphLine> line) {
-    return PdfDrawStep{Kind::glyphLine, colour, std::move(line), {}, PdfTextStyle::body, 0, 0, 0};
+  static PdfDrawStep glyphLine(Colour colour, PdfRunSpan runs) {
+    return PdfDrawStep{Kind::glyphLine, colour, runs, {}, PdfTextStyle::body, 0, 0, 0};
   }
   static PdfDrawStep pango(Colour colour, std::string text, PdfTextStyle style, int lineIndex, double x, double y) {
-    return PdfDrawStep{Kind::pangoLine, colour, nullptr, std::move(text), style, lineIndex, x, y};
+    return PdfDrawStep{Kind::pangoLine, colour, {}, std::move(text), style, lineIndex, x, y};
   }
 };
 
-using PdfDrawBatch = std::vector<PdfDrawStep>;
+// A page's steps and the glyphs of its lines, in one store.
+struct PdfDrawBatch {
+  std::vector<PdfDrawStep> steps;
+  PdfPlacedLines lines;
+};
 
 class PdfPageQueue {
  public:

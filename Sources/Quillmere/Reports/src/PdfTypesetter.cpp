@@ -1,7 +1,7 @@
 #include "PdfTypesetter.h"
 
+#include "PdfLayoutPool.h"
 #include "Reports/ReportTexts.h"
-#include "StorrowCore/Utf8Validation.h"
 
 namespace Quillmere {
 namespace {
@@ -13,96 +13,116 @@ constexpr double kTitlePitch = 28;
 constexpr double kBodyPitch = 14;
 constexpr double kEmptyLineGap = 7;
 
+// Lines handed to a layout thread at once: a page's worth and more, few enough that the first
+// page is not kept waiting.
+constexpr std::size_t kLinesPerChunk = 64;
+
 // y_ is the PDF baseline measured from the page's bottom.
 class Typesetter {
  public:
-  Typesetter(PangoContext* context, bool withText, PdfPageQueue& queue)
-      : withText_(withText), queue_(queue), layout_(context), footerLayout_(context) {
-    // The fixed text of the footer is the same on every page: laid out and taken once.
+  Typesetter(PangoContext* context, PdfFontKeeper& fonts, bool withText, PdfPageQueue& queue)
+      : withText_(withText), fonts_(fonts), queue_(queue), footerLayout_(context) {
+    // The fixed text of the footer is the same on every page: laid out and shaped once.
     footerText_ = std::string(ReportTexts::pdfFooter);
     PdfTextLayout footerText(context);
     PangoLayout* laidOut = footerText.lay(footerText_, PdfTextStyle::footer);
-    footerGlyphs_ = captureGlyphLine(pango_layout_get_line_readonly(laidOut, 0), pango_layout_get_text(laidOut),
-                                     kMargin, kFooterBaseline, withText_);
+    footerShaped_ = shapeGlyphLine(pango_layout_get_line_readonly(laidOut, 0), pango_layout_get_text(laidOut),
+                                   withText_, fonts_, footer_, footerSpan_);
+    startPage();
   }
 
-  void run(const PdfLineSource& lines) {
-    drawFooter(page_);
-    lines([this](const std::string& line) { draw(line); });
-    steps_.push_back(PdfDrawStep::pageEnd());
-    queue_.push(std::move(steps_));
+  void run(const std::vector<PdfLineLayouter*>& layouters, const PdfLineSource& lines) {
+    PdfLayoutPool pool(layouters, 4 * layouters.size() + 2);
+    const auto place = [this](PdfLaidLines& laid) { placeLines(laid); };
+    std::vector<std::string> chunk;
+    bool first = true;
+    lines([&](const std::string& line) {
+      chunk.push_back(line);
+      if (chunk.size() < kLinesPerChunk) return;
+      pool.submit(std::move(chunk), first, place);
+      first = false;
+      chunk = {};
+    });
+    if (!chunk.empty()) pool.submit(std::move(chunk), first, place);
+    pool.finish(place);
+    page_.steps.push_back(PdfDrawStep::pageEnd());
+    queue_.push(std::move(page_));
   }
 
  private:
-  void draw(const std::string& line) {
-    const bool isTitle = first_;
-    first_ = false;
-    if (line.empty()) {
-      y_ -= kEmptyLineGap;  // a gap never starts a page
-      return;
-    }
-    const double pitch = isTitle ? kTitlePitch : kBodyPitch;
-    const PdfTextStyle style = isTitle ? PdfTextStyle::title : PdfTextStyle::body;
-    const std::string text = StorrowCore::replacingInvalidUtf8(line);
-    PangoLayout* layout = layout_.lay(text, style);
-    const int count = pango_layout_get_line_count(layout);
-    for (int i = 0; i < count; ++i) {
-      PangoLayoutLine* wrapped = pango_layout_get_line_readonly(layout, i);
-      // Text ending in a line feed gets an empty last line from pango; the line ends there.
-      if (i > 0 && wrapped->length == 0 && static_cast<std::size_t>(wrapped->start_index) >= text.size()) break;
-      y_ -= pitch;
-      if (y_ < kMargin) {
-        steps_.push_back(PdfDrawStep::pageEnd());
-        queue_.push(std::move(steps_));
-        steps_ = {};
-        drawFooter(++page_);
-        y_ = kPdfPageHeight - kMargin - pitch;
+  void placeLines(const PdfLaidLines& laid) {
+    for (const PdfLaidLine& line : laid.lines) {
+      if (line.kind == PdfLaidLine::Kind::gap) {
+        y_ -= kEmptyLineGap;  // a gap never starts a page
+        continue;
       }
-      addLine(layout, text, style, i, kMargin, kPdfPageHeight - y_, PdfDrawStep::Colour::body);
+      const bool isTitle = line.kind == PdfLaidLine::Kind::title;
+      const double pitch = isTitle ? kTitlePitch : kBodyPitch;
+      for (std::size_t w = line.firstWrapped; w < line.firstWrapped + line.wrappedCount; ++w) {
+        y_ -= pitch;
+        if (y_ < kMargin) {
+          page_.steps.push_back(PdfDrawStep::pageEnd());
+          queue_.push(std::move(page_));
+          ++pageNumber_;
+          startPage();
+          y_ = kPdfPageHeight - kMargin - pitch;
+        }
+        const PdfWrappedLine& wrapped = laid.wrapped[w];
+        const double y = kPdfPageHeight - y_;
+        if (wrapped.shaped)
+          page_.steps.push_back(PdfDrawStep::glyphLine(
+              PdfDrawStep::Colour::body, placeGlyphLine(laid.shaped, wrapped.runs, kMargin, y, page_.lines)));
+        else
+          page_.steps.push_back(PdfDrawStep::pango(PdfDrawStep::Colour::body, laid.texts[wrapped.textIndex],
+                                                   isTitle ? PdfTextStyle::title : PdfTextStyle::body,
+                                                   wrapped.lineIndex, kMargin, y));
+      }
     }
   }
 
-  void drawFooter(int page) {
-    if (footerGlyphs_)
-      steps_.push_back(PdfDrawStep::glyphLine(PdfDrawStep::Colour::footer, footerGlyphs_));
+  // A new page, its footer first.
+  void startPage() {
+    page_ = {};
+    page_.lines.withText = withText_;
+    if (footerShaped_)
+      page_.steps.push_back(PdfDrawStep::glyphLine(
+          PdfDrawStep::Colour::footer, placeGlyphLine(footer_, footerSpan_, kMargin, kFooterBaseline, page_.lines)));
     else
-      steps_.push_back(PdfDrawStep::pango(PdfDrawStep::Colour::footer, footerText_, PdfTextStyle::footer, 0, kMargin,
-                                          kFooterBaseline));
+      page_.steps.push_back(PdfDrawStep::pango(PdfDrawStep::Colour::footer, footerText_, PdfTextStyle::footer, 0,
+                                               kMargin, kFooterBaseline));
     const std::string number =
-        std::string(ReportTexts::pdfPagePrefix) + std::to_string(page) + std::string(ReportTexts::pdfPageSuffix);
-    addLine(footerLayout_.lay(number, PdfTextStyle::footer), number, PdfTextStyle::footer, 0, kPageNumberX,
-            kFooterBaseline, PdfDrawStep::Colour::kept);
-  }
-
-  // Line `index` of `layout` (the text in the style) as glyphs, or, when pango must draw it
-  // itself (a character that no font has, shown as a box), as the text for the drawing side
-  // to lay out and draw with pango.
-  void addLine(PangoLayout* layout, const std::string& text, PdfTextStyle style, int index, double x, double y,
-               PdfDrawStep::Colour colour) {
-    PangoLayoutLine* line = pango_layout_get_line_readonly(layout, index);
-    if (auto glyphs = captureGlyphLine(line, pango_layout_get_text(layout), x, y, withText_))
-      steps_.push_back(PdfDrawStep::glyphLine(colour, std::move(glyphs)));
+        std::string(ReportTexts::pdfPagePrefix) + std::to_string(pageNumber_) + std::string(ReportTexts::pdfPageSuffix);
+    PangoLayout* layout = footerLayout_.lay(number, PdfTextStyle::footer);
+    numberShaped_ = {};
+    PdfRunSpan span;
+    if (shapeGlyphLine(pango_layout_get_line_readonly(layout, 0), pango_layout_get_text(layout), withText_, fonts_,
+                       numberShaped_, span))
+      page_.steps.push_back(PdfDrawStep::glyphLine(
+          PdfDrawStep::Colour::kept, placeGlyphLine(numberShaped_, span, kPageNumberX, kFooterBaseline, page_.lines)));
     else
-      steps_.push_back(PdfDrawStep::pango(colour, text, style, index, x, y));
+      page_.steps.push_back(PdfDrawStep::pango(PdfDrawStep::Colour::kept, number, PdfTextStyle::footer, 0, kPageNumberX,
+                                               kFooterBaseline));
   }
 
   const bool withText_;
+  PdfFontKeeper& fonts_;
   PdfPageQueue& queue_;
-  PdfDrawBatch steps_;
-  PdfTextLayout layout_;
-  // The footer is laid out in the middle of a wrapped line, whose layout must stay unchanged.
+  PdfDrawBatch page_;
   PdfTextLayout footerLayout_;
   std::string footerText_;
-  std::shared_ptr<const PdfGlyphLine> footerGlyphs_;
-  int page_ = 1;
+  PdfShapedLines footer_;
+  PdfRunSpan footerSpan_;
+  bool footerShaped_ = false;
+  PdfShapedLines numberShaped_;
+  int pageNumber_ = 1;
   double y_ = kPdfPageHeight - kMargin;
-  bool first_ = true;
 };
 
 }  // namespace
 
-void typesetPdfPages(PangoContext* context, const PdfLineSource& lines, bool withText, PdfPageQueue& queue) {
-  Typesetter(context, withText, queue).run(lines);
+void typesetPdfPages(PangoContext* context, PdfFontKeeper& fonts, const std::vector<PdfLineLayouter*>& layouters,
+                     const PdfLineSource& lines, bool withText, PdfPageQueue& queue) {
+  Typesetter(context, fonts, withText, queue).run(layouters, lines);
 }
 
 }  // namespace Quillmere

@@ -5,12 +5,14 @@
 #include <pango/pangocairo.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <system_error>
 #include <thread>
 #include <variant>
 
+#include "PdfLineLayout.h"
 #include "PdfPageQueue.h"
 #include "PdfTypesetter.h"
 #include "Reports/ReportErrors.h"
@@ -65,72 +67,106 @@ class BufferedPdfOutput {
   std::string buffer_;
 };
 
+// A pango context with a font map of its own (pango's default one is per thread and lives as
+// long as the thread), set up for the surface of `cr`.
+struct OwnContext {
+  explicit OwnContext(cairo_t* cr)
+      : fontMap(pango_cairo_font_map_new()), context(pango_font_map_create_context(fontMap.get())) {
+    pango_cairo_context_set_resolution(context.get(), 72);  // sizes in points are user-space units
+    pango_cairo_update_context(cr, context.get());
+  }
+  GObjectPtr<PangoFontMap> fontMap;
+  GObjectPtr<PangoContext> context;
+};
+
 // A pango context of the drawing thread's own, made when first needed.
 class DrawingContext {
  public:
   explicit DrawingContext(cairo_t* cr) : cr_(cr) {}
 
   PangoContext* get() {
-    if (!context_) {
-      fontMap_.reset(pango_cairo_font_map_new());
-      context_.reset(pango_font_map_create_context(fontMap_.get()));
-      pango_cairo_context_set_resolution(context_.get(), 72);  // sizes in points are user-space units
-      pango_cairo_update_context(cr_, context_.get());
-    }
-    return context_.get();
+    if (!context_) context_.emplace(cr_);
+    return context_->context.get();
   }
 
  private:
   cairo_t* cr_;
-  // A font map of its own: pango's default one is per thread and lives as long as the thread.
-  GObjectPtr<PangoFontMap> fontMap_;
-  GObjectPtr<PangoContext> context_;
+  std::optional<OwnContext> context_;
 };
 
 // Draws the steps of the typesetter onto the surface. A line that pango must draw itself is laid
-// out again here, with a context of this thread.
+// out again here, with a context of this thread. The colour is set only when it changes: the
+// page shows the colour of each line, not how often it was set.
 class PageDrawer {
  public:
-  explicit PageDrawer(cairo_t* cr) : cr_(cr), context_(cr) {}
+  explicit PageDrawer(cairo_t* cr) : cr_(cr), context_(cr), glyphs_(cr) {}
 
-  void draw(const PdfDrawStep& step) {
-    switch (step.colour) {
-      case PdfDrawStep::Colour::kept: break;
-      case PdfDrawStep::Colour::footer: cairo_set_source_rgb(cr_, 0, 0, 0); break;
-      case PdfDrawStep::Colour::body: cairo_set_source_rgba(cr_, kTextGray, kTextGray, kTextGray, 1); break;
+  void draw(const PdfDrawBatch& batch) {
+    for (const PdfDrawStep& step : batch.steps) draw(batch, step);
+  }
+
+ private:
+  void draw(const PdfDrawBatch& batch, const PdfDrawStep& step) {
+    if (step.colour != PdfDrawStep::Colour::kept && step.colour != colour_) {
+      if (step.colour == PdfDrawStep::Colour::footer)
+        cairo_set_source_rgb(cr_, 0, 0, 0);
+      else
+        cairo_set_source_rgba(cr_, kTextGray, kTextGray, kTextGray, 1);
+      colour_ = step.colour;
     }
     switch (step.kind) {
       case PdfDrawStep::Kind::showPage: cairo_show_page(cr_); break;
-      case PdfDrawStep::Kind::glyphLine: drawGlyphLine(cr_, *step.glyphs); break;
+      case PdfDrawStep::Kind::glyphLine: glyphs_.draw(batch.lines, step.runs); break;
       case PdfDrawStep::Kind::pangoLine: {
         if (!layout_) layout_.emplace(context_.get());
         PangoLayout* layout = layout_->lay(step.text, step.style);
         cairo_move_to(cr_, step.x, step.y);
         pango_cairo_show_layout_line(cr_, pango_layout_get_line_readonly(layout, step.lineIndex));
+        glyphs_.forget();  // pango sets fonts of its own
         break;
       }
     }
   }
 
- private:
   cairo_t* cr_;
   DrawingContext context_;
+  PdfGlyphDrawer glyphs_;
   std::optional<PdfTextLayout> layout_;
+  PdfDrawStep::Colour colour_ = PdfDrawStep::Colour::kept;  // none set yet
 };
 
-// Lays the pages out on a thread of its own while this one draws them: pango's layout and
-// cairo's writing each take about half of the time. Each thread has its own pango context (a
-// font map is not shared between threads); the cairo fonts of both are the same objects, so
-// the file holds one subset per font as before. False when cairo failed; rethrows what the line
-// source threw.
+// Threads that lay out the lines beside the one that places them and this one that draws:
+// pango's layout of the lines takes longer than cairo's drawing of them on one thread. A few
+// are enough; the machine's other work keeps the rest.
+std::size_t layoutThreads() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  if (cores <= 2) return 1;
+  return std::min<std::size_t>(cores - 2, 3);
+}
+
+// Lays the pages out on a thread of its own, the lines on a few more, while this one draws
+// them. Each thread has its own pango context (a font map is not shared between threads); the
+// cairo fonts of all are the same objects, so the file holds one subset per font as before.
+// The contexts are made here, on the thread of the surface. False when cairo failed; rethrows
+// what the line source threw.
 bool drawPages(cairo_t* cr, PangoContext* context, const PdfLineSource& lines) {
   const bool withText = cairo_surface_has_show_text_glyphs(cairo_get_target(cr));
+  // The fonts of the lines (kept by their layouters) and of the footers outlive the drawing.
+  std::vector<std::unique_ptr<OwnContext>> contexts;
+  std::vector<std::unique_ptr<PdfLineLayouter>> layouters;
+  std::vector<PdfLineLayouter*> layouterPointers;
+  for (std::size_t i = 0; i < layoutThreads(); ++i) {
+    contexts.push_back(std::make_unique<OwnContext>(cr));
+    layouters.push_back(std::make_unique<PdfLineLayouter>(contexts.back()->context.get(), withText));
+    layouterPointers.push_back(layouters.back().get());
+  }
+  PdfFontKeeper footerFonts;
   PdfPageQueue queue(kPagesAhead);
   std::thread typesetter;
   try {
     typesetter = std::thread([&] {
       try {
-        typesetPdfPages(context, lines, withText, queue);
+        typesetPdfPages(context, footerFonts, layouterPointers, lines, withText, queue);
         queue.finish();
       } catch (const PdfPageQueue::Abandoned&) {
         queue.finish();
@@ -156,7 +192,7 @@ bool drawPages(cairo_t* cr, PangoContext* context, const PdfLineSource& lines) {
     Stop stop{queue, typesetter};
     PageDrawer drawer(cr);
     while (auto batch = queue.pop()) {
-      for (const PdfDrawStep& step : *batch) drawer.draw(step);
+      drawer.draw(*batch);
       if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
         drawn = false;
         break;
@@ -177,12 +213,9 @@ bool draw(const PdfLineSource& lines, StorrowCore::DurableFileWriter& file) {
   cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, title.c_str());
   {
     Cairo cr(cairo_create(surface.get()));
-    // A font map of its own: pango's default one is per thread and lives as long as the thread.
-    GObjectPtr<PangoFontMap> fontMap(pango_cairo_font_map_new());
-    GObjectPtr<PangoContext> context(pango_font_map_create_context(fontMap.get()));
-    pango_cairo_context_set_resolution(context.get(), 72);  // sizes in points are user-space units
-    pango_cairo_update_context(cr.get(), context.get());
-    if (!drawPages(cr.get(), context.get(), lines) || cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return false;
+    const OwnContext context(cr.get());
+    if (!drawPages(cr.get(), context.context.get(), lines) || cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS)
+      return false;
   }
   // Most of the document (the fonts, the cross-reference table) is written only here. cairo
   // 1.16 drops a write error of this last stretch from the surface's status; the writer keeps

@@ -1,8 +1,9 @@
 // report.pdf: the report lines typeset on A4 pages (595 x 842 pt) with 42 pt margins, the title
 // at a 28 pt pitch, body lines at 14 pt, empty lines as a 7 pt gap, long lines wrapped within
 // 511 pt, and a footer with the page number on every page. Drawn with cairo and pango in
-// "Noto Sans CJK SC" (Bold for the title), headless. Any thread: the pages are laid out on a
-// thread of its own while the calling thread draws them; nothing is shared with other calls.
+// "Noto Sans CJK SC" (Bold for the title), headless. Any thread: the lines are laid out on a
+// few threads of its own and placed on pages on one more while the calling thread draws them;
+// nothing is shared with other calls.
 #pragma once
 
 #include <filesystem>
