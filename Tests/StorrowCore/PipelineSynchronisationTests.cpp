@@ -9,13 +9,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <set>
 
 #include "EngineTexts.h"
 #include "PipelineTestSupport.h"
+#include "pipeline/SynchronisationStage.h"
 
 namespace {
 
@@ -90,10 +93,15 @@ class GatedSyncFileSystem : public engine::FileSystem {
     if (FileSystem::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return FileSystem::fsync(fd);
     const std::string path = syncedPathOf(fd);
     std::unique_lock lock(mutex_);
+    mostAtOnce = std::max(mostAtOnce, ++held_);
+    changed_.notify_all();
     // A wait for a state; the time limit only keeps a broken engine from hanging the test.
     // Once something failed the run is ending, and the job's thread waits for the threads.
-    changed_.wait_for(lock, std::chrono::seconds(20),
-                      [&] { return temporaries.size() >= gate_ || !failedPaths.empty(); });
+    if (!changed_.wait_for(lock, std::chrono::seconds(20), [&] {
+          return temporaries.size() >= gate_ || mostAtOnce >= releasedAtOnce || gateTimedOut || !failedPaths.empty();
+        }))
+      gateTimedOut = true;
+    --held_;
     fileFlushes.push_back(path);
     if (failingFsyncs.contains(placeOf(path))) {
       failedPaths.insert(path);
@@ -138,6 +146,10 @@ class GatedSyncFileSystem : public engine::FileSystem {
   bool failSyncs = false;
   bool journalled = true;
   bool callsItselfFuse = false;
+  // The held fsyncs go on once this many were held at once, whatever the gate.
+  std::size_t releasedAtOnce = SIZE_MAX;
+  std::size_t mostAtOnce = 0;  // file fsyncs held at once
+  bool gateTimedOut = false;
   std::set<int> failingFsyncs;
   std::vector<std::string> temporaries;
   std::vector<std::string> fileFlushes;
@@ -146,6 +158,7 @@ class GatedSyncFileSystem : public engine::FileSystem {
 
  private:
   const std::size_t gate_;
+  std::size_t held_ = 0;
   std::mutex mutex_;
   std::condition_variable changed_;
 };
@@ -394,6 +407,44 @@ TEST_F(GroupedSynchronisation, NothingIsTakenTogetherWithoutLastingInodeNumbersO
     RunLog log;
     const std::optional<StorrowError> error = runOn(fileSystem, log);
     ASSERT_FALSE(error) << error->errorDescription();
+    EXPECT_TRUE(fileSystem.syncedThrough.empty());
+    EXPECT_EQ(fileSystem.fileFlushes.size(), kTemporaries);
+    EXPECT_EQ(log.records.size(), kTemporaries);
+  }
+}
+
+// Without a journal, on a volume whose inode numbers last, many temporaries' fsyncs run at
+// once, more than there are threads elsewhere and than may be in flight there, so that the disk
+// answers their flushes together; on FUSE no more than the few of before run at once.
+TEST_F(GroupedSynchronisation, ManyFsyncsRunAtOnceOnlyWithoutAJournalWhereInodeNumbersLast) {
+  using Stage = engine::SynchronisationStage;
+  struct Case {
+    std::string name;
+    bool fuse;
+    std::size_t gate;        // temporaries made before the held fsyncs go on
+    std::size_t releasedAt;  // or fsyncs held at once
+  };
+  const std::vector<Case> cases{
+      {"no journal", false, SIZE_MAX, 24},
+      {"FUSE", true, 12, SIZE_MAX},
+  };
+  static_assert(24 > Stage::aloneLimits.inFlight && 24 <= Stage::manyLimits.threads);
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.name);
+    reset();
+    makeFolders();
+    GatedSyncFileSystem fileSystem(each.gate);
+    fileSystem.journalled = false;
+    fileSystem.callsItselfFuse = each.fuse;
+    fileSystem.releasedAtOnce = each.releasedAt;
+    RunLog log;
+    const std::optional<StorrowError> error = runOn(fileSystem, log);
+    ASSERT_FALSE(error) << error->errorDescription();
+    EXPECT_FALSE(fileSystem.gateTimedOut);
+    if (each.fuse)
+      EXPECT_LE(fileSystem.mostAtOnce, Stage::aloneLimits.threads);
+    else
+      EXPECT_GE(fileSystem.mostAtOnce, each.releasedAt);
     EXPECT_TRUE(fileSystem.syncedThrough.empty());
     EXPECT_EQ(fileSystem.fileFlushes.size(), kTemporaries);
     EXPECT_EQ(log.records.size(), kTemporaries);

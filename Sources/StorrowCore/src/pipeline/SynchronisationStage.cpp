@@ -31,15 +31,17 @@ void SynchronisationStage::synchroniseFileSystems(FileSystem& fs, std::list<Work
   }
 }
 
-bool SynchronisationStage::groupable(FileSystem& fs, int fd, InodeNumbers inodes, dev_t& device) {
+SynchronisationStage::Lane SynchronisationStage::laneOf(FileSystem& fs, int fd, InodeNumbers inodes, dev_t& device,
+                                                        std::uint64_t& bytes) {
   // Where inode numbers do not last, lookups racing each other from several threads may give a
   // file a new number: nothing is changed there.
   struct stat status {};
-  if (inodes != InodeNumbers::stable || fs.fstat(fd, &status) != 0) return false;
+  if (inodes != InodeNumbers::stable || fs.fstat(fd, &status) != 0) return Lane::alone;
   device = status.st_dev;
+  bytes = static_cast<std::uint64_t>(status.st_size);
   auto known = journalled_.find(device);
   if (known == journalled_.end()) known = journalled_.emplace(device, fs.commitsJournal(fd)).first;
-  return known->second;
+  return known->second ? Lane::grouped : Lane::many;
 }
 
 void SynchronisationStage::hand(FileDescriptor output, const std::string& temporaryPath, InodeNumbers inodes) {
@@ -49,31 +51,40 @@ void SynchronisationStage::hand(FileDescriptor output, const std::string& tempor
     return;
   }
   dev_t device = 0;
-  const bool grouped = groupable(fs, output.get(), inodes, device);
+  std::uint64_t bytes = 0;
+  const Lane lane = laneOf(fs, output.get(), inodes, device, bytes);
+  const Limits limits = limitsOf(lane);
+  const auto index = static_cast<std::size_t>(lane);
   std::unique_lock lock(mutex_);
-  for (const std::size_t wanted = grouped ? groupedThreads : threads; workers_.size() < wanted;)
-    workers_.emplace_back([this] { serve(); });
-  const std::size_t limit = grouped ? groupedInFlightLimit : inFlightLimit;
-  changed_.wait(lock, [&] { return handed_ - done_ < limit || firstFailure_; });
+  for (; started_[index] < limits.threads; ++started_[index]) workers_.emplace_back([this, lane] { serve(lane); });
+  const InFlight& inFlight = inFlight_[index];
+  room_.wait(lock, [&] {
+    return inFlight.temporaries < limits.inFlight ||
+           (inFlight.temporaries < limits.smallInFlight && inFlight.bytes + bytes <= limits.smallBytes) ||
+           firstFailure_;
+  });
   if (firstFailure_) {
     // A temporary handed in before may still fail, and a serial run would have met it first.
-    changed_.wait(lock, [&] { return done_ == handed_; });
+    room_.wait(lock, [&] { return done_ == handed_; });
     throwFirstFailure();
   }
   // The descriptor is let go once the work holding it is queued.
-  Work work{handed_, output.get(), temporaryPath, device, std::nullopt};
-  if (grouped)
+  Work work{handed_, output.get(), temporaryPath, lane, bytes, device, std::nullopt};
+  if (lane == Lane::grouped)
     grouped_.push_back(std::move(work));
   else
-    queue_.push_back(std::move(work));
+    queue_[index].push_back(std::move(work));
   output.release();
+  ++inFlight_[index].temporaries;
+  inFlight_[index].bytes += bytes;
   ++handed_;
-  changed_.notify_all();
+  // One thread takes it; in the grouped lane the one that runs the next syncfs.
+  work_[index].notify_one();
 }
 
 void SynchronisationStage::finish() {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [&] { return done_ == handed_; });
+  room_.wait(lock, [&] { return done_ == handed_; });
   if (firstFailure_) throwFirstFailure();
 }
 
@@ -87,35 +98,42 @@ void SynchronisationStage::throwFirstFailure() {
 void SynchronisationStage::record(const Work& work, std::optional<StorrowError> failure) {
   if (failure && (!firstFailure_ || work.order < firstFailure_->first))
     firstFailure_.emplace(work.order, std::move(*failure));
+  InFlight& inFlight = inFlight_[static_cast<std::size_t>(work.lane)];
+  --inFlight.temporaries;
+  inFlight.bytes -= work.bytes;
   ++done_;
-  changed_.notify_all();
+  room_.notify_one();  // the job's thread is the one waiting there
 }
 
-void SynchronisationStage::serve() {
+void SynchronisationStage::serve(Lane lane) {
   FileSystem& fs = FileSystem::current();
+  const bool grouped = lane == Lane::grouped;
+  std::deque<Work>& queue = queue_[static_cast<std::size_t>(lane)];
+  std::condition_variable& work = work_[static_cast<std::size_t>(lane)];
   std::unique_lock lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [&] {
-      return !written_.empty() || !queue_.empty() || (!grouped_.empty() && !writingOut_) ||
-             (stopping_ && grouped_.empty());
+    work.wait(lock, [&] {
+      if (!grouped) return !queue.empty() || stopping_;
+      return !written_.empty() || (!grouped_.empty() && !writingOut_) || (stopping_ && grouped_.empty());
     });
-    if (!written_.empty() || !queue_.empty()) {
-      // The temporaries written out first: they were handed in before those still waiting.
-      Work work;
-      if (!written_.empty()) {
-        work = std::move(written_.front());
+    if (grouped ? !written_.empty() : !queue.empty()) {
+      // In the grouped lane the temporaries written out first: they were handed in before those
+      // still waiting.
+      Work next;
+      if (grouped) {
+        next = std::move(written_.front());
         written_.pop_front();
       } else {
-        work = std::move(queue_.front());
-        queue_.pop_front();
+        next = std::move(queue.front());
+        queue.pop_front();
       }
       lock.unlock();
-      std::optional<StorrowError> failure = synchronise(fs, FileDescriptor(work.fd), work.temporaryPath);
+      std::optional<StorrowError> failure = synchronise(fs, FileDescriptor(next.fd), next.temporaryPath);
       // The file's own failure first; the file system's is of this temporary only when none.
-      if (!failure) failure = std::move(work.fileSystemFailure);
+      if (!failure) failure = std::move(next.fileSystemFailure);
       lock.lock();
-      record(work, std::move(failure));
-    } else if (!grouped_.empty() && !writingOut_) {
+      record(next, std::move(failure));
+    } else if (grouped && !grouped_.empty() && !writingOut_) {
       std::list<Work> batch;
       batch.splice(batch.end(), grouped_);
       writingOut_ = true;
@@ -128,7 +146,7 @@ void SynchronisationStage::serve() {
       lock.lock();
       writingOut_ = false;
       written_.splice(written_.end(), batch);
-      changed_.notify_all();
+      work.notify_all();
     } else {
       return;  // stopping, nothing left (a syncfs still running leaves its batch to its thread)
     }
@@ -140,7 +158,7 @@ SynchronisationStage::~SynchronisationStage() {
     std::lock_guard lock(mutex_);
     stopping_ = true;
   }
-  changed_.notify_all();
+  for (std::condition_variable& work : work_) work.notify_all();
   // The workers finish what is queued (every descriptor gets closed), then leave.
   for (std::thread& worker : workers_) worker.join();
 }
