@@ -7,8 +7,8 @@
 #include <variant>
 #include <vector>
 
-#include "Runner/DeliveredRecords.h"
 #include "Runner/RunnerTexts.h"
+#include "StorrowCore/DeliveredRecords.h"
 
 namespace Quillmere {
 namespace {
@@ -24,13 +24,6 @@ std::optional<std::int64_t> filteredOutFiles(const StorrowCore::CopyConfiguratio
   } catch (...) {
     return std::nullopt;  // a cancel ends the engine run at its first check
   }
-}
-
-// Room for every planned record at once: grown by doubling, the list of a card of many files
-// would need up to three times its size while it moves.
-void reserveRecords(DeliveredRecords& records, std::int64_t plannedCopies) {
-  if (plannedCopies > 0 && records.capacity() < static_cast<std::size_t>(plannedCopies))
-    records.reserve(static_cast<std::size_t>(plannedCopies));
 }
 
 }  // namespace
@@ -51,7 +44,7 @@ EngineRunOutcome runEngineJob(const EngineRunInput& input, StorrowCore::CopyCont
   ProgressMeter meter;
   EngineRunOutcome outcome{RunFailure{}, std::nullopt, std::nullopt, std::nullopt};
   // Only a run that throws reports these; its engine holds its own copy of each meanwhile.
-  DeliveredRecords delivered;
+  StorrowCore::DeliveredRecords delivered;
   if (input.missingPath) {
     outcome.ending = RunFailure{now(), false, *input.missingPath + "：" + RunnerTexts::volumeNotMounted};
   } else {
@@ -60,7 +53,7 @@ EngineRunOutcome runEngineJob(const EngineRunInput& input, StorrowCore::CopyCont
       outcome.ending = engine.run(
           job.configuration, control, [&](const StorrowCore::CopyRecord& record) { delivered.add(record); },
           [&](const StorrowCore::CopyProgress& progress) {
-            reserveRecords(delivered, progress.totalFiles);
+            delivered.reserveFor(progress.totalFiles);
             if (auto reading = meter.accept(progress, steadyNow())) publish(*reading);
           });
     } catch (const std::exception& error) {

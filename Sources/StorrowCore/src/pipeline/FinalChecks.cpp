@@ -56,8 +56,10 @@ void recheckSource(DirectRun& run) {
 }  // namespace
 
 void finalChecks(DirectRun& run) {
-  for (std::size_t i = 0; i < run.records.size(); ++i)
-    if (run.records[i].action != CopyAction::skippedConflict) recheckTarget(run, run.records[i], run.baselines[i]);
+  for (std::size_t i = 0; i < run.records.size(); ++i) {
+    const CopyRecord record = run.records.at(i);
+    if (record.action != CopyAction::skippedConflict) recheckTarget(run, record, run.baselines[i]);
+  }
   recheckSource(run);
   run.devices();
   run.progress.emit(texts::phaseFinished, std::string());

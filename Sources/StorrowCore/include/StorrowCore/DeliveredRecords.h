@@ -1,9 +1,9 @@
-// The records an engine run has delivered so far, kept for the report of a run that fails:
-// on a card of many files they are hundreds of thousands, while the engine holds its own copy of
-// each. A record's texts (paths and hashes) lie one after the other in large shared blocks and a
-// hash that is the record's SHA-256 as well as its checksum is kept once, so a kept record takes
-// well under half the memory of a CopyRecord. Gives back the same records, in order. Plain value;
-// one thread at a time.
+// The records a job has delivered so far, kept compactly: on a card of many files they are
+// hundreds of thousands, held by the engine until its report and by a caller for the report of
+// a run that fails. A record's texts (paths and hashes) lie one after the other in large shared
+// blocks and a hash that is the record's SHA-256 as well as its checksum is kept once, so a kept
+// record takes well under half the memory of a CopyRecord. Gives back the same records, in
+// order. Plain value; one thread at a time.
 #pragma once
 
 #include <array>
@@ -16,17 +16,22 @@
 
 #include "StorrowCore/CopyTypes.h"
 
-namespace Quillmere {
+namespace StorrowCore {
 
 class DeliveredRecords {
  public:
   void reserve(std::size_t count) { kept_.reserve(count); }
   std::size_t capacity() const { return kept_.capacity(); }
   std::size_t size() const { return kept_.size(); }
+  // Room for every planned record at once, once a count is known: grown by doubling, the list
+  // of a card of many files would need up to three times its size while it moves.
+  void reserveFor(std::int64_t planned);
 
-  void add(const StorrowCore::CopyRecord& record);
+  void add(const CopyRecord& record);
+  // A copy of the record added `index`-th (below size()).
+  CopyRecord at(std::size_t index) const;
   // Every record as it was added, in order; this list is left empty.
-  std::vector<StorrowCore::CopyRecord> take();
+  std::vector<CopyRecord> take();
 
  private:
   // The texts of a record, in this order, after one another in one block.
@@ -34,10 +39,10 @@ class DeliveredRecords {
 
   struct Kept {
     std::int64_t bytes = 0;
-    StorrowCore::CopyAction action = StorrowCore::CopyAction::copied;
-    StorrowCore::VerificationMode verification = StorrowCore::VerificationMode::sha256;
-    std::optional<StorrowCore::PublishingMethod> publishingMethod;
-    std::optional<StorrowCore::VerificationMode> checksumAlgorithm;
+    CopyAction action = CopyAction::copied;
+    VerificationMode verification = VerificationMode::sha256;
+    std::optional<PublishingMethod> publishingMethod;
+    std::optional<VerificationMode> checksumAlgorithm;
     std::uint32_t block = 0;
     std::uint32_t offset = 0;
     std::array<std::uint32_t, textCount> lengths{};
@@ -50,6 +55,7 @@ class DeliveredRecords {
   // Room for `length` more bytes in the last block: a new block when they do not fit.
   char* room(std::size_t length);
   std::string_view text(const Kept& kept, Text which) const;
+  CopyRecord record(const Kept& kept) const;
 
   std::vector<Kept> kept_;
   std::vector<std::unique_ptr<char[]>> blocks_;
@@ -57,4 +63,4 @@ class DeliveredRecords {
   std::size_t lastBlockSize_ = 0;
 };
 
-}  // namespace Quillmere
+}  // namespace StorrowCore

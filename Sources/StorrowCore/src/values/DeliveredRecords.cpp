@@ -1,4 +1,4 @@
-#include "Runner/DeliveredRecords.h"
+#include "StorrowCore/DeliveredRecords.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-namespace Quillmere {
+namespace StorrowCore {
 namespace {
 
 // Large enough that the blocks are few, small enough that the last one wastes little.
@@ -19,7 +19,7 @@ std::uint32_t narrow(std::size_t value) {
 }
 
 // Every field of a record is kept above; one added to CopyRecord must be kept there as well.
-static_assert(sizeof(StorrowCore::CopyRecord) == 224, "a field of CopyRecord that the delivered records drop");
+static_assert(sizeof(CopyRecord) == 224, "a field of CopyRecord that the delivered records drop");
 
 }  // namespace
 
@@ -34,7 +34,7 @@ char* DeliveredRecords::room(std::size_t length) {
   return start;
 }
 
-void DeliveredRecords::add(const StorrowCore::CopyRecord& record) {
+void DeliveredRecords::add(const CopyRecord& record) {
   Kept kept;
   kept.bytes = record.bytes;
   kept.action = record.action;
@@ -75,22 +75,34 @@ std::string_view DeliveredRecords::text(const Kept& kept, Text which) const {
   return {blocks_[kept.block].get() + start, kept.lengths[static_cast<std::size_t>(which)]};
 }
 
-std::vector<StorrowCore::CopyRecord> DeliveredRecords::take() {
-  std::vector<StorrowCore::CopyRecord> records;
+void DeliveredRecords::reserveFor(std::int64_t planned) {
+  if (planned > 0 && kept_.capacity() < static_cast<std::size_t>(planned))
+    kept_.reserve(static_cast<std::size_t>(planned));
+}
+
+CopyRecord DeliveredRecords::record(const Kept& kept) const {
+  CopyRecord record;
+  record.source = std::string(text(kept, source));
+  record.destination = std::string(text(kept, destination));
+  record.bytes = kept.bytes;
+  record.action = kept.action;
+  if (kept.hasSha256) record.sha256 = std::string(text(kept, sha256));
+  record.verification = kept.verification;
+  record.publishingMethod = kept.publishingMethod;
+  if (kept.hasChecksum) record.checksum = kept.checksumIsSha256 ? record.sha256 : std::string(text(kept, checksum));
+  record.checksumAlgorithm = kept.checksumAlgorithm;
+  if (kept.hasReadSource) record.readSource = std::string(text(kept, readSource));
+  return record;
+}
+
+CopyRecord DeliveredRecords::at(std::size_t index) const { return record(kept_.at(index)); }
+
+std::vector<CopyRecord> DeliveredRecords::take() {
+  std::vector<CopyRecord> records;
   records.reserve(kept_.size());
   for (std::size_t i = 0; i < kept_.size(); ++i) {
     const Kept& kept = kept_[i];
-    StorrowCore::CopyRecord& record = records.emplace_back();
-    record.source = std::string(text(kept, source));
-    record.destination = std::string(text(kept, destination));
-    record.bytes = kept.bytes;
-    record.action = kept.action;
-    if (kept.hasSha256) record.sha256 = std::string(text(kept, sha256));
-    record.verification = kept.verification;
-    record.publishingMethod = kept.publishingMethod;
-    if (kept.hasChecksum) record.checksum = kept.checksumIsSha256 ? record.sha256 : std::string(text(kept, checksum));
-    record.checksumAlgorithm = kept.checksumAlgorithm;
-    if (kept.hasReadSource) record.readSource = std::string(text(kept, readSource));
+    records.push_back(record(kept));
     // The records fill the blocks in order: a block behind the last of its records goes at once,
     // so that the texts are not held twice while the records are made.
     if (i + 1 == kept_.size() || kept_[i + 1].block != kept.block) blocks_[kept.block].reset();
@@ -102,4 +114,4 @@ std::vector<StorrowCore::CopyRecord> DeliveredRecords::take() {
   return records;
 }
 
-}  // namespace Quillmere
+}  // namespace StorrowCore
