@@ -33,14 +33,8 @@ EngineRunOutcome runEngineJob(const EngineRunInput& input, StorrowCore::CopyCont
                               const std::function<StorrowCore::Date()>& now,
                               const std::function<void(const ProgressReading&)>& publish) {
   const QueueJob& job = input.job;
-  ReportRun run;
-  run.historyID = job.historyID;
   // The header names what the engine was given, not the queue record's copy of it.
-  run.source = job.configuration.source.string();
-  for (const auto& destination : job.configuration.destinations) run.targets.push_back(destination.string());
-  run.relativeFolder = job.configuration.relativeFolder;
-  run.configuration = job.configuration;
-  run.workerStart = now();
+  ReportRun run = reportRunOf(job.configuration, job.historyID, now());
   ProgressMeter meter;
   EngineRunOutcome outcome{RunFailure{}, std::nullopt, std::nullopt, std::nullopt};
   // Only a run that throws reports these; its engine holds its own copy of each meanwhile.
