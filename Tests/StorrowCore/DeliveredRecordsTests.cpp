@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,16 +26,39 @@ TEST(DeliveredRecords, GivesBackEveryRecordAsItCameInOrder) {
     r.bytes = i;
     many.push_back(std::move(r));
   }
-  const Case cases[] = {{"none", {}}, {"every shape", shapes}, {"many", many}};
+  // Paths kept after the start they share with one of the two records before: every way a
+  // start can be shared, or not, and where it can end.
+  const auto withPaths = [&](std::string source, std::string destination, std::optional<std::string> readSource) {
+    CopyRecord r = shapes[0];
+    r.source = std::move(source);
+    r.destination = std::move(destination);
+    r.readSource = std::move(readSource);
+    return r;
+  };
+  const std::vector<CopyRecord> sharedStarts = {
+      withPaths("/card/DCIM/A.JPG", "/d1/job/DCIM/A.JPG", std::nullopt),
+      withPaths("/card/DCIM/A.JPG", "/d2/job/DCIM/A.JPG", std::nullopt),            // the same source
+      withPaths("/card/DCIM/AB.JPG", "/d1/job/DCIM/AB.JPG", "/d1/job/DCIM/A.JPG"),  // two back
+      withPaths("/card/DCIM/A", "/d1/job/DCIM/A", ""),                              // a start only
+      withPaths("/card/DCIM/A", "/d1/job/DCIM/A", std::nullopt),                    // whole paths
+      withPaths("/card/卡/照片.JPG", "/d1/卡/照相.JPG", "/d1/卡/照片.JPG"),         // within a character
+      withPaths("", "/d1", "/d1/卡/照"),
+      withPaths("/card/DCIM/A.JPG", "", std::nullopt),  // only three back
+      withPaths("/card/DCIM/A.JPG", "/d1", "/d1/卡/照片.JPG"),
+  };
+  const Case cases[] = {{"none", {}}, {"every shape", shapes}, {"shared starts", sharedStarts}, {"many", many}};
   for (const auto& c : cases) {
     DeliveredRecords delivered;
     delivered.reserve(4);
     for (const auto& record : c.records) delivered.add(record);
     EXPECT_EQ(delivered.size(), c.records.size()) << c.name;
     // Read one by one, as the engine's final checks read them, and then all at once.
-    for (std::size_t i = 0; i < c.records.size(); i += 1 + i / 16)
-      EXPECT_EQ(delivered.at(i), c.records[i]) << c.name << " record " << i;
-    EXPECT_THROW(delivered.at(c.records.size()), std::out_of_range) << c.name;
+    std::vector<CopyRecord> visited;
+    delivered.forEach([&](std::size_t index, const CopyRecord& record) {
+      EXPECT_EQ(index, visited.size()) << c.name;
+      visited.push_back(record);
+    });
+    EXPECT_EQ(visited, c.records) << c.name;
     EXPECT_EQ(delivered.take(), c.records) << c.name;
     EXPECT_EQ(delivered.size(), 0u) << c.name;
     // Taken, the list starts again empty.

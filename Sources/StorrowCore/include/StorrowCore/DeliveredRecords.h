@@ -1,16 +1,20 @@
 // The records a job has delivered so far, kept compactly: on a card of many files they are
 // hundreds of thousands, held by the engine until its report and by a caller for the report of
 // a run that fails. A record's texts (paths and hashes) lie one after the other in large shared
-// blocks and a hash that is the record's SHA-256 as well as its checksum is kept once, so a kept
-// record takes well under half the memory of a CopyRecord. Gives back the same records, in
-// order. Plain value; one thread at a time.
+// blocks, a path without the start it shares with the same path of one of the records just
+// before it (the next destination of a file, the next file of a folder), and a hash that is the
+// record's SHA-256 as well as its checksum is kept once, so a kept record takes well under a
+// third of the memory of a CopyRecord. Gives back the same records, in order. Plain value; one
+// thread at a time.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -28,14 +32,19 @@ class DeliveredRecords {
   void reserveFor(std::int64_t planned);
 
   void add(const CopyRecord& record);
-  // A copy of the record added `index`-th (below size()).
-  CopyRecord at(std::size_t index) const;
+  // Each record in the order added, made whole one at a time, with its index.
+  void forEach(const std::function<void(std::size_t, const CopyRecord&)>& visit) const;
   // Every record as it was added, in order; this list is left empty.
   std::vector<CopyRecord> take();
 
  private:
   // The texts of a record, in this order, after one another in one block.
   enum Text { source, destination, sha256, checksum, readSource, textCount };
+  // The paths, which are kept after the start they share with an earlier record's.
+  static constexpr std::array<Text, 3> paths{source, destination, readSource};
+  // How many records back a path looks for the start it shares.
+  static constexpr std::size_t lookBack = 2;
+  using Earlier = std::array<const CopyRecord*, lookBack>;  // the record before, the one before it
 
   struct Kept {
     std::int64_t bytes = 0;
@@ -45,7 +54,10 @@ class DeliveredRecords {
     std::optional<VerificationMode> checksumAlgorithm;
     std::uint32_t block = 0;
     std::uint32_t offset = 0;
-    std::array<std::uint32_t, textCount> lengths{};
+    std::array<std::uint32_t, textCount> lengths{};  // of the kept part
+    // Per path: the length of the start it shares, and how many records back (0: none).
+    std::array<std::uint32_t, paths.size()> sharedLength{};
+    std::array<std::uint8_t, paths.size()> sharedWith{};
     bool hasSha256 = false;
     bool hasChecksum = false;
     bool hasReadSource = false;
@@ -55,12 +67,14 @@ class DeliveredRecords {
   // Room for `length` more bytes in the last block: a new block when they do not fit.
   char* room(std::size_t length);
   std::string_view text(const Kept& kept, Text which) const;
-  CopyRecord record(const Kept& kept) const;
+  CopyRecord record(const Kept& kept, const Earlier& earlier) const;
 
   std::vector<Kept> kept_;
   std::vector<std::unique_ptr<char[]>> blocks_;
   std::size_t lastBlockUsed_ = 0;
   std::size_t lastBlockSize_ = 0;
+  // The paths of the last records added, newest first, for the next one's shared starts.
+  std::array<std::array<std::string, paths.size()>, lookBack> lastPaths_;
 };
 
 }  // namespace StorrowCore

@@ -56,10 +56,9 @@ void recheckSource(DirectRun& run) {
 }  // namespace
 
 void finalChecks(DirectRun& run) {
-  for (std::size_t i = 0; i < run.records.size(); ++i) {
-    const CopyRecord record = run.records.at(i);
-    if (record.action != CopyAction::skippedConflict) recheckTarget(run, record, run.baselines[i]);
-  }
+  run.records.forEach([&run](std::size_t index, const CopyRecord& record) {
+    if (record.action != CopyAction::skippedConflict) recheckTarget(run, record, run.baselines[index]);
+  });
   recheckSource(run);
   run.devices();
   run.progress.emit(texts::phaseFinished, std::string());

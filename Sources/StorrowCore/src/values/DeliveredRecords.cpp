@@ -52,21 +52,38 @@ void DeliveredRecords::add(const CopyRecord& record) {
   if (kept.hasSha256) texts[sha256] = *record.sha256;
   if (kept.hasChecksum && !kept.checksumIsSha256) texts[checksum] = *record.checksum;
   if (kept.hasReadSource) texts[readSource] = *record.readSource;
+  // Each path after the longest start it shares with the same path of a record just before.
+  for (std::size_t p = 0; p < paths.size(); ++p) {
+    const std::string_view path = texts[paths[p]];
+    for (std::size_t back = 0; back < lookBack && back < kept_.size(); ++back) {
+      const std::string& earlier = lastPaths_[back][p];
+      const auto shared = static_cast<std::size_t>(
+          std::mismatch(path.begin(), path.end(), earlier.begin(), earlier.end()).first - path.begin());
+      if (shared > kept.sharedLength[p]) {
+        kept.sharedLength[p] = narrow(shared);
+        kept.sharedWith[p] = static_cast<std::uint8_t>(back + 1);
+      }
+    }
+  }
+  std::array<std::string_view, textCount> keptTexts = texts;
+  for (std::size_t p = 0; p < paths.size(); ++p) keptTexts[paths[p]].remove_prefix(kept.sharedLength[p]);
   std::size_t total = 0;
   for (std::size_t i = 0; i < textCount; ++i) {
-    kept.lengths[i] = narrow(texts[i].size());
-    total += texts[i].size();
+    kept.lengths[i] = narrow(keptTexts[i].size());
+    total += keptTexts[i].size();
   }
 
   char* out = room(total);
   kept.block = narrow(blocks_.size() - 1);
   kept.offset = narrow(lastBlockUsed_ - total);
-  for (const auto& piece : texts) {
+  for (const auto& piece : keptTexts) {
     if (piece.empty()) continue;
     std::memcpy(out, piece.data(), piece.size());
     out += piece.size();
   }
   kept_.push_back(kept);
+  std::rotate(lastPaths_.rbegin(), lastPaths_.rbegin() + 1, lastPaths_.rend());
+  for (std::size_t p = 0; p < paths.size(); ++p) lastPaths_[0][p].assign(texts[paths[p]]);
 }
 
 std::string_view DeliveredRecords::text(const Kept& kept, Text which) const {
@@ -80,10 +97,22 @@ void DeliveredRecords::reserveFor(std::int64_t planned) {
     kept_.reserve(static_cast<std::size_t>(planned));
 }
 
-CopyRecord DeliveredRecords::record(const Kept& kept) const {
+CopyRecord DeliveredRecords::record(const Kept& kept, const Earlier& earlier) const {
+  std::array<std::string, paths.size()> whole;
+  for (std::size_t p = 0; p < paths.size(); ++p) {
+    if (kept.sharedWith[p] > 0) {
+      const CopyRecord& from = *earlier[kept.sharedWith[p] - 1u];
+      const std::string& path = paths[p] == source        ? from.source
+                                : paths[p] == destination ? from.destination
+                                                          : *from.readSource;
+      whole[p].reserve(kept.sharedLength[p] + kept.lengths[paths[p]]);
+      whole[p].assign(path, 0, kept.sharedLength[p]);
+    }
+    whole[p] += text(kept, paths[p]);
+  }
   CopyRecord record;
-  record.source = std::string(text(kept, source));
-  record.destination = std::string(text(kept, destination));
+  record.source = std::move(whole[0]);
+  record.destination = std::move(whole[1]);
   record.bytes = kept.bytes;
   record.action = kept.action;
   if (kept.hasSha256) record.sha256 = std::string(text(kept, sha256));
@@ -91,18 +120,30 @@ CopyRecord DeliveredRecords::record(const Kept& kept) const {
   record.publishingMethod = kept.publishingMethod;
   if (kept.hasChecksum) record.checksum = kept.checksumIsSha256 ? record.sha256 : std::string(text(kept, checksum));
   record.checksumAlgorithm = kept.checksumAlgorithm;
-  if (kept.hasReadSource) record.readSource = std::string(text(kept, readSource));
+  if (kept.hasReadSource) record.readSource = std::move(whole[2]);
   return record;
 }
 
-CopyRecord DeliveredRecords::at(std::size_t index) const { return record(kept_.at(index)); }
+void DeliveredRecords::forEach(const std::function<void(std::size_t, const CopyRecord&)>& visit) const {
+  std::array<CopyRecord, lookBack> last;  // newest first
+  for (std::size_t i = 0; i < kept_.size(); ++i) {
+    Earlier earlier{};
+    for (std::size_t back = 0; back < lookBack; ++back) earlier[back] = &last[back];
+    CopyRecord made = record(kept_[i], earlier);
+    std::rotate(last.rbegin(), last.rbegin() + 1, last.rend());
+    last[0] = std::move(made);
+    visit(i, last[0]);
+  }
+}
 
 std::vector<CopyRecord> DeliveredRecords::take() {
   std::vector<CopyRecord> records;
   records.reserve(kept_.size());
   for (std::size_t i = 0; i < kept_.size(); ++i) {
     const Kept& kept = kept_[i];
-    records.push_back(record(kept));
+    Earlier earlier{};
+    for (std::size_t back = 0; back < lookBack && back < i; ++back) earlier[back] = &records[i - 1 - back];
+    records.push_back(record(kept, earlier));
     // The records fill the blocks in order: a block behind the last of its records goes at once,
     // so that the texts are not held twice while the records are made.
     if (i + 1 == kept_.size() || kept_[i + 1].block != kept.block) blocks_[kept.block].reset();
@@ -111,6 +152,7 @@ std::vector<CopyRecord> DeliveredRecords::take() {
   blocks_.clear();
   blocks_.shrink_to_fit();
   lastBlockUsed_ = lastBlockSize_ = 0;
+  lastPaths_ = {};
   return records;
 }
 
