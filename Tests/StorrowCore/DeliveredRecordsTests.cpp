@@ -46,7 +46,23 @@ TEST(DeliveredRecords, GivesBackEveryRecordAsItCameInOrder) {
       withPaths("/card/DCIM/A.JPG", "", std::nullopt),  // only three back
       withPaths("/card/DCIM/A.JPG", "/d1", "/d1/卡/照片.JPG"),
   };
-  const Case cases[] = {{"none", {}}, {"every shape", shapes}, {"shared starts", sharedStarts}, {"many", many}};
+  // Hashes kept as the bytes they spell when they are lower-case hexadecimal, else as they came.
+  const auto withHashes = [&](std::optional<std::string> sha256, std::optional<std::string> checksum) {
+    CopyRecord r = shapes[0];
+    r.sha256 = std::move(sha256);
+    r.checksum = std::move(checksum);
+    return r;
+  };
+  const std::vector<CopyRecord> hashes = {
+      withHashes("0123456789abcdef" + std::string(48, 'f'), "00ff"),
+      withHashes(std::string(64, '0'), std::nullopt),
+      withHashes("ABCDEF01", "abcdef0"),           // upper case; an odd length
+      withHashes("0123456789abcdeF", "abcdefgh"),  // one upper-case digit; not hexadecimal
+      withHashes("", "zz"),
+      withHashes(std::nullopt, std::string("a\0b", 3)),
+  };
+  const Case cases[] = {
+      {"none", {}}, {"every shape", shapes}, {"shared starts", sharedStarts}, {"hashes", hashes}, {"many", many}};
   for (const auto& c : cases) {
     DeliveredRecords delivered;
     delivered.reserve(4);

@@ -2,8 +2,9 @@
 // hundreds of thousands, held by the engine until its report and by a caller for the report of
 // a run that fails. A record's texts (paths and hashes) lie one after the other in large shared
 // blocks, a path without the start it shares with the same path of one of the records just
-// before it (the next destination of a file, the next file of a folder), and a hash that is the
-// record's SHA-256 as well as its checksum is kept once, so a kept record takes well under a
+// before it (the next destination of a file, the next file of a folder), a hash in lower-case
+// hexadecimal as the bytes it spells, and a hash that is the record's SHA-256 as well as its
+// checksum once, so a kept record takes well under a
 // third of the memory of a CopyRecord. Gives back the same records, in order. Plain value; one
 // thread at a time.
 #pragma once
@@ -58,10 +59,13 @@ class DeliveredRecords {
     // Per path: the length of the start it shares, and how many records back (0: none).
     std::array<std::uint32_t, paths.size()> sharedLength{};
     std::array<std::uint8_t, paths.size()> sharedWith{};
-    bool hasSha256 = false;
-    bool hasChecksum = false;
-    bool hasReadSource = false;
-    bool checksumIsSha256 = false;  // the checksum's text is the SHA-256's, not stored again
+    bool hasSha256 : 1 = false;
+    bool hasChecksum : 1 = false;
+    bool hasReadSource : 1 = false;
+    bool checksumIsSha256 : 1 = false;  // the checksum's text is the SHA-256's, not stored again
+    // The hash is lower-case hexadecimal, kept as the bytes it spells (half its length).
+    bool sha256Packed : 1 = false;
+    bool checksumPacked : 1 = false;
   };
 
   // Room for `length` more bytes in the last block: a new block when they do not fit.

@@ -18,6 +18,35 @@ std::uint32_t narrow(std::size_t value) {
   return static_cast<std::uint32_t>(value);
 }
 
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;  // upper case too: given back as it came, it is kept as it came
+}
+
+// The bytes a hash of lower-case hexadecimal digits spells; nothing for any other text.
+std::optional<std::string> packedHex(std::string_view hash) {
+  if (hash.empty() || hash.size() % 2 != 0) return std::nullopt;
+  std::string bytes(hash.size() / 2, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const int high = hexDigit(hash[2 * i]), low = hexDigit(hash[2 * i + 1]);
+    if (high < 0 || low < 0) return std::nullopt;
+    bytes[i] = static_cast<char>(high << 4 | low);
+  }
+  return bytes;
+}
+
+std::string unpackedHex(std::string_view bytes) {
+  static constexpr char digits[] = "0123456789abcdef";
+  std::string hash(2 * bytes.size(), '0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    hash[2 * i] = digits[byte >> 4];
+    hash[2 * i + 1] = digits[byte & 0xF];
+  }
+  return hash;
+}
+
 // Every field of a record is kept above; one added to CopyRecord must be kept there as well.
 static_assert(sizeof(CopyRecord) == 224, "a field of CopyRecord that the delivered records drop");
 
@@ -49,9 +78,18 @@ void DeliveredRecords::add(const CopyRecord& record) {
   std::array<std::string_view, textCount> texts{};
   texts[source] = record.source;
   texts[destination] = record.destination;
-  if (kept.hasSha256) texts[sha256] = *record.sha256;
-  if (kept.hasChecksum && !kept.checksumIsSha256) texts[checksum] = *record.checksum;
   if (kept.hasReadSource) texts[readSource] = *record.readSource;
+  std::optional<std::string> packedSha256, packedChecksum;
+  if (kept.hasSha256) {
+    packedSha256 = packedHex(*record.sha256);
+    kept.sha256Packed = packedSha256.has_value();
+    texts[sha256] = kept.sha256Packed ? std::string_view(*packedSha256) : std::string_view(*record.sha256);
+  }
+  if (kept.hasChecksum && !kept.checksumIsSha256) {
+    packedChecksum = packedHex(*record.checksum);
+    kept.checksumPacked = packedChecksum.has_value();
+    texts[checksum] = kept.checksumPacked ? std::string_view(*packedChecksum) : std::string_view(*record.checksum);
+  }
   // Each path after the longest start it shares with the same path of a record just before.
   for (std::size_t p = 0; p < paths.size(); ++p) {
     const std::string_view path = texts[paths[p]];
@@ -115,10 +153,13 @@ CopyRecord DeliveredRecords::record(const Kept& kept, const Earlier& earlier) co
   record.destination = std::move(whole[1]);
   record.bytes = kept.bytes;
   record.action = kept.action;
-  if (kept.hasSha256) record.sha256 = std::string(text(kept, sha256));
+  const auto hash = [&](Text which, bool packed) {
+    return packed ? unpackedHex(text(kept, which)) : std::string(text(kept, which));
+  };
+  if (kept.hasSha256) record.sha256 = hash(sha256, kept.sha256Packed);
   record.verification = kept.verification;
   record.publishingMethod = kept.publishingMethod;
-  if (kept.hasChecksum) record.checksum = kept.checksumIsSha256 ? record.sha256 : std::string(text(kept, checksum));
+  if (kept.hasChecksum) record.checksum = kept.checksumIsSha256 ? record.sha256 : hash(checksum, kept.checksumPacked);
   record.checksumAlgorithm = kept.checksumAlgorithm;
   if (kept.hasReadSource) record.readSource = std::move(whole[2]);
   return record;
