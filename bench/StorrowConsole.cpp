@@ -28,6 +28,7 @@
 #include "Reports/ReportExporter.h"
 #include "Reports/ReportInputBuilder.h"
 #include "StorrowCore/CopyJson.h"
+#include "StorrowCore/DeliveredRecords.h"
 #include "StorrowCore/FileUrl.h"
 #include "StorrowCore/StorrowEngine.h"
 #include "StorrowCore/Uuid.h"
@@ -108,13 +109,7 @@ class InterruptCancels {
 void writeReports(const std::filesystem::path& directory, const CopyConfiguration& configuration, Date workerStart,
                   std::vector<CopyRecord> records, std::optional<std::int64_t> expectedFileCopies,
                   std::variant<CopyReport, Quillmere::RunFailure> ending) {
-  Quillmere::ReportRun run;
-  run.historyID = newUuidText();
-  run.source = configuration.source.string();
-  for (const auto& destination : configuration.destinations) run.targets.push_back(destination.string());
-  run.relativeFolder = configuration.relativeFolder;
-  run.configuration = configuration;
-  run.workerStart = workerStart;
+  Quillmere::ReportRun run = Quillmere::reportRunOf(configuration, newUuidText(), workerStart);
   run.deliveredRecords = std::move(records);
   run.expectedFileCopies = expectedFileCopies;
   run.ending = std::move(ending);
@@ -178,21 +173,19 @@ int run(const std::vector<std::string>& allArgs) {
   InterruptCancels interrupts(control);
   auto lastPhaseLine = std::chrono::steady_clock::time_point{};
   std::string lastPhase;
-  std::vector<CopyRecord> records;
+  // Kept only for the report of a run that throws: the engine holds its own until its report.
+  DeliveredRecords records;
   // The total of the last progress snapshot; none while no progress arrived (a job that fails
   // before its first snapshot has no planned count, not a count of 0).
   std::optional<std::int64_t> expectedFileCopies;
   const Date workerStart = std::chrono::system_clock::now();
   auto onRecord = [&records](const CopyRecord& record) {
-    records.push_back(record);
+    records.add(record);
     std::cout << toJson(record).dump(-1, ' ', false, Json::error_handler_t::replace) << '\n' << std::flush;
   };
   auto onProgress = [&](const CopyProgress& progress) {
     expectedFileCopies = progress.totalFiles;
-    // Room for every planned record at once: grown by doubling, a card of many files would
-    // need up to three times their size while the list moves.
-    if (progress.totalFiles > 0 && records.capacity() < static_cast<std::size_t>(progress.totalFiles))
-      records.reserve(static_cast<std::size_t>(progress.totalFiles));
+    records.reserveFor(progress.totalFiles);
     // At most ten lines a second, but never drop the change to a new phase.
     auto now = std::chrono::steady_clock::now();
     if (progress.phase == lastPhase && now - lastPhaseLine < std::chrono::milliseconds(100)) return;
@@ -207,7 +200,7 @@ int run(const std::vector<std::string>& allArgs) {
     report = StorrowEngine::run(configuration, control, onRecord, onProgress);
   } catch (const std::exception& error) {
     if (reports)
-      writeReports(*reports, configuration, workerStart, std::move(records), expectedFileCopies,
+      writeReports(*reports, configuration, workerStart, records.take(), expectedFileCopies,
                    Quillmere::RunFailure::fromError(error, std::chrono::system_clock::now()));
     throw;
   }

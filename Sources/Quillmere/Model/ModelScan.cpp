@@ -98,7 +98,7 @@ void StorrowModel::scan() {
       for (const auto& file : scoped.files) {
         auto fileURL = singleFile ? url : url / file.relativePath;
         auto modified = modificationDate(fileURL);
-        outcome.rows.push_back(PreviewFile{std::move(fileURL), file.relativePath,
+        outcome.rows.push_back(PreviewFile{fileURL.string(), file.relativePath,
                                            std::string(StorrowCore::rawValue(file.category)), file.size, modified});
       }
     } catch (const std::exception& error) {
@@ -164,7 +164,7 @@ std::optional<PreviewFile> StorrowModel::selectedPreview() const {
   if (selectedFile_.isEmpty()) return std::nullopt;
   auto wanted = fsPath(selectedFile_);
   for (const auto& row : files_.items())
-    if (row.url == wanted) return row;
+    if (std::filesystem::path(row.url) == wanted) return row;
   return std::nullopt;
 }
 

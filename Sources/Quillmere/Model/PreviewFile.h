@@ -11,13 +11,15 @@
 namespace Quillmere {
 
 struct PreviewFile {
-  std::filesystem::path url;  // the source itself for a single-file source, else source / relative
-  std::string relative;       // "/"-separated, relative to the source
-  std::string category;       // the category's stored text, also the filter's display name
+  // The source itself for a single-file source, else source / relative, as a text: a card lists
+  // hundreds of thousands of rows, and a path keeps each of its components apart as well.
+  std::string url;
+  std::string relative;  // "/"-separated, relative to the source
+  std::string category;  // the category's stored text, also the filter's display name
   std::int64_t size = 0;
   StorrowCore::Date modified;  // the distant past when it could not be read
 
-  std::string id() const { return url.string(); }
+  const std::string& id() const { return url; }
   // The icon symbol of the row's category: "timelapse", "photo", "film", "waveform" or "doc".
   std::string symbol() const;
 

@@ -24,7 +24,7 @@ QVariant PreviewListModel::data(const QModelIndex& index, int role) const {
       return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
     }
     case SymbolRole: return QString::fromStdString(item.symbol());
-    case NameRole: return QFile::decodeName(item.url.filename().c_str());
+    case NameRole: return QFile::decodeName(std::filesystem::path(item.url).filename().c_str());
     default: return {};
   }
 }

@@ -7,8 +7,8 @@
 #include <variant>
 #include <vector>
 
-#include "Runner/DeliveredRecords.h"
 #include "Runner/RunnerTexts.h"
+#include "StorrowCore/DeliveredRecords.h"
 
 namespace Quillmere {
 namespace {
@@ -26,13 +26,6 @@ std::optional<std::int64_t> filteredOutFiles(const StorrowCore::CopyConfiguratio
   }
 }
 
-// Room for every planned record at once: grown by doubling, the list of a card of many files
-// would need up to three times its size while it moves.
-void reserveRecords(DeliveredRecords& records, std::int64_t plannedCopies) {
-  if (plannedCopies > 0 && records.capacity() < static_cast<std::size_t>(plannedCopies))
-    records.reserve(static_cast<std::size_t>(plannedCopies));
-}
-
 }  // namespace
 
 EngineRunOutcome runEngineJob(const EngineRunInput& input, StorrowCore::CopyControl& control, const EngineCalls& engine,
@@ -40,18 +33,12 @@ EngineRunOutcome runEngineJob(const EngineRunInput& input, StorrowCore::CopyCont
                               const std::function<StorrowCore::Date()>& now,
                               const std::function<void(const ProgressReading&)>& publish) {
   const QueueJob& job = input.job;
-  ReportRun run;
-  run.historyID = job.historyID;
   // The header names what the engine was given, not the queue record's copy of it.
-  run.source = job.configuration.source.string();
-  for (const auto& destination : job.configuration.destinations) run.targets.push_back(destination.string());
-  run.relativeFolder = job.configuration.relativeFolder;
-  run.configuration = job.configuration;
-  run.workerStart = now();
+  ReportRun run = reportRunOf(job.configuration, job.historyID, now());
   ProgressMeter meter;
   EngineRunOutcome outcome{RunFailure{}, std::nullopt, std::nullopt, std::nullopt};
   // Only a run that throws reports these; its engine holds its own copy of each meanwhile.
-  DeliveredRecords delivered;
+  StorrowCore::DeliveredRecords delivered;
   if (input.missingPath) {
     outcome.ending = RunFailure{now(), false, *input.missingPath + "：" + RunnerTexts::volumeNotMounted};
   } else {
@@ -60,7 +47,7 @@ EngineRunOutcome runEngineJob(const EngineRunInput& input, StorrowCore::CopyCont
       outcome.ending = engine.run(
           job.configuration, control, [&](const StorrowCore::CopyRecord& record) { delivered.add(record); },
           [&](const StorrowCore::CopyProgress& progress) {
-            reserveRecords(delivered, progress.totalFiles);
+            delivered.reserveFor(progress.totalFiles);
             if (auto reading = meter.accept(progress, steadyNow())) publish(*reading);
           });
     } catch (const std::exception& error) {

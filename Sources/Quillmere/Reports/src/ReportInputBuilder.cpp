@@ -50,6 +50,18 @@ RunFailure RunFailure::fromError(const std::exception& error, StorrowCore::Date 
   return RunFailure{failedAt, false, error.what()};
 }
 
+ReportRun reportRunOf(const StorrowCore::CopyConfiguration& configuration, std::string historyID,
+                      StorrowCore::Date workerStart) {
+  ReportRun run;
+  run.historyID = std::move(historyID);
+  run.source = configuration.source.string();
+  for (const auto& destination : configuration.destinations) run.targets.push_back(destination.string());
+  run.relativeFolder = configuration.relativeFolder;
+  run.configuration = configuration;
+  run.workerStart = workerStart;
+  return run;
+}
+
 ReportFileInput reportFileInput(const StorrowCore::CopyRecord& record) {
   ReportFileInput row;
   row.source = record.source;

@@ -34,9 +34,9 @@ DirectRun::DirectRun(const CopyConfiguration& jobConfiguration,
 
 void DirectRun::deliver(CopyRecord record, std::optional<VerifiedTarget> baseline) {
   synchronisation.finish();
-  records.push_back(std::move(record));
+  records.add(record);
   baselines.push_back(std::move(baseline));
-  if (onRecord) onRecord(records.back());
+  if (onRecord) onRecord(record);
 }
 
 std::filesystem::path DirectRun::sourceOf(const MediaFile& file) const {
@@ -59,7 +59,9 @@ CopyReport runDirect(const CopyConfiguration& configuration, const std::optional
   report.startedAt = run.entry.started;
   report.finishedAt = fs.now();
   report.configuration = configuration;
-  report.records = std::move(run.records);
+  // The baselines served the final checks only; the records are made whole once they are gone.
+  run.baselines = {};
+  report.records = run.records.take();
   report.status = CopyStatus::completed;
   return report;
 }

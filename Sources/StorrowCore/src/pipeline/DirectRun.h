@@ -13,6 +13,7 @@
 #include "StorrowCore/CopyConfiguration.h"
 #include "StorrowCore/CopyControl.h"
 #include "StorrowCore/CopyTypes.h"
+#include "StorrowCore/DeliveredRecords.h"
 #include "StorrowCore/StorrowEngine.h"
 #include "pipeline/ChecksumsAhead.h"
 #include "pipeline/FolderSynchronisation.h"
@@ -78,7 +79,9 @@ struct DirectRun {
 
   // Targets claimed in phase 1; released when phase 1 ends.
   std::set<std::string> reservedTargets;
-  std::vector<CopyRecord> records;
+  // The final records, kept compactly until the run's report: a card of many files has one per
+  // file and destination, held beside the pending copies and the caller's own records.
+  DeliveredRecords records;
   // The baseline of each record, at the same index.
   std::vector<std::optional<VerifiedTarget>> baselines;
   // Released when phase 2 ends.

@@ -56,8 +56,9 @@ void recheckSource(DirectRun& run) {
 }  // namespace
 
 void finalChecks(DirectRun& run) {
-  for (std::size_t i = 0; i < run.records.size(); ++i)
-    if (run.records[i].action != CopyAction::skippedConflict) recheckTarget(run, run.records[i], run.baselines[i]);
+  run.records.forEach([&run](std::size_t index, const CopyRecord& record) {
+    if (record.action != CopyAction::skippedConflict) recheckTarget(run, record, run.baselines[index]);
+  });
   recheckSource(run);
   run.devices();
   run.progress.emit(texts::phaseFinished, std::string());

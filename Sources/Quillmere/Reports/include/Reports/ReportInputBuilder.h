@@ -44,6 +44,11 @@ struct ReportRun {
   std::variant<StorrowCore::CopyReport, RunFailure> ending;
 };
 
+// A run of `configuration` under `historyID`, started at `workerStart`: its header named as the
+// engine was given it, no records and no ending yet.
+ReportRun reportRunOf(const StorrowCore::CopyConfiguration& configuration, std::string historyID,
+                      StorrowCore::Date workerStart);
+
 // One report row of an engine record: the algorithm is the record's checksum algorithm or
 // else its verification mode, the hash its checksum or else its SHA-256.
 ReportFileInput reportFileInput(const StorrowCore::CopyRecord& record);
