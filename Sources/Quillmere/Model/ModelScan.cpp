@@ -163,6 +163,11 @@ void StorrowModel::refreshVisibleFiles() {
 std::optional<PreviewFile> StorrowModel::selectedPreview() const {
   if (selectedFile_.isEmpty()) return std::nullopt;
   auto wanted = fsPath(selectedFile_);
+  // The selection is a row's own text: compared as texts first, a list of many rows is not
+  // turned into paths on every look.
+  const std::string wantedText = wanted.string();
+  for (const auto& row : files_.items())
+    if (row.url == wantedText) return row;
   for (const auto& row : files_.items())
     if (std::filesystem::path(row.url) == wanted) return row;
   return std::nullopt;
