@@ -74,13 +74,7 @@ CopiedJob copyCardFile(const TempDir& temp, const std::string& fileName) {
   configuration.destinations = {temp / "disk"};
   configuration.relativeFolder = "job";
   configuration.verify = StorrowCore::VerificationMode::md5;
-  ReportRun run;
-  run.historyID = "9A6C0E55-3B1D-4F0A-9E7C-2D4B6A8C0E1F";
-  run.source = configuration.source.string();
-  run.targets = {configuration.destinations[0].string()};
-  run.relativeFolder = configuration.relativeFolder;
-  run.configuration = configuration;
-  run.workerStart = std::chrono::system_clock::now();
+  ReportRun run = reportRunOf(configuration, "9A6C0E55-3B1D-4F0A-9E7C-2D4B6A8C0E1F", std::chrono::system_clock::now());
   StorrowCore::CopyControl control;
   auto report = StorrowCore::StorrowEngine::run(
       configuration, control, [&](const StorrowCore::CopyRecord& record) { run.deliveredRecords.push_back(record); },

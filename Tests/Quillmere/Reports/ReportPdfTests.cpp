@@ -123,11 +123,9 @@ TEST(ReportPdf, ALongDocumentKeepsEveryLineOnceAndInOrder) {
   std::string longTail;
   for (int i = 0; i < 30; ++i) longTail += " 文件夹/folder-" + std::to_string(i);
   const int count = 3000;
-  int wrappedLines = 0;
   for (int i = 1; i <= count; ++i) {
     if (i % 7 == 0) {
       lines.push_back("line " + std::to_string(i) + longTail);
-      ++wrappedLines;
     } else if (i % 97 == 0) {
       lines.push_back("line " + std::to_string(i) + " 🎞 clip");
     } else {
@@ -137,6 +135,7 @@ TEST(ReportPdf, ALongDocumentKeepsEveryLineOnceAndInOrder) {
   }
   writeReportPdf(lines, temp / "report.pdf");
   const int pages = pageCount(temp / "report.pdf");
+  // Unwrapped, the lines and gaps fill about 57 pages of 54 lines: more means the long lines wrapped.
   ASSERT_GT(pages, 60);
 
   std::vector<int> seen;
@@ -149,7 +148,6 @@ TEST(ReportPdf, ALongDocumentKeepsEveryLineOnceAndInOrder) {
   }
   ASSERT_EQ(seen.size(), static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) ASSERT_EQ(seen[i], i + 1) << "at " << i;
-  EXPECT_GT(wrappedLines, 0);
 }
 
 TEST(ReportPdf, EmptyLinesNeverStartAPage) {

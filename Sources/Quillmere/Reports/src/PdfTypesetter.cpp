@@ -93,12 +93,12 @@ class Typesetter {
     const std::string number =
         std::string(ReportTexts::pdfPagePrefix) + std::to_string(pageNumber_) + std::string(ReportTexts::pdfPageSuffix);
     PangoLayout* layout = footerLayout_.lay(number, PdfTextStyle::footer);
-    numberShaped_ = {};
+    PdfShapedLines numberShaped;
     PdfRunSpan span;
     if (shapeGlyphLine(pango_layout_get_line_readonly(layout, 0), pango_layout_get_text(layout), withText_, fonts_,
-                       numberShaped_, span))
+                       numberShaped, span))
       page_.steps.push_back(PdfDrawStep::glyphLine(
-          PdfDrawStep::Colour::kept, placeGlyphLine(numberShaped_, span, kPageNumberX, kFooterBaseline, page_.lines)));
+          PdfDrawStep::Colour::kept, placeGlyphLine(numberShaped, span, kPageNumberX, kFooterBaseline, page_.lines)));
     else
       page_.steps.push_back(PdfDrawStep::pango(PdfDrawStep::Colour::kept, number, PdfTextStyle::footer, 0, kPageNumberX,
                                                kFooterBaseline));
@@ -113,7 +113,6 @@ class Typesetter {
   PdfShapedLines footer_;
   PdfRunSpan footerSpan_;
   bool footerShaped_ = false;
-  PdfShapedLines numberShaped_;
   int pageNumber_ = 1;
   double y_ = kPdfPageHeight - kMargin;
 };

@@ -155,7 +155,7 @@ bool drawPages(cairo_t* cr, PangoContext* context, const PdfLineSource& lines) {
   std::vector<std::unique_ptr<OwnContext>> contexts;
   std::vector<std::unique_ptr<PdfLineLayouter>> layouters;
   std::vector<PdfLineLayouter*> layouterPointers;
-  for (std::size_t i = 0; i < layoutThreads(); ++i) {
+  for (std::size_t i = 0, threads = layoutThreads(); i < threads; ++i) {
     contexts.push_back(std::make_unique<OwnContext>(cr));
     layouters.push_back(std::make_unique<PdfLineLayouter>(contexts.back()->context.get(), withText));
     layouterPointers.push_back(layouters.back().get());
