@@ -337,6 +337,7 @@ TEST_F(GroupedSynchronisation, EveryTemporaryIsStillFlushedOnItsOwnAndTheRunIsTh
   RunLog log;
   const std::optional<StorrowError> error = runOn(fileSystem, log);
   ASSERT_FALSE(error) << error->errorDescription();
+  EXPECT_FALSE(fileSystem.gateTimedOut);
 
   // The threads were all held while the rest waited: at least one syncfs covered several.
   EXPECT_FALSE(fileSystem.syncedThrough.empty());
@@ -407,6 +408,7 @@ TEST_F(GroupedSynchronisation, NothingIsTakenTogetherWithoutLastingInodeNumbersO
     RunLog log;
     const std::optional<StorrowError> error = runOn(fileSystem, log);
     ASSERT_FALSE(error) << error->errorDescription();
+    EXPECT_FALSE(fileSystem.gateTimedOut);
     EXPECT_TRUE(fileSystem.syncedThrough.empty());
     EXPECT_EQ(fileSystem.fileFlushes.size(), kTemporaries);
     EXPECT_EQ(log.records.size(), kTemporaries);

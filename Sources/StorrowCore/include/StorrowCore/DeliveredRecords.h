@@ -26,7 +26,6 @@ namespace StorrowCore {
 class DeliveredRecords {
  public:
   void reserve(std::size_t count) { kept_.reserve(count); }
-  std::size_t capacity() const { return kept_.capacity(); }
   std::size_t size() const { return kept_.size(); }
   // Room for every planned record at once, once a count is known: grown by doubling, the list
   // of a card of many files would need up to three times its size while it moves.

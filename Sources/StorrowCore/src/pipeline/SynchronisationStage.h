@@ -101,7 +101,7 @@ class SynchronisationStage {
     std::string temporaryPath;
     Lane lane = Lane::alone;
     std::uint64_t bytes = 0;
-    dev_t device = 0;  // of its file system (grouped work only)
+    dev_t device = 0;  // of its file system (a syncfs is grouped by it)
     // The failed syncfs made for this temporary (the earliest of its file system in the batch).
     std::optional<StorrowError> fileSystemFailure;
   };

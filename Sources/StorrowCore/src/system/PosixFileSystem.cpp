@@ -100,9 +100,9 @@ int FileSystem::syncFileSystem(int fd) { return ::syncfs(fd); }
 bool FileSystem::commitsJournal(int fd) {
   if (this != &posixFileSystem()) return false;
   constexpr unsigned long ext4Magic = 0xEF53;  // EXT4_SUPER_MAGIC, also ext2 and ext3
-  struct statfs info {};
+  std::int64_t type = 0;
   struct stat status {};
-  if (::fstatfs(fd, &info) != 0 || static_cast<unsigned long>(info.f_type) != ext4Magic || ::fstat(fd, &status) != 0)
+  if (fileSystemType(fd, type) != 0 || static_cast<unsigned long>(type) != ext4Magic || ::fstat(fd, &status) != 0)
     return false;
   // The block device's name, as ext4 names the volume's folder in sysfs.
   char device[64];

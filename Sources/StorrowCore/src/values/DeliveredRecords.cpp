@@ -167,9 +167,9 @@ CopyRecord DeliveredRecords::record(const Kept& kept, const Earlier& earlier) co
 
 void DeliveredRecords::forEach(const std::function<void(std::size_t, const CopyRecord&)>& visit) const {
   std::array<CopyRecord, lookBack> last;  // newest first
+  Earlier earlier{};
+  for (std::size_t back = 0; back < lookBack; ++back) earlier[back] = &last[back];
   for (std::size_t i = 0; i < kept_.size(); ++i) {
-    Earlier earlier{};
-    for (std::size_t back = 0; back < lookBack; ++back) earlier[back] = &last[back];
     CopyRecord made = record(kept_[i], earlier);
     std::rotate(last.rbegin(), last.rbegin() + 1, last.rend());
     last[0] = std::move(made);
