@@ -43,11 +43,17 @@ class FileSystem {
   virtual int open(const std::string& path, OpenFor how);
   // Relative to an open directory; `name` is one component.
   virtual int openAt(int directoryFd, const std::string& name, OpenFor how);
+  // As openAt, for a folder held open that `path`'s folder names (`path` is that folder's path
+  // + "/" + `name`): no component of the path is looked up again. Installed file systems (tests)
+  // get open(path, how) unless they override it, so they still see every open by its path.
+  virtual int openInFolder(int directoryFd, const std::string& name, const std::string& path, OpenFor how);
   virtual int close(int fd);
   virtual long read(int fd, void* buffer, std::size_t length);
   // pread(2): at `offset`, leaving the file position alone.
   virtual long readAt(int fd, void* buffer, std::size_t length, std::int64_t offset);
   virtual long write(int fd, const void* buffer, std::size_t length);
+  // Moves the file position back to the start (lseek to 0).
+  virtual int rewind(int fd);
   virtual int fsync(int fd);
   // syncfs(2): writes out everything of the file system holding fd and waits for it. Reports a
   // write-back failure of any file there since fd was opened; no file's own fsync is spared by

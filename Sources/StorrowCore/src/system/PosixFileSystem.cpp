@@ -81,6 +81,11 @@ int FileSystem::openAt(int directoryFd, const std::string& name, OpenFor how) {
   return retryingEintr([&] { return ::openat(directoryFd, name.c_str(), flagsFor(how), modeFor(how)); });
 }
 
+int FileSystem::openInFolder(int directoryFd, const std::string& name, const std::string& path, OpenFor how) {
+  if (this != &posixFileSystem()) return open(path, how);
+  return openAt(directoryFd, name, how);
+}
+
 int FileSystem::close(int fd) {
   // Linux closes the descriptor even when close reports EINTR: never retry.
   return ::close(fd);
@@ -91,6 +96,7 @@ long FileSystem::readAt(int fd, void* buffer, std::size_t length, std::int64_t o
   return ::pread(fd, buffer, length, offset);
 }
 long FileSystem::write(int fd, const void* buffer, std::size_t length) { return ::write(fd, buffer, length); }
+int FileSystem::rewind(int fd) { return ::lseek(fd, 0, SEEK_SET) == 0 ? 0 : -1; }
 int FileSystem::fsync(int fd) {
   return retryingEintr([&] { return ::fsync(fd); });
 }
