@@ -3,8 +3,13 @@
 // corrupted after it was proven. Each test acts from the progress callback at an exact phase.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <functional>
+#include <vector>
+
 #include "EngineTexts.h"
 #include "PipelineTestSupport.h"
+#include "system/SystemError.h"
 
 namespace {
 
@@ -115,6 +120,73 @@ TEST_F(PipelineChange, ReplacedDestinationDiskStopsTheJob) {
   EXPECT_EQ(error, StorrowError::changed(disk2.string()));
   EXPECT_TRUE(log.records.empty());
   EXPECT_TRUE(partialsBelow(dir.path()).empty());
+}
+
+// Between the copies of one file, or of two files into one folder, something on the way is
+// swapped: the source file, the folder the temporaries go to, or the disk that holds it. What
+// was looked up once and carried since must not hide it.
+struct SwapCase {
+  const char* name;
+  int written;  // acts once this many copies were written to their temporaries
+  std::function<void()> swap;
+  StorrowError expected;
+  std::size_t leftWithWhatMoved = 0;  // temporaries that went along with the moved folder or disk
+};
+
+TEST_F(PipelineChange, SwapBetweenCopiesIsFoundBeforeAnythingIsPublished) {
+  const fs::path folder = disk1 / "视频";
+  const fs::path moved = dir / "moved";
+  const std::vector<SwapCase> cases = {
+      {"the source replaced between its two copies", 1,
+       [&] {
+         TestSupport::writePatternFile(dir / "other.MOV", kSize, 9);
+         fs::rename(dir / "other.MOV", card / first);
+       },
+       StorrowError::changed((card / first).string())},
+      {"the folder swapped for a link to where it went", 2,
+       [&] {
+         fs::rename(folder, moved);
+         fs::create_directory_symlink(moved, folder);
+       },
+       StorrowError::unsafePath(folder.string())},
+      {"the folder swapped for another one", 2,
+       [&] {
+         fs::rename(folder, moved);
+         fs::create_directory(folder);
+       },
+       // The first file's temporary went with the folder: its publication finds nothing.
+       StorrowError::io(std::string(texts::exclusiveRenameFailedPrefix) + std::to_string(ENOENT) +
+                        std::string(texts::exclusiveRenameFailedInfix) +
+                        engine::systemErrorMessage((folder / "A001.MOV").string(), ENOENT)),
+       1},
+      {"the disk replaced by one with the same folder", 2,
+       [&] {
+         fs::rename(disk1, moved);
+         fs::create_directories(folder);
+       },
+       StorrowError::changed(disk1.string()), 1},
+  };
+  for (const SwapCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const fs::path& path : {disk1, disk2, moved}) fs::remove_all(path);
+    fs::create_directories(disk1);
+    fs::create_directories(disk2);
+    TestSupport::writePatternFile(card / first, kSize, 1);
+    int written = 0;
+    log.onProgress = [&](const CopyProgress& progress) {
+      if (progress.phase == texts::phaseWrittenAwaitingVerify && ++written == c.written) c.swap();
+    };
+    log.records.clear();
+    const StorrowError error = errorOf([&] { runJob(configuration(), log); });
+    EXPECT_EQ(error, c.expected) << error.errorDescription();
+    EXPECT_TRUE(log.records.empty());
+    // Every temporary the job's paths still reach is gone; what moved away keeps those written
+    // before it went, and nothing after.
+    EXPECT_TRUE(partialsBelow(disk1).empty());
+    EXPECT_TRUE(partialsBelow(disk2).empty());
+    EXPECT_EQ(fs::exists(moved) ? partialsBelow(moved).size() : 0, c.leftWithWhatMoved);
+    EXPECT_TRUE(fs::is_symlink(folder) || fs::is_empty(folder)) << "nothing where the path leads now";
+  }
 }
 
 TEST_F(PipelineChange, TargetTouchedAfterItsProofIsReadAgainAndPasses) {

@@ -1,5 +1,7 @@
 #include "pipeline/CopyStep.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 
 #include "EngineTexts.h"
@@ -11,42 +13,56 @@
 
 namespace StorrowCore::engine {
 
-void copyIntoTemporary(DirectRun& run, const SourceTurn& turn, std::size_t destination, const FinalTarget& target) {
+void copyIntoTemporary(DirectRun& run, SourceTurn& turn, std::size_t destination, const FinalTarget& target) {
   FileSystem& fs = FileSystem::current();
   const std::string& relativePath = turn.file.relativePath;
   const std::string sourceText = pathText(turn.source);
   const std::filesystem::path targetPath = target.path;
   const std::filesystem::path folder = targetPath.parent_path();
+  const std::string folderText = pathText(folder);
 
   checkSpace(folder, turn.file.size);
-  const std::filesystem::path temporary =
-      folder / (std::string(texts::temporaryPrefix) + fs.newUuid() + std::string(texts::temporarySuffix));
-  const std::string temporaryText = pathText(temporary);
-  const std::size_t temporaryIndex = run.temporaries.add(temporary);
+  const std::string name = std::string(texts::temporaryPrefix) + fs.newUuid() + std::string(texts::temporarySuffix);
+  const std::string temporaryText = folderText + "/" + name;
+  const std::size_t temporaryIndex = run.temporaries.add(temporaryText);
   run.reservedTargets.insert(target.path);
 
-  int fd = fs.open(temporaryText, OpenFor::createExclusive);
+  // The folder's path was checked for this copy just before (walked, or found to lead to the
+  // folder held).
+  const int heldFolder = run.temporaryFolders.descriptor(folderText, run.roots.destinationInodes(destination));
+  int fd = heldFolder >= 0 ? fs.openInFolder(heldFolder, name, temporaryText, OpenFor::createExclusive)
+                           : fs.open(temporaryText, OpenFor::createExclusive);
   if (fd < 0) throw ioError(temporaryText, errno);
   FileDescriptor output(fd);
-  FileDescriptor input = openRead(turn.source);
+  if (!turn.input.valid()) {
+    turn.input = openRead(turn.source);
+  } else if (turn.inputRead && fs.rewind(turn.input.get()) != 0) {
+    throw ioError(sourceText, errno);
+  }
+  turn.inputRead = true;
+  const int input = turn.input.get();
 
   std::int64_t count = 0;
   run.progress.emit(texts::phaseCopying, relativePath);
   // No hash while copying: the content is proven afterwards from the target itself, so a write
   // that left wrong bytes on the medium is caught.
   for (;;) {
-    run.control.checkpoint();
-    run.devices();
+    // A disk pulled in the middle of a large file is found within a tenth of a second; the
+    // temporary is written through its descriptor meanwhile, never to another disk by path.
+    if (run.control.checkpoint())
+      run.devices();
+    else
+      run.roots.checkSoon();
     // Each piece is written as soon as it is read, while it is still in cache (StepRead.h).
     auto write = [&](const unsigned char* piece, std::size_t length) {
       if (writeFully(fs, output.get(), piece, length) != 0) throw ioError(temporaryText, errno);
     };
-    long got = readStep(fs, input.get(), run.buffer.data(), IoBuffer::size, write);
+    long got = readStep(fs, input, run.buffer.data(), IoBuffer::size, write);
     if (got < 0) throw ioError(sourceText, errno);
     if (got == 0) break;
     // A file that fills a whole step is read on in larger pieces; the read-ahead the kernel
     // gives any file already covers a smaller one.
-    if (count == 0 && static_cast<std::size_t>(got) == IoBuffer::size) fs.adviseSequential(input.get());
+    if (count == 0 && static_cast<std::size_t>(got) == IoBuffer::size) fs.adviseSequential(input);
     // Start writing the step out now, so dirty pages do not pile up and the fsync below
     // finds little left to do.
     fs.startWriteBack(output.get(), count, got);
@@ -67,11 +83,15 @@ void copyIntoTemporary(DirectRun& run, const SourceTurn& turn, std::size_t desti
   // Flushed to the medium, dropped from the cache and closed beside the next file's copy;
   // phase 1 ends only when that is done.
   run.synchronisation.hand(std::move(output), temporaryText, run.roots.destinationInodes(destination));
-  if (input.reset() != 0) throw ioError(sourceText, errno);
 
-  if (count != turn.file.size) throw StorrowError::changed(sourceText);
-  if (!sameState(regularFileSnapshot(turn.source), turn.current, run.roots.sourceInodes()))
+  // The file read, in the state its turn began with: what was read is the planned content. (Its
+  // path is checked again before each publication.)
+  struct stat status {};
+  if (fs.fstat(input, &status) != 0) throw ioError(sourceText, errno);
+  if (count != turn.file.size || !sameState(snapshotOf(status), turn.current, run.roots.sourceInodes())) {
+    run.devices();
     throw StorrowError::changed(sourceText);
+  }
 
   run.pending.push_back(
       PendingCopy{&turn.file, pathText(targetPath), temporaryIndex, turn.current, target.overwrite, destination});

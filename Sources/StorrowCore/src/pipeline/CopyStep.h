@@ -10,11 +10,13 @@
 
 namespace StorrowCore::engine {
 
-// Claims the target, writes the temporary and appends the pending copy.
+// Claims the target, writes the temporary and appends the pending copy. The temporary is made
+// through its folder's descriptor where the run holds the folder (TemporaryFolders), and the
+// source is opened at the turn's first copy and read again from its start for the next.
 // Throws StorrowError: insufficientSpace (before the temporary exists), io (create, read,
 // write, sync, close), changed(source) when the source is not the planned size or state,
 // unsafePath, cancelled, the device check's errors. The temporary is left for the run's
 // clean-up.
-void copyIntoTemporary(DirectRun& run, const SourceTurn& turn, std::size_t destination, const FinalTarget& target);
+void copyIntoTemporary(DirectRun& run, SourceTurn& turn, std::size_t destination, const FinalTarget& target);
 
 }  // namespace StorrowCore::engine

@@ -16,10 +16,16 @@ JobRoots::JobRoots(std::filesystem::path sourceRoot, std::vector<std::filesystem
 }
 
 void JobRoots::check() const {
+  const auto now = std::chrono::steady_clock::now();
   if (identity(sourceRoot_) != sourceIdentity_) throw StorrowError::changed(pathText(sourceRoot_));
   for (std::size_t i = 0; i < destinations_.size(); ++i)
     if (identity(destinations_[i]) != destinationIdentities_[i])
       throw StorrowError::changed(pathText(destinations_[i]));
+  checked_ = now;
+}
+
+void JobRoots::checkSoon() const {
+  if (std::chrono::steady_clock::now() - checked_ >= std::chrono::milliseconds(100)) check();
 }
 
 }  // namespace StorrowCore::engine

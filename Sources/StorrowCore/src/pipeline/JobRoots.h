@@ -3,6 +3,7 @@
 // that was removed, swapped or re-mounted stops the job. The job's thread.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,6 +22,9 @@ class JobRoots {
   // The device check: every root must still be the directory it was.
   // Throws StorrowError: changed(root path), io "root：system text".
   void check() const;
+  // The device check where a swapped root only needs to be found soon, not at once: made when
+  // the last check is a tenth of a second old, else nothing. Throws as check.
+  void checkSoon() const;
 
   const std::filesystem::path& sourceRoot() const { return sourceRoot_; }
   const std::vector<std::filesystem::path>& destinations() const { return destinations_; }
@@ -33,6 +37,7 @@ class JobRoots {
   std::vector<HeldRoot> held_;  // source first, then the destinations in order
   std::string sourceIdentity_;
   std::vector<std::string> destinationIdentities_;
+  mutable std::chrono::steady_clock::time_point checked_;  // the last check that passed
 };
 
 }  // namespace StorrowCore::engine

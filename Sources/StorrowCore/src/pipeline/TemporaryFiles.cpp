@@ -1,7 +1,8 @@
 #include "pipeline/TemporaryFiles.h"
 
+#include <utility>
+
 #include "system/FileSystem.h"
-#include "system/Guards.h"
 
 namespace StorrowCore::engine {
 
@@ -10,8 +11,8 @@ TemporaryFiles::~TemporaryFiles() {
   for (const auto& name : names_) fs.unlink(name);
 }
 
-std::size_t TemporaryFiles::add(const std::filesystem::path& temporary) {
-  names_.push_back(pathText(temporary));
+std::size_t TemporaryFiles::add(std::string temporary) {
+  names_.push_back(std::move(temporary));
   return names_.size() - 1;
 }
 

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstddef>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,8 +17,8 @@ class TemporaryFiles {
   // Removes every name in the order handed out, ignoring errors.
   ~TemporaryFiles();
 
-  // Returns the index the name is kept under.
-  std::size_t add(const std::filesystem::path& temporary);
+  // `temporary` as pathText gives it. Returns the index the name is kept under.
+  std::size_t add(std::string temporary);
   const std::string& name(std::size_t index) const { return names_.at(index); }
 
  private:

@@ -37,9 +37,14 @@ bool isTemporaryName(std::string_view name) {
   return true;
 }
 
-void TemporaryFolders::hold(const std::filesystem::path& folder) {
+void TemporaryFolders::hold(const std::filesystem::path& folder, InodeNumbers inodes) {
   const std::string text = pathText(folder);
-  if (held_.contains(text) || held_.size() >= heldAtMost) return;
+  if (auto found = held_.find(text); found != held_.end()) {
+    if (inodes == InodeNumbers::unstable || leadsTo(text, found->second)) return;
+    replaced_.push_back(std::move(found->second.descriptor));
+    held_.erase(found);
+  }
+  if (held_.size() + replaced_.size() >= heldAtMost) return;
   FileSystem& fs = FileSystem::current();
   FileDescriptor descriptor(fs.open(text, OpenFor::directory));
   if (!descriptor.valid()) return;
@@ -51,7 +56,28 @@ void TemporaryFolders::hold(const std::filesystem::path& folder) {
   }
   // Shared with every other live run in the folder (a cleaning one is done in a moment).
   if (fs.lock(descriptor.get(), LockKind::shared, true) != 0) return;
-  held_.emplace(text, std::move(descriptor));
+  struct stat status {};
+  if (fs.fstat(descriptor.get(), &status) != 0) return;
+  held_.emplace(text, Held{std::move(descriptor), status.st_dev, status.st_ino});
+}
+
+int TemporaryFolders::descriptor(const std::string& folder, InodeNumbers inodes) const {
+  if (inodes == InodeNumbers::unstable) return -1;
+  const auto found = held_.find(folder);
+  return found == held_.end() ? -1 : found->second.descriptor.get();
+}
+
+int TemporaryFolders::stillHeld(const std::string& folder, InodeNumbers inodes) const {
+  if (inodes == InodeNumbers::unstable) return -1;
+  const auto found = held_.find(folder);
+  if (found == held_.end() || !leadsTo(folder, found->second)) return -1;
+  return found->second.descriptor.get();
+}
+
+bool TemporaryFolders::leadsTo(const std::string& folder, const Held& held) {
+  struct stat status {};
+  return FileSystem::current().lstat(folder, &status) == 0 && S_ISDIR(status.st_mode) && status.st_dev == held.device &&
+         status.st_ino == held.inode;
 }
 
 }  // namespace StorrowCore::engine
