@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "EngineTexts.h"
@@ -57,22 +58,29 @@ void copyIntoTemporary(DirectRun& run, SourceTurn& turn, std::size_t destination
     auto write = [&](const unsigned char* piece, std::size_t length) {
       if (writeFully(fs, output.get(), piece, length) != 0) throw ioError(temporaryText, errno);
     };
-    long got = readStep(fs, input, run.buffer.data(), IoBuffer::size, write);
+    // Up to the planned size: a read past it would only find the end, and a file that grew is
+    // caught by the state check below all the same.
+    const std::size_t step = std::min<std::size_t>(
+        IoBuffer::size, static_cast<std::size_t>(std::max<std::int64_t>(turn.file.size - count, 0)));
+    long got = readStep(fs, input, run.buffer.data(), step, write);
     if (got < 0) throw ioError(sourceText, errno);
     if (got == 0) break;
     // A file that fills a whole step is read on in larger pieces; the read-ahead the kernel
     // gives any file already covers a smaller one.
     if (count == 0 && static_cast<std::size_t>(got) == IoBuffer::size) fs.adviseSequential(input);
-    // Start writing the step out now, so dirty pages do not pile up and the fsync below
-    // finds little left to do.
-    fs.startWriteBack(output.get(), count, got);
+    // A short step met the end of the file (or of the plan): another read (and the device check
+    // before it) would only find it again.
+    const bool last = static_cast<std::size_t>(got) < IoBuffer::size;
+    // Start writing the step out now, so dirty pages do not pile up while the next steps are read
+    // and the fsync finds little left to do. The last step is left to that fsync, which follows
+    // at once on a thread of its own.
+    if (!last) fs.startWriteBack(output.get(), count, got);
     count += got;
     run.progress.countCopied(got);
     run.progress.emit(texts::phaseCopying, relativePath, count);
-    // A short step met the end of the file: another read (and the device check before it) would
-    // only find it again. A pause or cancel still takes effect here, where that read's check
-    // point was; a file that grows from here on is caught by the size and state checks below.
-    if (static_cast<std::size_t>(got) < IoBuffer::size) {
+    // A pause or cancel still takes effect here, where the next read's check point was; a file
+    // that grows from here on is caught by the size and state checks below.
+    if (last) {
       run.control.checkpoint();
       break;
     }
