@@ -11,6 +11,7 @@
 
 #include "EngineTexts.h"
 #include "PipelineTestSupport.h"
+#include "pipeline/TemporaryFolders.h"
 
 namespace {
 
@@ -123,6 +124,53 @@ TEST_F(PipelineLeftovers, AFolderAnotherLiveRunHoldsIsLeftAlone) {
   RunLog thirdLog;
   runJob(second, thirdLog);
   EXPECT_TRUE(partialsBelow(disk1).empty());
+}
+
+// How many folders below `root` this process holds open.
+std::size_t foldersHeldBelow(const fs::path& root) {
+  std::size_t held = 0;
+  for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    const fs::path target = fs::read_symlink(entry.path(), error);
+    if (!error && target.string().starts_with(root.string() + "/") && fs::is_directory(target, error)) ++held;
+  }
+  return held;
+}
+
+// A card of more folders than a run holds: the run holds no more than its bound while it copies,
+// and lets every folder go when it ends, whether it completes or is stopped.
+TEST_F(PipelineLeftovers, FoldersHeldStayBoundedAndAreLetGoOnEveryWayOut) {
+  constexpr int kFolders = static_cast<int>(engine::TemporaryFolders::heldAtMost) / 2 + 20;
+  for (int i = 0; i < kFolders; ++i)
+    TestSupport::writeFile(card / ("F" + std::to_string(1000 + i)) / "A.JPG", "clip " + std::to_string(i));
+  const int copies = 2 * (kFolders + 1);  // the fixture's clip besides
+  CopyConfiguration c = configuration({disk1, disk2});
+  c.mediaOnly = false;
+  c.categorize = false;
+  c.verify = VerificationMode::quick;
+  for (const bool stopped : {false, true}) {
+    SCOPED_TRACE(stopped ? "stopped" : "completes");
+    fs::remove_all(disk1);
+    fs::remove_all(disk2);
+    fs::create_directories(disk1);
+    fs::create_directories(disk2);
+    CopyControl control;
+    RunLog log;
+    int written = 0;
+    std::size_t held = 0;  // when the last copy is written: folders are only taken on until then
+    log.onProgress = [&](const CopyProgress& progress) {
+      if (progress.phase != texts::phaseWrittenAwaitingVerify || ++written != copies) return;
+      held = foldersHeldBelow(disk1) + foldersHeldBelow(disk2);
+      if (stopped) control.cancel();
+    };
+    if (stopped)
+      EXPECT_EQ(errorOf([&] { runJob(c, log, control); }), StorrowError::cancelled());
+    else
+      EXPECT_EQ(runJob(c, log, control).copiedCount(), copies);
+    EXPECT_GT(held, engine::TemporaryFolders::heldAtMost / 2) << "the folders are held while the run copies";
+    EXPECT_LE(held, engine::TemporaryFolders::heldAtMost);
+    EXPECT_EQ(foldersHeldBelow(disk1) + foldersHeldBelow(disk2), 0u);
+  }
 }
 
 }  // namespace
