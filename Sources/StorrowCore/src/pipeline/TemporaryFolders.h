@@ -5,8 +5,11 @@
 // run holding the folder (it gets the lock exclusively for a moment) removes them. A file not of
 // that exact naming, or not a regular file, is never removed, nor anything in a folder another
 // live run holds. Where the file system offers no such lock, nothing is held and nothing
-// removed. The job's thread, through the file-system seam.
+// removed. The copy step makes its temporaries through the held folders' descriptors. The job's
+// thread, through the file-system seam.
 #pragma once
+
+#include <sys/types.h>
 
 #include <cstddef>
 #include <filesystem>
@@ -14,8 +17,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <sys/types.h>
 
 #include "system/FileSystem.h"
 #include "system/Snapshot.h"
