@@ -121,6 +121,13 @@ void checkProof(DirectRun& run, const PendingCopy& copy, const std::filesystem::
   requireUnchanged(source, proven.snapshot, run.roots.sourceInodes());
 }
 
+// Whether the checks before a copy takes its name emit a snapshot (whose handler may act on the
+// files) or read a file: where copies are proven by content, or the relay proved its source.
+// Otherwise nothing comes between those checks, and each status they read stands until the rename.
+bool actsBeforePublishing(const DirectRun& run, const PendingCopy& copy) {
+  return run.configuration.verify != VerificationMode::quick || run.proofs.contains(copy.file->relativePath);
+}
+
 // The checks a copy passes at its turn before it takes its name, in this order; returns the
 // checksum it is to be proven with.
 std::optional<std::string> checkBeforePublishing(DirectRun& run, std::size_t index,
@@ -132,10 +139,7 @@ std::optional<std::string> checkBeforePublishing(DirectRun& run, std::size_t ind
   requireUnchanged(input, copy.initial, sourceInodes);
   const std::optional<std::string> expected = expectedChecksum(run, index, input);
   checkProof(run, copy, input, expected);
-  // Read again after a snapshot (whose handler may act on the source) or a reading; in quick
-  // mode without a proof nothing came in between.
-  if (run.configuration.verify != VerificationMode::quick || run.proofs.contains(copy.file->relativePath))
-    requireUnchanged(input, copy.initial, sourceInodes);
+  if (actsBeforePublishing(run, copy)) requireUnchanged(input, copy.initial, sourceInodes);
   // A rename checks the links right before it; a replacement has them checked here.
   if (copy.overwrite) rejectLinks(copy.output);
   return expected;
@@ -278,6 +282,8 @@ void publishOne(DirectRun& run, std::size_t index) {
   const std::optional<std::string> expected = checkBeforePublishing(run, index, input);
   const std::optional<EarlierReading> earlier = earlierReading(run, index, targetInodes);
 
+  PublishOptions options = publishOptions(run, relativePath);
+  options.devicesJustChecked = !actsBeforePublishing(run, copy);
   Publication publication;
   std::shared_ptr<FolderSynchronisation::Flush> ownFolder;
   if (copy.overwrite) {
@@ -285,12 +291,12 @@ void publishOne(DirectRun& run, std::size_t index) {
                                         targetInodes);
   } else if (run.publishedAhead.holds(index)) {
     // Published ahead: the checks the rename would have made now, then the copy is this turn's.
-    checkBeforeRename(output, run.control, publishOptions(run, relativePath));
+    checkBeforeRename(output, run.control, options);
     PublishedAhead::Copy ahead = *run.publishedAhead.take(index);
     publication = {PublishingMethod::atomicExclusiveRename, std::move(ahead.published)};
     ownFolder = std::move(ahead.folder);
   } else {
-    publication = publishVerifiedFile(temporary, output, run.control, run.buffer, publishOptions(run, relativePath));
+    publication = publishVerifiedFile(temporary, output, run.control, run.buffer, options);
     if (publication.method == PublishingMethod::atomicExclusiveRename)
       run.publishedAhead.renamed(copy.destination);
     else
