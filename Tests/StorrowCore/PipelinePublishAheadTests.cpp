@@ -200,6 +200,57 @@ class PipelinePublishAhead : public PipelineFixture {
     return outcome;
   }
 
+  // Two whole runs, one flushing each folder at once and one publishing ahead: the same snapshots,
+  // records and files, and the flushes of a folder shared by many names.
+  void expectSameDeliveryWithSharedFlushes(const AheadOutcome& serial, const AheadOutcome& ahead) const {
+    EXPECT_EQ(ahead.log.steps(), serial.log.steps());
+    ASSERT_EQ(ahead.log.records.size(), serial.log.records.size());
+    ASSERT_EQ(serial.log.records.size(), 2u * kAheadFiles);
+    for (std::size_t i = 0; i < serial.log.records.size(); ++i) {
+      const CopyRecord& record = ahead.log.records[i];
+      const CopyRecord& expected = serial.log.records[i];
+      SCOPED_TRACE(expected.destination);
+      EXPECT_EQ(record.source, expected.source);
+      EXPECT_EQ(record.destination, expected.destination);
+      EXPECT_EQ(record.bytes, expected.bytes);
+      EXPECT_EQ(record.action, expected.action);
+      EXPECT_EQ(record.verification, expected.verification);
+      EXPECT_EQ(record.checksum, expected.checksum);
+      EXPECT_EQ(record.sha256, expected.sha256);
+      EXPECT_EQ(record.checksumAlgorithm, expected.checksumAlgorithm);
+      EXPECT_EQ(record.publishingMethod, PublishingMethod::atomicExclusiveRename);
+      EXPECT_TRUE(sameBytes(record.source, record.destination));
+    }
+    EXPECT_EQ(ahead.files, serial.files);
+    EXPECT_TRUE(ahead.removedNames.empty());
+    EXPECT_TRUE(partialsBelow(dir.path()).empty());
+    // One flush per copy when each is flushed at once; shared by many names otherwise.
+    const std::string photos = (disk1 / "JPG").string();
+    EXPECT_EQ(serial.folderFlushes.at(photos), kAheadFiles / 2);
+    EXPECT_LT(ahead.folderFlushes.at(photos), kAheadFiles / 4);
+  }
+
+  // Ends a run once `stopAfter` was recorded, letting the flushes go: a cancel, or a source
+  // file touched.
+  static Prepare cancelOnceRecorded(std::string stopAfter) {
+    return [stopAfter](RunLog& log, CopyControl& control, AheadGateFileSystem& fileSystem) {
+      log.onRecordHook = [&, stopAfter](const CopyRecord& record) {
+        if (record.destination != stopAfter) return;
+        control.cancel();
+        fileSystem.release();
+      };
+    };
+  }
+  static Prepare touchOnceRecorded(std::string stopAfter, fs::path source) {
+    return [stopAfter, source](RunLog& log, CopyControl&, AheadGateFileSystem& fileSystem) {
+      log.onRecordHook = [&fileSystem, stopAfter, source](const CopyRecord& record) {
+        if (record.destination != stopAfter) return;
+        touch(source);
+        fileSystem.release();
+      };
+    };
+  }
+
   static std::vector<std::string> destinationsOf(const RunLog& log) {
     std::vector<std::string> result;
     for (const CopyRecord& record : log.records) result.push_back(record.destination);
@@ -219,26 +270,7 @@ TEST_F(PipelinePublishAhead, DeliversWhatARunFlushingEachFolderAtOnceDelivers) {
 
   EXPECT_EQ(serial.renamesBeforeFirstFlush, 1u);
   EXPECT_GE(ahead.renamesBeforeFirstFlush, kAheadFiles / 2u) << "copies were not published while a flush was held";
-  EXPECT_EQ(ahead.log.steps(), serial.log.steps());
-  ASSERT_EQ(ahead.log.records.size(), serial.log.records.size());
-  ASSERT_EQ(serial.log.records.size(), 2u * kAheadFiles);
-  for (std::size_t i = 0; i < serial.log.records.size(); ++i) {
-    SCOPED_TRACE(serial.log.records[i].destination);
-    EXPECT_EQ(ahead.log.records[i].source, serial.log.records[i].source);
-    EXPECT_EQ(ahead.log.records[i].destination, serial.log.records[i].destination);
-    EXPECT_EQ(ahead.log.records[i].bytes, serial.log.records[i].bytes);
-    EXPECT_EQ(ahead.log.records[i].action, serial.log.records[i].action);
-    EXPECT_EQ(ahead.log.records[i].verification, serial.log.records[i].verification);
-    EXPECT_EQ(ahead.log.records[i].publishingMethod, PublishingMethod::atomicExclusiveRename);
-    EXPECT_TRUE(sameBytes(ahead.log.records[i].source, ahead.log.records[i].destination));
-  }
-  EXPECT_EQ(ahead.files, serial.files);
-  EXPECT_TRUE(ahead.removedNames.empty());
-  EXPECT_TRUE(partialsBelow(dir.path()).empty());
-  // One flush per copy when each is flushed at once; shared by many names otherwise.
-  const std::string photos = (disk1 / "JPG").string();
-  EXPECT_EQ(serial.folderFlushes.at(photos), kAheadFiles / 2);
-  EXPECT_LT(ahead.folderFlushes.at(photos), kAheadFiles / 4);
+  expectSameDeliveryWithSharedFlushes(serial, ahead);
 }
 
 // Each case stops the run at the same copy with or without publishing ahead, after several
@@ -256,24 +288,8 @@ TEST_F(PipelinePublishAhead, ARunEndingInTheMiddleLeavesWhatASerialRunLeaves) {
     bool withdraws;  // copies published ahead are removed again
   };
   const std::vector<Case> cases{
-      {"cancel",
-       [&](RunLog& log, CopyControl& control, AheadGateFileSystem& fileSystem) {
-         log.onRecordHook = [&](const CopyRecord& record) {
-           if (record.destination != stopAfter) return;
-           control.cancel();
-           fileSystem.release();
-         };
-       },
-       StorrowError::cancelled(), true},
-      {"changed source",
-       [&](RunLog& log, CopyControl&, AheadGateFileSystem& fileSystem) {
-         log.onRecordHook = [&](const CopyRecord& record) {
-           if (record.destination != stopAfter) return;
-           touch(changing);
-           fileSystem.release();
-         };
-       },
-       StorrowError::changed(changing.string()), true},
+      {"cancel", cancelOnceRecorded(stopAfter), StorrowError::cancelled(), true},
+      {"changed source", touchOnceRecorded(stopAfter, changing), StorrowError::changed(changing.string()), true},
       {"refused rename",
        [&](RunLog&, CopyControl&, AheadGateFileSystem& fileSystem) {
          fileSystem.refusedTarget = (disk2 / "JPG/IMG_0030.JPG").string();
@@ -344,23 +360,7 @@ TEST_F(PipelinePublishAhead, ProvingModesShareFlushesAndDeliverWhatASerialRunDel
     ASSERT_FALSE(ahead.error) << ahead.error->errorDescription();
 
     EXPECT_EQ(ahead.renamesBeforeFirstFlush, static_cast<std::size_t>(kAheadFiles));
-    EXPECT_EQ(ahead.log.steps(), serial.log.steps());
-    ASSERT_EQ(ahead.log.records.size(), serial.log.records.size());
-    for (std::size_t i = 0; i < serial.log.records.size(); ++i) {
-      SCOPED_TRACE(serial.log.records[i].destination);
-      EXPECT_EQ(ahead.log.records[i].destination, serial.log.records[i].destination);
-      EXPECT_EQ(ahead.log.records[i].checksum, serial.log.records[i].checksum);
-      EXPECT_EQ(ahead.log.records[i].sha256, serial.log.records[i].sha256);
-      EXPECT_EQ(ahead.log.records[i].checksumAlgorithm, serial.log.records[i].checksumAlgorithm);
-      EXPECT_EQ(ahead.log.records[i].publishingMethod, serial.log.records[i].publishingMethod);
-      EXPECT_TRUE(sameBytes(ahead.log.records[i].source, ahead.log.records[i].destination));
-    }
-    EXPECT_EQ(ahead.files, serial.files);
-    EXPECT_TRUE(ahead.removedNames.empty());
-    EXPECT_TRUE(partialsBelow(dir.path()).empty());
-    const std::string photos = (disk1 / "JPG").string();
-    EXPECT_EQ(serial.folderFlushes.at(photos), kAheadFiles / 2);
-    EXPECT_LT(ahead.folderFlushes.at(photos), kAheadFiles / 4);
+    expectSameDeliveryWithSharedFlushes(serial, ahead);
   }
 }
 
@@ -402,24 +402,9 @@ TEST_F(PipelinePublishAhead, AProvingRunEndingInTheMiddleLeavesWhatASerialRunLea
     std::size_t publishedFirst;
   };
   const std::vector<Case> cases{
-      {"cancel",
-       [&](RunLog& log, CopyControl& control, AheadGateFileSystem& fileSystem) {
-         log.onRecordHook = [&](const CopyRecord& record) {
-           if (record.destination != stopAfter) return;
-           control.cancel();
-           fileSystem.release();
-         };
-       },
-       StorrowError::cancelled(), std::nullopt, true, kAheadFiles},
-      {"changed source",
-       [&](RunLog& log, CopyControl&, AheadGateFileSystem& fileSystem) {
-         log.onRecordHook = [&](const CopyRecord& record) {
-           if (record.destination != stopAfter) return;
-           touch(changing);
-           fileSystem.release();
-         };
-       },
-       StorrowError::changed(changing.string()), std::nullopt, true, kAheadFiles},
+      {"cancel", cancelOnceRecorded(stopAfter), StorrowError::cancelled(), std::nullopt, true, kAheadFiles},
+      {"changed source", touchOnceRecorded(stopAfter, changing), StorrowError::changed(changing.string()), std::nullopt,
+       true, kAheadFiles},
       {"failing flush", [&](RunLog&, CopyControl&, AheadGateFileSystem& fileSystem) { fileSystem.failFolder(photos); },
        StorrowError::io(photos + "：" + engine::systemErrorText(EIO)), photos + "/IMG_0000.JPG", true, kAheadFiles},
       {"temporary differs from its source",
