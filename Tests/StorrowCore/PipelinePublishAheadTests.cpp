@@ -232,7 +232,7 @@ class PipelinePublishAhead : public PipelineFixture {
 
   // Ends a run once `stopAfter` was recorded, letting the flushes go: a cancel, or a source
   // file touched.
-  static Prepare cancelOnceRecorded(std::string stopAfter) {
+  static Prepare cancelOnceRecorded(const std::string& stopAfter) {
     return [stopAfter](RunLog& log, CopyControl& control, AheadGateFileSystem& fileSystem) {
       log.onRecordHook = [&, stopAfter](const CopyRecord& record) {
         if (record.destination != stopAfter) return;
@@ -241,7 +241,7 @@ class PipelinePublishAhead : public PipelineFixture {
       };
     };
   }
-  static Prepare touchOnceRecorded(std::string stopAfter, fs::path source) {
+  static Prepare touchOnceRecorded(const std::string& stopAfter, const fs::path& source) {
     return [stopAfter, source](RunLog& log, CopyControl&, AheadGateFileSystem& fileSystem) {
       log.onRecordHook = [&fileSystem, stopAfter, source](const CopyRecord& record) {
         if (record.destination != stopAfter) return;

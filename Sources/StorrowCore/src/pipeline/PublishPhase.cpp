@@ -137,7 +137,7 @@ std::optional<std::string> checkBeforePublishing(DirectRun& run, std::size_t ind
   run.control.checkpoint();
   run.devices();
   requireUnchanged(input, copy.initial, sourceInodes);
-  const std::optional<std::string> expected = expectedChecksum(run, index, input);
+  std::optional<std::string> expected = expectedChecksum(run, index, input);
   checkProof(run, copy, input, expected);
   if (actsBeforePublishing(run, copy)) requireUnchanged(input, copy.initial, sourceInodes);
   // A rename checks the links right before it; a replacement has them checked here.
