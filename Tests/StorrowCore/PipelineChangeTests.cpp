@@ -189,6 +189,45 @@ TEST_F(PipelineChange, SwapBetweenCopiesIsFoundBeforeAnythingIsPublished) {
   }
 }
 
+// A disk replaced at the last snapshot before a copy takes its name there stops the job before
+// the rename, in either mode: in SHA-256 mode that snapshot falls between the turn's first
+// checks and its rename, in quick mode it ends the copy before.
+TEST_F(PipelineChange, DiskReplacedAtTheLastSnapshotBeforeARenameStopsIt) {
+  struct Case {
+    const char* name;
+    VerificationMode mode;
+    std::string_view phase;
+    int occurrence;  // of that phase for the first file: the one just before its copy to disk2
+  };
+  const Case cases[] = {
+      {"sha256", VerificationMode::sha256, texts::phaseVerifyReadingSource, 2},
+      {"quick", VerificationMode::quick, texts::phaseFileDone, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const fs::path& folder : {disk1, disk2, dir / "D2.old"}) fs::remove_all(folder);
+    fs::create_directories(disk1);
+    fs::create_directories(disk2);
+    RunLog run;
+    int seen = 0;
+    run.onProgress = [&](const CopyProgress& progress) {
+      if (progress.phase != c.phase || progress.currentFile != first || ++seen != c.occurrence) return;
+      fs::rename(disk2, dir / "D2.old");  // another disk mounted at the same place
+      fs::create_directory(disk2);
+    };
+    CopyConfiguration job = configuration();
+    job.verify = c.mode;
+    const StorrowError error = errorOf([&] { runJob(job, run); });
+    EXPECT_EQ(error, StorrowError::changed(disk2.string()));
+    ASSERT_EQ(run.records.size(), 1u);
+    EXPECT_EQ(run.records[0].destination, firstOnD1.string());
+    EXPECT_FALSE(fs::exists(dir / "D2.old/视频/A001.MOV"));
+    EXPECT_TRUE(fs::is_empty(disk2));
+    // The disk taken away keeps its temporaries, for a later run there to find.
+    EXPECT_TRUE(partialsBelow(disk1).empty());
+  }
+}
+
 TEST_F(PipelineChange, TargetTouchedAfterItsProofIsReadAgainAndPasses) {
   TracingFileSystem tracing;
   engine::ScopedFileSystem scoped(tracing);

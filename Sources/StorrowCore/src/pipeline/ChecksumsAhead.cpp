@@ -205,6 +205,24 @@ std::optional<ChecksumsAhead::Reading> ChecksumsAhead::take(const std::filesyste
   return reading;
 }
 
+bool ChecksumsAhead::awaitReading(const std::filesystem::path& file, const std::function<bool()>& giveUp) {
+  if (!enabled_) return false;
+  Shared& shared = *shared_;
+  const std::string text = pathText(file);
+  std::unique_lock lock(shared.mutex);
+  const auto found = shared.items.find(text);
+  if (found == shared.items.end()) return false;
+  // Only this thread erases items, so `found` stays valid while the wait lets the lock go.
+  shared.done.wait(lock,
+                   [&] { return found->second.state == Shared::State::done || shared.control->holding() || giveUp(); });
+  return found->second.state == Shared::State::done;
+}
+
+void ChecksumsAhead::wake() {
+  std::lock_guard lock(shared_->mutex);
+  shared_->done.notify_all();
+}
+
 void ChecksumsAhead::Shared::serve() {
   std::optional<IoBuffer> buffer;
   std::unique_lock lock(mutex);

@@ -22,6 +22,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -65,6 +66,13 @@ class ChecksumsAhead {
   // StorrowError::cancelled, as at a checkpoint. Nullopt when the file was never asked for,
   // could not be read to its end, or was given up.
   std::optional<Reading> take(const std::filesystem::path& file);
+  // Waits until the reading of a file asked for is done, so that `take` gives it at once: true
+  // then. False, at once, for a file never asked for (or already taken), and as soon as
+  // `giveUp` says so or a pause or cancel holds the run (the item stays for `take`). `giveUp`
+  // is asked with this object's lock held, each time a reading ends and on `wake`.
+  bool awaitReading(const std::filesystem::path& file, const std::function<bool()>& giveUp);
+  // Has `awaitReading` ask its `giveUp` again; any thread.
+  void wake();
 
   // Waits until every thread of every run so far has ended, those left behind included.
   static void awaitAllThreads();

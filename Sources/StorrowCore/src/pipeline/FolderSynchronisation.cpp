@@ -44,17 +44,17 @@ std::shared_ptr<FolderSynchronisation::Flush> FolderSynchronisation::hand(const 
   return flush;
 }
 
-bool FolderSynchronisation::returned(const std::shared_ptr<Flush>& flush) {
-  std::lock_guard lock(mutex_);
-  return flush->done;
-}
-
 void FolderSynchronisation::wait(const std::shared_ptr<Flush>& flush) {
   {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return flush->done; });
+    changed_.wait(lock, [&] { return flush->done.load(); });
   }
   if (flush->error != 0) throw ioError(flush->folder, flush->error);
+}
+
+void FolderSynchronisation::whenReturned(std::function<void()> hook) {
+  std::lock_guard lock(mutex_);
+  whenReturned_ = std::move(hook);
 }
 
 void FolderSynchronisation::finish() {
@@ -78,6 +78,11 @@ void FolderSynchronisation::serve() {
     flush->error = error;
     flush->done = true;
     --busy_;
+    try {
+      if (whenReturned_) whenReturned_();
+    } catch (...) {
+      // Only a waiter's wake-up is lost: it also looks at the flush whenever anything else moves.
+    }
     changed_.notify_all();
   }
 }

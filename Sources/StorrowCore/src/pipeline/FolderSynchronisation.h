@@ -13,10 +13,12 @@
 // which the device check would take for a swapped disk.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -38,8 +40,8 @@ class FolderSynchronisation {
   // One flush handed in, shared by every name handed in before it began.
   struct Flush {
     std::string folder;
-    bool done = false;
-    int error = 0;  // synchroniseFolder's answer
+    std::atomic<bool> done = false;  // read by `returned` without the lock
+    int error = 0;                   // synchroniseFolder's answer, set before `done`
   };
 
   FolderSynchronisation() = default;
@@ -51,12 +53,16 @@ class FolderSynchronisation {
   // The folder a name was just published or made in, on a volume numbering inodes as `inodes`
   // says; flushed as synchroniseFolder does it. Waits while waitingFolders others wait.
   std::shared_ptr<Flush> hand(const std::filesystem::path& folder, InodeNumbers inodes);
-  // Whether a flush has returned (a flush done at once has); waits for nothing.
-  bool returned(const std::shared_ptr<Flush>& flush);
+  // Whether a flush has returned (a flush done at once has); waits for nothing, takes no lock.
+  static bool returned(const std::shared_ptr<Flush>& flush) { return flush->done; }
   // Waits for one flush; throws StorrowError::io "folder：system text" when it failed.
   void wait(const std::shared_ptr<Flush>& flush);
   // Waits until every folder handed in was flushed; failures are the business of `wait`.
   void finish();
+  // Called on a flush's thread each time one of its flushes returned, with this object's lock
+  // held (so it must not call back into it); an empty one (the default) calls nothing. Lets a
+  // thread that waits on something else as well hear of the flush.
+  void whenReturned(std::function<void()> hook);
 
  private:
   void serve();
@@ -65,6 +71,7 @@ class FolderSynchronisation {
   std::condition_variable changed_;
   std::deque<std::shared_ptr<Flush>> queue_;
   std::map<std::string, std::shared_ptr<Flush>> queued_;  // the flushes in queue_, not yet begun
+  std::function<void()> whenReturned_;
   std::size_t busy_ = 0;
   bool stopping_ = false;
   std::vector<std::thread> workers_;

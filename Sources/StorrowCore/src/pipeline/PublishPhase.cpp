@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <map>
 
 #include "EngineTexts.h"
@@ -65,8 +66,9 @@ void readAhead(DirectRun& run, std::size_t& next) {
 // mode, else from the cache or one read of the source (so each source file is read for its
 // checksum at most once per run), read ahead when that reading is of the source in its planned
 // state throughout. None in quick mode.
-std::optional<std::string> expectedChecksum(DirectRun& run, const PendingCopy& copy,
-                                            const std::filesystem::path& source) {
+// A copy published ahead brings the checksum it was published with.
+std::optional<std::string> expectedChecksum(DirectRun& run, std::size_t index, const std::filesystem::path& source) {
+  const PendingCopy& copy = run.pending[index];
   const VerificationMode verify = run.configuration.verify;
   if (verify == VerificationMode::quick) return std::nullopt;
   const std::string* proven = proofInMode(run, copy);
@@ -76,8 +78,10 @@ std::optional<std::string> expectedChecksum(DirectRun& run, const PendingCopy& c
   if (auto cached = run.checksumCache.find(input); cached != run.checksumCache.end()) return cached->second;
   const InodeNumbers inodes = run.roots.sourceInodes();
   std::string checksum;
-  if (auto reading = run.ahead.take(source); reading && sameState(reading->before, reading->after, inodes) &&
-                                             sameState(reading->after, copy.initial, inodes)) {
+  if (const PublishedAhead::Copy* held = run.publishedAhead.find(index); held && held->checksum) {
+    checksum = *held->checksum;
+  } else if (auto reading = run.ahead.take(source); reading && sameState(reading->before, reading->after, inodes) &&
+                                                    sameState(reading->after, copy.initial, inodes)) {
     checksum = std::move(reading->checksum);
   } else {
     checksum = checksumFromMedium(source, verify, run.control, run.buffer);
@@ -89,9 +93,12 @@ std::optional<std::string> expectedChecksum(DirectRun& run, const PendingCopy& c
 }
 
 // The reading ahead of a copy's temporary, when the file still stands as it was read: the
-// target's first hash after the rename. Nullopt otherwise (the target is then hashed).
-std::optional<EarlierReading> earlierReading(DirectRun& run, const PendingCopy& copy, InodeNumbers inodes) {
+// target's first hash after the rename. Nullopt otherwise (the target is then hashed). A copy
+// published ahead brings the one taken before its rename.
+std::optional<EarlierReading> earlierReading(DirectRun& run, std::size_t index, InodeNumbers inodes) {
+  const PendingCopy& copy = run.pending[index];
   if (copy.overwrite) return std::nullopt;
+  if (const PublishedAhead::Copy* held = run.publishedAhead.find(index)) return held->earlier;
   const std::filesystem::path temporary = run.temporaries.name(copy.temporary);
   std::optional<ChecksumsAhead::Reading> reading = run.ahead.take(temporary);
   if (!reading || !sameState(reading->before, reading->after, inodes)) return std::nullopt;
@@ -114,18 +121,27 @@ void checkProof(DirectRun& run, const PendingCopy& copy, const std::filesystem::
   requireUnchanged(source, proven.snapshot, run.roots.sourceInodes());
 }
 
-// The checks a copy passes before it takes its name, in this order, at its turn and before it is
-// published ahead alike; returns the checksum it is to be proven with.
-std::optional<std::string> checkBeforePublishing(DirectRun& run, const PendingCopy& copy,
+// Whether the checks before a copy takes its name emit a snapshot (whose handler may act on the
+// files) or read a file: where copies are proven by content, or the relay proved its source.
+// Otherwise nothing comes between those checks, and each status they read stands until the rename.
+bool actsBeforePublishing(const DirectRun& run, const PendingCopy& copy) {
+  return run.configuration.verify != VerificationMode::quick || run.proofs.contains(copy.file->relativePath);
+}
+
+// The checks a copy passes at its turn before it takes its name, in this order; returns the
+// checksum it is to be proven with.
+std::optional<std::string> checkBeforePublishing(DirectRun& run, std::size_t index,
                                                  const std::filesystem::path& input) {
+  const PendingCopy& copy = run.pending[index];
   const InodeNumbers sourceInodes = run.roots.sourceInodes();
   run.control.checkpoint();
   run.devices();
   requireUnchanged(input, copy.initial, sourceInodes);
-  const std::optional<std::string> expected = expectedChecksum(run, copy, input);
+  std::optional<std::string> expected = expectedChecksum(run, index, input);
   checkProof(run, copy, input, expected);
-  requireUnchanged(input, copy.initial, sourceInodes);
-  rejectLinks(copy.output);
+  if (actsBeforePublishing(run, copy)) requireUnchanged(input, copy.initial, sourceInodes);
+  // A rename checks the links right before it; a replacement has them checked here.
+  if (copy.overwrite) rejectLinks(copy.output);
   return expected;
 }
 
@@ -140,25 +156,52 @@ PublishOptions publishOptions(DirectRun& run, const std::string& relativePath) {
   return options;
 }
 
-// Whether a pending copy may take its name ahead of its turn: in quick mode (nothing is read
-// and no snapshot is emitted before the rename), with no existing target to replace and no
-// relay proof, where folders are flushed by the threads (elsewhere each flush is done at once
-// and nothing is waited for) and the no-replace rename worked at a copy's own turn.
+// Whether a pending copy may take its name ahead of its turn: with no existing target to replace
+// and no relay proof, where folders are flushed by the threads (elsewhere each flush is done at
+// once and nothing is waited for) and the no-replace rename worked at a copy's own turn.
 bool publishableAhead(const DirectRun& run, const PendingCopy& copy) {
-  return run.configuration.verify == VerificationMode::quick && !copy.overwrite &&
-         !run.proofs.contains(copy.file->relativePath) &&
+  return !copy.overwrite && !run.proofs.contains(copy.file->relativePath) &&
          run.roots.destinationInodes(copy.destination) == InodeNumbers::stable &&
          FileSystem::current().sharedAcrossThreads() && run.publishedAhead.renamesOn(copy.destination);
 }
 
-// Publishes the pending copies after `current` ahead of their turn, up to the window: each
-// after the checks its turn would make before the rename, with no snapshot. Copies not of the
-// plain rename path are left to their turn. Gives up, publishing nothing more, at the first copy
-// that fails a check or is refused the rename: that copy's own turn does it all as usual and
-// meets whatever it meets there. A pause or a cancel also ends it, and is met at the next turn.
-// The folders are handed in once all renames are done, each once, so that one flush covers
-// every name published here in it.
-void publishAhead(DirectRun& run, std::size_t current) {
+// The checksum the source of a copy to be published ahead is proven with, had as its turn would
+// have it but with no snapshot and no read on this thread: from the cache, from the copy of the
+// same source held before it, or from its reading ahead once that is done (unless `giveUp` says
+// otherwise first). None when it cannot be had so.
+std::optional<std::string> sourceChecksumAhead(DirectRun& run, std::size_t index, const std::filesystem::path& source,
+                                               const std::function<bool()>& giveUp) {
+  const PendingCopy& copy = run.pending[index];
+  if (auto cached = run.checksumCache.find(pathText(source)); cached != run.checksumCache.end()) return cached->second;
+  for (std::size_t before = index; before > 0 && run.pending[before - 1].file == copy.file; --before) {
+    const PublishedAhead::Copy* held = run.publishedAhead.find(before - 1);
+    if (held && held->checksum) return held->checksum;
+  }
+  if (!run.ahead.awaitReading(source, giveUp)) return std::nullopt;
+  std::optional<ChecksumsAhead::Reading> reading = run.ahead.take(source);
+  const InodeNumbers inodes = run.roots.sourceInodes();
+  if (!reading || !sameState(reading->before, reading->after, inodes) ||
+      !sameState(reading->after, copy.initial, inodes))
+    return std::nullopt;
+  return std::move(reading->checksum);
+}
+
+// Publishes the pending copies after `current` ahead of their turn, up to the window, while the
+// flushes `awaited` (those the copy at `current` waits for) run: each after its source was found
+// unchanged, with no snapshot; where copies are proven by content, only once the readings ahead
+// of its source and temporary are done and agree, which is waited for only until those flushes
+// returned. Copies not of the plain rename path are left to their turn. Gives up, publishing
+// nothing more, at the first copy that fails a check, lacks a reading or is refused the rename:
+// that copy's own turn does it all as usual and meets whatever it meets there. A pause or a
+// cancel also ends it, and is met at the next turn. The folders are handed in once all renames
+// are done, each once, so that one flush covers every name published here in it.
+void publishAhead(DirectRun& run, std::size_t current,
+                  const std::vector<std::shared_ptr<FolderSynchronisation::Flush>>& awaited) {
+  const auto flushesReturned = [&awaited] {
+    return std::all_of(awaited.begin(), awaited.end(), &FolderSynchronisation::returned);
+  };
+  const bool provesContent = run.configuration.verify != VerificationMode::quick;
+  const InodeNumbers sourceInodes = run.roots.sourceInodes();
   const std::size_t end = std::min(run.pending.size(), current + 1 + PublishedAhead::window);
   std::vector<std::size_t> published;
   for (std::size_t index = current + 1; index < end; ++index) {
@@ -166,11 +209,25 @@ void publishAhead(DirectRun& run, std::size_t current) {
     if (run.publishedAhead.holds(index) || !publishableAhead(run, copy)) continue;
     if (run.control.holding()) break;
     try {
-      checkBeforePublishing(run, copy, run.sourceOf(*copy.file));
-      std::optional<Publication> publication = publishByRenameAlone(
-          run.temporaries.name(copy.temporary), copy.output, run.control, publishOptions(run, copy.file->relativePath));
+      run.control.checkpoint();
+      const std::filesystem::path input = run.sourceOf(*copy.file);
+      const std::filesystem::path temporary = run.temporaries.name(copy.temporary);
+      requireUnchanged(input, copy.initial, sourceInodes);
+      std::optional<std::string> checksum;
+      std::optional<EarlierReading> earlier;
+      if (provesContent) {
+        // The temporary's reading first: the source's is taken only for a copy that can go on.
+        if (!run.ahead.awaitReading(temporary, flushesReturned)) break;
+        checksum = sourceChecksumAhead(run, index, input, flushesReturned);
+        if (!checksum) break;
+        earlier = earlierReading(run, index, run.roots.destinationInodes(copy.destination));
+        if (!earlier || earlier->checksum != *checksum) break;
+      }
+      std::optional<Publication> publication =
+          publishByRenameAlone(temporary, copy.output, run.control, publishOptions(run, copy.file->relativePath));
       if (!publication) break;
-      run.publishedAhead.add(index, {copy.output, std::move(publication->published), {}});
+      run.publishedAhead.add(
+          index, {copy.output, std::move(publication->published), {}, std::move(checksum), std::move(earlier)});
       published.push_back(index);
     } catch (const std::exception&) {
       break;
@@ -208,12 +265,7 @@ void settlePublishedName(DirectRun& run, std::size_t index, const std::filesyste
       ++made;
     }
   }
-  for (const auto& flush : flushes) {
-    if (!run.folders.returned(flush)) {
-      publishAhead(run, index);
-      break;
-    }
-  }
+  if (!std::all_of(flushes.begin(), flushes.end(), &FolderSynchronisation::returned)) publishAhead(run, index, flushes);
   for (const auto& flush : flushes) run.folders.wait(flush);
 }
 
@@ -227,9 +279,11 @@ void publishOne(DirectRun& run, std::size_t index) {
   const InodeNumbers sourceInodes = run.roots.sourceInodes();
   const InodeNumbers targetInodes = run.roots.destinationInodes(copy.destination);
 
-  const std::optional<std::string> expected = checkBeforePublishing(run, copy, input);
-  const std::optional<EarlierReading> earlier = earlierReading(run, copy, targetInodes);
+  const std::optional<std::string> expected = checkBeforePublishing(run, index, input);
+  const std::optional<EarlierReading> earlier = earlierReading(run, index, targetInodes);
 
+  PublishOptions options = publishOptions(run, relativePath);
+  options.devicesJustChecked = !actsBeforePublishing(run, copy);
   Publication publication;
   std::shared_ptr<FolderSynchronisation::Flush> ownFolder;
   if (copy.overwrite) {
@@ -237,12 +291,12 @@ void publishOne(DirectRun& run, std::size_t index) {
                                         targetInodes);
   } else if (run.publishedAhead.holds(index)) {
     // Published ahead: the checks the rename would have made now, then the copy is this turn's.
-    checkBeforeRename(output, run.control, publishOptions(run, relativePath));
+    checkBeforeRename(output, run.control, options);
     PublishedAhead::Copy ahead = *run.publishedAhead.take(index);
     publication = {PublishingMethod::atomicExclusiveRename, std::move(ahead.published)};
     ownFolder = std::move(ahead.folder);
   } else {
-    publication = publishVerifiedFile(temporary, output, run.control, run.buffer, publishOptions(run, relativePath));
+    publication = publishVerifiedFile(temporary, output, run.control, run.buffer, options);
     if (publication.method == PublishingMethod::atomicExclusiveRename)
       run.publishedAhead.renamed(copy.destination);
     else
@@ -283,6 +337,12 @@ void publishOne(DirectRun& run, std::size_t index) {
 void publishPhase(DirectRun& run) {
   run.progress.endCopyStage();
   run.checksumCache.clear();
+  // A wait for a reading ahead (publishAhead) also ends when a flush returns.
+  run.folders.whenReturned([&ahead = run.ahead] { ahead.wake(); });
+  struct Unhook {
+    FolderSynchronisation& folders;
+    ~Unhook() { folders.whenReturned({}); }
+  } unhook{run.folders};
   std::size_t requested = 0;
   for (std::size_t index = 0; index < run.pending.size(); ++index) {
     readAhead(run, requested);

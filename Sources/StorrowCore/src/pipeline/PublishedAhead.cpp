@@ -14,6 +14,11 @@ void PublishedAhead::attach(std::size_t index, std::shared_ptr<FolderSynchronisa
   if (auto found = copies_.find(index); found != copies_.end()) found->second.folder = std::move(folder);
 }
 
+const PublishedAhead::Copy* PublishedAhead::find(std::size_t index) const {
+  const auto found = copies_.find(index);
+  return found == copies_.end() ? nullptr : &found->second;
+}
+
 std::optional<PublishedAhead::Copy> PublishedAhead::take(std::size_t index) {
   auto found = copies_.find(index);
   if (found == copies_.end()) return std::nullopt;

@@ -1,12 +1,13 @@
-// Phase 2's copies published ahead of their turn. In quick mode nothing overlaps the flush of a
-// published name's folder, so while the job's thread waits for it, the next few copies of the
-// plain rename path take their final names already: the next flush of their folder then covers
-// many names at once instead of one each. Each copy still has its own turn, in the run's order,
-// for its checks (made again), its snapshots and its record, which is delivered only once that
-// flush returned. Copies published ahead whose record was not delivered when the run ends (a
-// cancel, an error) are removed again while their names still hold exactly the files published,
-// and their folders flushed: the disk then holds what a run that stopped before publishing them
-// would have left. The job's thread.
+// Phase 2's copies published ahead of their turn. While the job's thread waits for the flush of a
+// published name's folder, the next few copies of the plain rename path take their final names
+// already: the next flush of their folder then covers many names at once instead of one each.
+// Where copies are proven by content, only a copy whose temporary, read ahead from the medium,
+// already gave its source's checksum takes its name ahead; the copy carries both readings to
+// its turn, which proves it with them as it would with readings taken there. Each copy still has its own turn, in the
+// run's order, for its checks (made again), its snapshots and its record, which is delivered only once that flush
+// returned. Copies published ahead whose record was not delivered when the run ends (a cancel, an error) are removed
+// again while their names still hold exactly the files published, and their folders flushed: the disk then holds what a
+// run that stopped before publishing them would have left. The job's thread.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "pipeline/FolderSynchronisation.h"
+#include "pipeline/TargetRecheck.h"
 #include "system/FileSystem.h"
 
 namespace StorrowCore::engine {
@@ -32,6 +34,10 @@ class PublishedAhead {
     FileDescriptor published;
     // The flush handed in right after the rename; none if handing it in failed.
     std::shared_ptr<FolderSynchronisation::Flush> folder;
+    // Where copies are proven by content: the source's checksum and the temporary's reading
+    // that matched it, both taken in the states the turn requires of them.
+    std::optional<std::string> checksum;
+    std::optional<EarlierReading> earlier;
   };
 
   explicit PublishedAhead(std::size_t destinations) : renames_(destinations, Renames::unknown) {}
@@ -45,6 +51,8 @@ class PublishedAhead {
   // The flush of its folder handed in after its rename.
   void attach(std::size_t index, std::shared_ptr<FolderSynchronisation::Flush> folder);
   bool holds(std::size_t index) const { return copies_.contains(index); }
+  // A held copy, still held; nullptr when none is.
+  const Copy* find(std::size_t index) const;
   // Hands a held copy over to its own turn (nullopt when none is held): from then on it is
   // that turn's, as a copy published there.
   std::optional<Copy> take(std::size_t index);

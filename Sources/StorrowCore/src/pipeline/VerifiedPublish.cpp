@@ -159,7 +159,7 @@ bool exclusiveRenameUnsupported(int errorNumber) {
 
 void checkBeforeRename(const std::filesystem::path& target, CopyControl& control, const PublishOptions& options) {
   control.checkpoint();
-  checkDevices(options);
+  if (!options.devicesJustChecked) checkDevices(options);
   rejectLinks(target);
 }
 
@@ -182,7 +182,9 @@ Publication publishVerifiedFile(const std::filesystem::path& temporary, const st
 std::optional<Publication> publishByRenameAlone(const std::filesystem::path& temporary,
                                                 const std::filesystem::path& target, CopyControl& control,
                                                 const PublishOptions& options) {
-  checkBeforeRename(target, control, options);
+  control.checkpoint();
+  if (!options.devicesJustChecked) checkDevices(options);
+  rejectLinks(target.parent_path());
   FileDescriptor published = openPublished(temporary);
   if (!published.valid() || renameFor(options)(temporary, target) != 0) return std::nullopt;
   return Publication{PublishingMethod::atomicExclusiveRename, std::move(published)};

@@ -27,7 +27,10 @@ struct PublishOptions {
   std::optional<std::string> expectedSHA256;    // checked by the compatible path
   std::optional<std::string> expectedChecksum;  // in checksumMode; wins over expectedSHA256
   VerificationMode checksumMode = VerificationMode::sha256;
-  std::function<void()> checkDevices;         // throws when a job root changed
+  std::function<void()> checkDevices;  // throws when a job root changed
+  // The caller checked the devices right before, with nothing in between: the check before the
+  // rename is left out (the compatible path's later ones stay).
+  bool devicesJustChecked = false;
   std::function<void(std::int64_t)> onChunk;  // bytes of each piece the compatible path writes
   ExclusiveRename exclusiveRename = defaultExclusiveRename;
 };
@@ -52,14 +55,15 @@ struct Publication {
 Publication publishVerifiedFile(const std::filesystem::path& temporary, const std::filesystem::path& target,
                                 CopyControl& control, IoBuffer& buffer, const PublishOptions& options);
 
-// The checks publishVerifiedFile makes right before it renames: checkpoint, checkDevices,
-// rejectLinks(target). Throws as they do.
+// The checks publishVerifiedFile makes right before it renames: checkpoint, checkDevices (unless
+// devicesJustChecked), rejectLinks(target). Throws as they do.
 void checkBeforeRename(const std::filesystem::path& target, CopyControl& control, const PublishOptions& options);
 
-// The rename path of publishVerifiedFile alone, never the compatible one: its checks, then the
-// no-replace rename, with the descriptor on the file required. Nullopt, with nothing changed,
-// when no descriptor could be had or the rename failed for whatever reason; throws what the
-// checks throw.
+// The rename path of publishVerifiedFile alone, never the compatible one: its checks (of the
+// links, those of the target's folder: the no-replace rename neither follows nor replaces what is
+// under the name itself), then the no-replace rename, with the descriptor on the file required.
+// Nullopt, with nothing changed, when no descriptor could be had or the rename failed for whatever
+// reason; throws what the checks throw.
 std::optional<Publication> publishByRenameAlone(const std::filesystem::path& temporary,
                                                 const std::filesystem::path& target, CopyControl& control,
                                                 const PublishOptions& options);
