@@ -1,5 +1,7 @@
 #include "pipeline/CopyPipeline.h"
 
+#include <malloc.h>
+
 #include <utility>
 
 #include "naming/SourcePath.h"
@@ -63,7 +65,9 @@ CopyReport runDirect(const CopyConfiguration& configuration, const std::optional
     records = std::exchange(run.records, {});
   }
   // Only once the run is gone with its plan and baselines are the records made whole: on a card
-  // of many files they are the largest thing the job holds.
+  // of many files they are the largest thing the job holds. What the run freed goes back to the
+  // system first; the allocator would otherwise keep it beside them.
+  malloc_trim(0);
   report.configuration = configuration;
   report.records = records.take();
   report.status = CopyStatus::completed;
