@@ -173,19 +173,19 @@ int run(const std::vector<std::string>& allArgs) {
   InterruptCancels interrupts(control);
   auto lastPhaseLine = std::chrono::steady_clock::time_point{};
   std::string lastPhase;
-  // Kept only for the report of a run that throws: the engine holds its own until its report.
+  // Kept only for the report set of a run that throws: the engine holds its own until its
+  // report, and without a report set nothing needs them.
   DeliveredRecords records;
   // The total of the last progress snapshot; none while no progress arrived (a job that fails
   // before its first snapshot has no planned count, not a count of 0).
   std::optional<std::int64_t> expectedFileCopies;
   const Date workerStart = std::chrono::system_clock::now();
-  auto onRecord = [&records](const CopyRecord& record) {
-    records.add(record);
+  auto onRecord = [&records, &reports](const CopyRecord& record) {
+    if (reports) records.add(record);
     std::cout << toJson(record).dump(-1, ' ', false, Json::error_handler_t::replace) << '\n' << std::flush;
   };
   auto onProgress = [&](const CopyProgress& progress) {
     expectedFileCopies = progress.totalFiles;
-    records.reserveFor(progress.totalFiles);
     // At most ten lines a second, but never drop the change to a new phase.
     auto now = std::chrono::steady_clock::now();
     if (progress.phase == lastPhase && now - lastPhaseLine < std::chrono::milliseconds(100)) return;

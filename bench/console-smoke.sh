@@ -58,6 +58,36 @@ grep -q '"status": *"failed"' "$bad_report" || fail "failed run not reported as 
 grep -qx "预计文件副本：未提供；未完成副本：未知" "$(dirname "$bad_report")/report.txt" ||
   fail "report.txt of the failed run does not say the count is not provided"
 
+# A run cancelled midway reports every record it delivered before the cancel. Records go out
+# one line at a time; a pipe not read holds at most a few hundred, so the cancel, sent once the
+# first line is in, lands while thousands of the job's records are still to come.
+mkdir -p "$work/many/DCIM" "$work/m1" "$work/m2" "$work/cancel-reports"
+for i in $(seq 1 600); do printf '%s' "$i" >"$work/many/DCIM/F$i.JPG"; done
+printf '{"source":"file://%s/many","destinations":["file://%s/m1/","file://%s/m2/"],"relativeFolder":"job","mediaOnly":false,"keepParents":true,"categorize":false,"verify":"sha256"}\n' \
+  "$work" "$work" "$work" >"$work/many.json"
+mkfifo "$work/records"
+"$console" run "$work/many.json" --reports "$work/cancel-reports" >"$work/records" 2>/dev/null &
+pid=$!
+exec 3<"$work/records"
+IFS= read -r first <&3 || fail "the cancelled run delivered no record"
+kill -INT "$pid"
+{ printf '%s\n' "$first"; cat <&3; } >"$work/cancelled.jsonl"
+exec 3<&-
+status=0; wait "$pid" || status=$?
+[ "$status" -eq 1 ] || fail "cancelled run gave $status"
+cancel_report=$(find "$work/cancel-reports" -name report.json)
+[ -n "$cancel_report" ] || fail "no report.json for the cancelled run"
+python3 - "$work/cancelled.jsonl" "$cancel_report" <<'EOF' || fail "the cancelled run's report does not list its delivered records"
+import json, sys
+delivered = [json.loads(line) for line in open(sys.argv[1], encoding="utf-8")]
+report = json.load(open(sys.argv[2], encoding="utf-8"))["report"]
+assert report["status"] == "cancelled", report["status"]
+assert 0 < len(delivered) < 1200, len(delivered)
+fields = ("source", "destination", "bytes", "action")
+assert [tuple(r[f] for f in fields) for r in report["records"]] == [tuple(r[f] for f in fields) for r in delivered]
+assert [r["computedHash"] for r in report["records"]] == [r["checksum"] for r in delivered]
+EOF
+
 "$console" devices "$work/card" >"$work/devices.txt" || fail "devices failed"
 [ "$(wc -l <"$work/devices.txt")" -ge 2 ] || fail "devices printed too little"
 echo "console smoke run passed"

@@ -82,3 +82,29 @@ TEST(DeliveredRecords, GivesBackEveryRecordAsItCameInOrder) {
     EXPECT_EQ(delivered.take(), std::vector<CopyRecord>{shapes[2]}) << c.name;
   }
 }
+
+// A caller done with the records walks them once: the blocks it has passed are freed, those
+// still ahead must give back their records whole, and the list is left empty for a new job.
+TEST(DeliveredRecords, TakenOneByOneGivesEveryRecordAndEmptiesTheList) {
+  const std::vector<CopyRecord> shapes = everyRecordShape();
+  std::vector<CopyRecord> many;  // several blocks, the paths of each sharing starts across them
+  for (int i = 0; i < 40000; ++i) {
+    CopyRecord r = shapes[static_cast<std::size_t>(i) % shapes.size()];
+    r.source = "/card/DCIM/" + std::to_string(i / 2) + ".JPG";
+    r.destination = "/d" + std::to_string(i % 2) + "/job/DCIM/" + std::to_string(i / 2) + ".JPG";
+    r.bytes = std::int64_t{1} << (i % 63);
+    many.push_back(std::move(r));
+  }
+  DeliveredRecords delivered;
+  for (const auto& record : many) delivered.add(record);
+  std::vector<CopyRecord> taken;
+  delivered.takeEach([&](std::size_t index, const CopyRecord& record) {
+    EXPECT_EQ(index, taken.size());
+    taken.push_back(record);
+  });
+  EXPECT_EQ(taken, many);
+  EXPECT_EQ(delivered.size(), 0u);
+  delivered.forEach([](std::size_t, const CopyRecord&) { ADD_FAILURE() << "a record left after it was taken"; });
+  delivered.add(shapes[1]);
+  EXPECT_EQ(delivered.take(), std::vector<CopyRecord>{shapes[1]});
+}

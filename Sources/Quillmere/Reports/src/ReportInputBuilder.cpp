@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "StorrowCore/DeliveredRecords.h"
 #include "StorrowCore/StorrowError.h"
 
 namespace Quillmere {
@@ -96,11 +97,22 @@ ReportInput makeReportInput(const ReportRun& run) {
 
 ReportInput makeReportInput(ReportRun&& run) {
   ReportInput input = inputWithoutRows(run);
-  // Out of the run, so that what the rows do not take goes with this list when they are made.
-  std::vector<StorrowCore::CopyRecord> records = std::move(recordsOf(run));
-  run.deliveredRecords = {};
-  input.records.reserve(records.size());
-  for (auto& record : records) input.records.push_back(reportFileInput(std::move(record)));
+  // A list of records and the list of rows are each as large as the texts they hold, and a
+  // list is freed only whole: the records are packed first, each giving up its texts as it goes
+  // in, and the rows are made from the packed records, whose blocks go as the rows are made.
+  StorrowCore::DeliveredRecords packed;
+  {
+    std::vector<StorrowCore::CopyRecord> records = std::move(recordsOf(run));
+    run.deliveredRecords = {};
+    for (auto& record : records) {
+      packed.add(record);
+      record = {};
+    }
+  }
+  input.records.reserve(packed.size());
+  packed.takeEach([&input](std::size_t, const StorrowCore::CopyRecord& record) {
+    input.records.push_back(reportFileInput(record));
+  });
   return input;
 }
 

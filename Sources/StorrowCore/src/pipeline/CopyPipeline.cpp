@@ -1,5 +1,9 @@
 #include "pipeline/CopyPipeline.h"
 
+#include <malloc.h>
+
+#include <utility>
+
 #include "naming/SourcePath.h"
 #include "pipeline/DirectRun.h"
 #include "system/FileSystem.h"
@@ -25,11 +29,9 @@ DirectRun::DirectRun(const CopyConfiguration& jobConfiguration,
                plan.plannedBytes, configuration.verify, progressHandler),
       publishedAhead(entry.destinations.size()),
       ahead(configuration.verify, control) {
-  // Every file ends with one record per destination: reserved once, so that a card of many
-  // files never holds the records twice while the vector grows.
-  const std::size_t outcomes = plan.files.size() * entry.destinations.size();
-  records.reserve(outcomes);
-  baselines.reserve(outcomes);
+  // Every file ends with one baseline per destination: reserved once, so that a card of many
+  // files never holds them twice while the vector grows.
+  baselines.reserve(plan.files.size() * entry.destinations.size());
 }
 
 void DirectRun::deliver(CopyRecord record, std::optional<VerifiedTarget> baseline) {
@@ -47,21 +49,27 @@ CopyReport runDirect(const CopyConfiguration& configuration, const std::optional
                      const SourceProofs& proofs, bool preserveLayout, CopyControl& control,
                      const StorrowEngine::RecordHandler& onRecord, const StorrowEngine::ProgressHandler& progress,
                      IoBuffer& buffer) {
-  // The run's temporaries are removed when `run` goes away, on every way out.
-  DirectRun run(configuration, manifest, proofs, preserveLayout, control, onRecord, progress, buffer);
-  copyPhase(run);
-  publishPhase(run);
-  finalChecks(run);
-
   CopyReport report;
-  FileSystem& fs = FileSystem::current();
-  report.id = fs.newUuid();
-  report.startedAt = run.entry.started;
-  report.finishedAt = fs.now();
+  DeliveredRecords records;
+  {
+    // The run's temporaries are removed when `run` goes away, on every way out.
+    DirectRun run(configuration, manifest, proofs, preserveLayout, control, onRecord, progress, buffer);
+    copyPhase(run);
+    publishPhase(run);
+    finalChecks(run);
+
+    FileSystem& fs = FileSystem::current();
+    report.id = fs.newUuid();
+    report.startedAt = run.entry.started;
+    report.finishedAt = fs.now();
+    records = std::exchange(run.records, {});
+  }
+  // Only once the run is gone with its plan and baselines are the records made whole: on a card
+  // of many files they are the largest thing the job holds. What the run freed goes back to the
+  // system first; the allocator would otherwise keep it beside them.
+  malloc_trim(0);
   report.configuration = configuration;
-  // The baselines served the final checks only; the records are made whole once they are gone.
-  run.baselines = {};
-  report.records = run.records.take();
+  report.records = records.take();
   report.status = CopyStatus::completed;
   return report;
 }

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "EngineTexts.h"
+#include "StorrowCore/DeliveredRecords.h"
 #include "StorrowCore/StorrowError.h"
 #include "StorrowCore/StorrowTemplate.h"
 #include "naming/SourcePath.h"
@@ -96,10 +97,12 @@ CopyReport runViaPrimary(const CopyConfiguration& configuration, CopyControl& co
                                     configuration.source, started)
           : configuration.relativeFolder;
 
-  std::vector<CopyRecord> records;
+  // Both phases' records, kept compactly until the report: a card of many files has one per file
+  // and destination.
+  DeliveredRecords records;
   std::int64_t primaryCopied = 0;
   const StorrowEngine::RecordHandler primaryRecord = [&](const CopyRecord& record) {
-    records.push_back(record);
+    records.add(record);
     if (onRecord) onRecord(record);
   };
   const StorrowEngine::ProgressHandler primaryProgress = [&](const CopyProgress& inner) {
@@ -110,8 +113,8 @@ CopyReport runViaPrimary(const CopyConfiguration& configuration, CopyControl& co
     primaryCopied = inner.copiedBytes;
     if (progress) progress(outer);
   };
-  const CopyReport primary = runDirect(primaryConfiguration(configuration, jobFolder), std::nullopt, SourceProofs{},
-                                       false, control, primaryRecord, primaryProgress, buffer);
+  CopyReport primary = runDirect(primaryConfiguration(configuration, jobFolder), std::nullopt, SourceProofs{}, false,
+                                 control, primaryRecord, primaryProgress, buffer);
   if (!primary.selectedScopeVerified())
     throw StorrowError::invalidConfiguration(std::string(texts::relayPrimaryIncomplete));
 
@@ -136,13 +139,16 @@ CopyReport runViaPrimary(const CopyConfiguration& configuration, CopyControl& co
                    [](const MediaFile& a, const MediaFile& b) { return a.relativePath < b.relativePath; });
 
   const auto primaryRecords = static_cast<std::int64_t>(primary.records.size());
+  // The backups need of them only what the manifest and the proofs hold, and `records` keeps
+  // them for the report.
+  primary.records = std::vector<CopyRecord>();
   std::int64_t jobCopied = primaryCopied;
   const StorrowEngine::RecordHandler backupRecord = [&](const CopyRecord& record) {
     CopyRecord outer = record;
     const auto card = cardPaths.find(record.source);
     outer.source = card != cardPaths.end() ? card->second : record.source;
     outer.readSource = record.source;
-    records.push_back(outer);
+    records.add(outer);
     if (onRecord) onRecord(outer);
   };
   const StorrowEngine::ProgressHandler backupProgress = [&](const CopyProgress& inner) {
@@ -190,7 +196,12 @@ CopyReport runViaPrimary(const CopyConfiguration& configuration, CopyControl& co
   report.startedAt = started;
   report.finishedAt = fs.now();
   report.configuration = configuration;
-  report.records = std::move(records);
+  // The records made whole are the largest thing the relay holds: what served the backups goes
+  // first.
+  manifest = std::vector<MediaFile>();
+  proofs = SourceProofs();
+  cardPaths = std::map<std::string, std::string>();
+  report.records = records.take();
   report.status = CopyStatus::completed;
   return report;
 }

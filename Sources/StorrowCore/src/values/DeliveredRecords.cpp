@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
-#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace StorrowCore {
@@ -13,9 +12,48 @@ namespace {
 // Large enough that the blocks are few, small enough that the last one wastes little.
 constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
 
-std::uint32_t narrow(std::size_t value) {
-  if (value > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("delivered record too long");
-  return static_cast<std::uint32_t>(value);
+// The first byte of a packed record: which of its optional parts it has and how its hashes lie.
+enum Flag : std::uint8_t {
+  hasSha256 = 1 << 0,
+  hasChecksum = 1 << 1,
+  hasReadSource = 1 << 2,
+  checksumIsSha256 = 1 << 3,  // the checksum's text is the SHA-256's, not stored again
+  // The hash is lower-case hexadecimal, kept as the bytes it spells (half its length).
+  sha256Packed = 1 << 4,
+  checksumPacked = 1 << 5,
+  hasPublishingMethod = 1 << 6,
+  hasChecksumAlgorithm = 1 << 7,
+};
+// The second byte: for each path, how many records back lies the start it shares (0: none),
+// two bits each.
+constexpr unsigned kSharedBits = 2;
+
+// Numbers as little-endian groups of seven bits, the high bit set on all but the last.
+void appendNumber(std::string& out, std::uint64_t value) {
+  while (value >= 0x80) {
+    out.push_back(static_cast<char>((value & 0x7F) | 0x80));
+    value >>= 7;
+  }
+  out.push_back(static_cast<char>(value));
+}
+
+std::uint64_t readNumber(const char*& at) {
+  std::uint64_t value = 0;
+  for (unsigned shift = 0;; shift += 7) {
+    const auto byte = static_cast<unsigned char>(*at++);
+    value |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
+    if ((byte & 0x80) == 0) return value;
+  }
+}
+
+template <typename Enum>
+std::uint64_t enumNumber(Enum value) {
+  return static_cast<std::uint64_t>(static_cast<std::int64_t>(value));
+}
+
+template <typename Enum>
+Enum numberEnum(std::uint64_t number) {
+  return static_cast<Enum>(static_cast<std::int64_t>(number));
 }
 
 int hexDigit(char c) {
@@ -24,16 +62,15 @@ int hexDigit(char c) {
   return -1;  // upper case too: given back as it came, it is kept as it came
 }
 
-// The bytes a hash of lower-case hexadecimal digits spells; nothing for any other text.
-std::optional<std::string> packedHex(std::string_view hash) {
-  if (hash.empty() || hash.size() % 2 != 0) return std::nullopt;
-  std::string bytes(hash.size() / 2, '\0');
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const int high = hexDigit(hash[2 * i]), low = hexDigit(hash[2 * i + 1]);
-    if (high < 0 || low < 0) return std::nullopt;
-    bytes[i] = static_cast<char>(high << 4 | low);
-  }
-  return bytes;
+// Whether the hash is lower-case hexadecimal digits, two for each byte they spell.
+bool packable(std::string_view hash) {
+  if (hash.empty() || hash.size() % 2 != 0) return false;
+  return std::all_of(hash.begin(), hash.end(), [](char c) { return hexDigit(c) >= 0; });
+}
+
+void appendPacked(std::string& out, std::string_view hash) {
+  for (std::size_t i = 0; i < hash.size(); i += 2)
+    out.push_back(static_cast<char>(hexDigit(hash[i]) << 4 | hexDigit(hash[i + 1])));
 }
 
 std::string unpackedHex(std::string_view bytes) {
@@ -47,154 +84,192 @@ std::string unpackedHex(std::string_view bytes) {
   return hash;
 }
 
-// Every field of a record is kept above; one added to CopyRecord must be kept there as well.
+// Every field of a record is kept below; one added to CopyRecord must be kept there as well.
 static_assert(sizeof(CopyRecord) == 224, "a field of CopyRecord that the delivered records drop");
 
 }  // namespace
 
 char* DeliveredRecords::room(std::size_t length) {
-  if (blocks_.empty() || lastBlockSize_ - lastBlockUsed_ < length) {
-    lastBlockSize_ = std::max(kBlockBytes, length);
-    blocks_.push_back(std::make_unique_for_overwrite<char[]>(lastBlockSize_));
-    lastBlockUsed_ = 0;
+  if (blocks_.empty() || blocks_.back().size - blocks_.back().used < length) {
+    const std::size_t size = std::max(kBlockBytes, length);
+    blocks_.push_back(Block{std::make_unique_for_overwrite<char[]>(size), size, 0});
   }
-  char* start = blocks_.back().get() + lastBlockUsed_;
-  lastBlockUsed_ += length;
+  Block& last = blocks_.back();
+  char* start = last.bytes.get() + last.used;
+  last.used += length;
   return start;
 }
 
 void DeliveredRecords::add(const CopyRecord& record) {
-  Kept kept;
-  kept.bytes = record.bytes;
-  kept.action = record.action;
-  kept.verification = record.verification;
-  kept.publishingMethod = record.publishingMethod;
-  kept.checksumAlgorithm = record.checksumAlgorithm;
-  kept.hasSha256 = record.sha256.has_value();
-  kept.hasChecksum = record.checksum.has_value();
-  kept.hasReadSource = record.readSource.has_value();
-  kept.checksumIsSha256 = kept.hasSha256 && kept.hasChecksum && *record.checksum == *record.sha256;
+  std::uint8_t flags = 0;
+  if (record.sha256) flags |= hasSha256;
+  if (record.checksum) flags |= hasChecksum;
+  if (record.readSource) flags |= hasReadSource;
+  if (record.publishingMethod) flags |= hasPublishingMethod;
+  if (record.checksumAlgorithm) flags |= hasChecksumAlgorithm;
+  if (record.sha256 && record.checksum && *record.checksum == *record.sha256) flags |= checksumIsSha256;
+  const bool checksumKept = record.checksum && (flags & checksumIsSha256) == 0;
+  if (record.sha256 && packable(*record.sha256)) flags |= sha256Packed;
+  if (checksumKept && packable(*record.checksum)) flags |= checksumPacked;
 
-  std::array<std::string_view, textCount> texts{};
-  texts[source] = record.source;
-  texts[destination] = record.destination;
-  if (kept.hasReadSource) texts[readSource] = *record.readSource;
-  std::optional<std::string> packedSha256, packedChecksum;
-  if (kept.hasSha256) {
-    packedSha256 = packedHex(*record.sha256);
-    kept.sha256Packed = packedSha256.has_value();
-    texts[sha256] = kept.sha256Packed ? std::string_view(*packedSha256) : std::string_view(*record.sha256);
-  }
-  if (kept.hasChecksum && !kept.checksumIsSha256) {
-    packedChecksum = packedHex(*record.checksum);
-    kept.checksumPacked = packedChecksum.has_value();
-    texts[checksum] = kept.checksumPacked ? std::string_view(*packedChecksum) : std::string_view(*record.checksum);
-  }
+  const std::array<std::string_view, pathCount> path{record.source, record.destination,
+                                                     record.readSource ? *record.readSource : std::string_view()};
   // Each path after the longest start it shares with the same path of a record just before.
-  for (std::size_t p = 0; p < paths.size(); ++p) {
-    const std::string_view path = texts[paths[p]];
-    for (std::size_t back = 0; back < lookBack && back < kept_.size(); ++back) {
+  std::array<std::size_t, pathCount> sharedLength{};
+  std::uint8_t sharedWith = 0;
+  for (std::size_t p = 0; p < pathCount; ++p) {
+    std::size_t with = 0;
+    for (std::size_t back = 0; back < lookBack && back < count_; ++back) {
       const std::string& earlier = lastPaths_[back][p];
       const auto shared = static_cast<std::size_t>(
-          std::mismatch(path.begin(), path.end(), earlier.begin(), earlier.end()).first - path.begin());
-      if (shared > kept.sharedLength[p]) {
-        kept.sharedLength[p] = narrow(shared);
-        kept.sharedWith[p] = static_cast<std::uint8_t>(back + 1);
+          std::mismatch(path[p].begin(), path[p].end(), earlier.begin(), earlier.end()).first - path[p].begin());
+      if (shared > sharedLength[p]) {
+        sharedLength[p] = shared;
+        with = back + 1;
       }
     }
-  }
-  std::array<std::string_view, textCount> keptTexts = texts;
-  for (std::size_t p = 0; p < paths.size(); ++p) keptTexts[paths[p]].remove_prefix(kept.sharedLength[p]);
-  std::size_t total = 0;
-  for (std::size_t i = 0; i < textCount; ++i) {
-    kept.lengths[i] = narrow(keptTexts[i].size());
-    total += keptTexts[i].size();
+    sharedWith |= static_cast<std::uint8_t>(with << (kSharedBits * p));
   }
 
-  char* out = room(total);
-  kept.block = narrow(blocks_.size() - 1);
-  kept.offset = narrow(lastBlockUsed_ - total);
-  for (const auto& piece : keptTexts) {
-    if (piece.empty()) continue;
-    std::memcpy(out, piece.data(), piece.size());
-    out += piece.size();
-  }
-  kept_.push_back(kept);
-  std::rotate(lastPaths_.rbegin(), lastPaths_.rbegin() + 1, lastPaths_.rend());
-  for (std::size_t p = 0; p < paths.size(); ++p) lastPaths_[0][p].assign(texts[paths[p]]);
-}
-
-std::string_view DeliveredRecords::text(const Kept& kept, Text which) const {
-  std::size_t start = kept.offset;
-  for (int i = 0; i < which; ++i) start += kept.lengths[static_cast<std::size_t>(i)];
-  return {blocks_[kept.block].get() + start, kept.lengths[static_cast<std::size_t>(which)]};
-}
-
-void DeliveredRecords::reserveFor(std::int64_t planned) {
-  if (planned > 0 && kept_.capacity() < static_cast<std::size_t>(planned))
-    kept_.reserve(static_cast<std::size_t>(planned));
-}
-
-CopyRecord DeliveredRecords::record(const Kept& kept, const Earlier& earlier) const {
-  std::array<std::string, paths.size()> whole;
-  for (std::size_t p = 0; p < paths.size(); ++p) {
-    if (kept.sharedWith[p] > 0) {
-      const CopyRecord& from = *earlier[kept.sharedWith[p] - 1u];
-      const std::string& path = paths[p] == source        ? from.source
-                                : paths[p] == destination ? from.destination
-                                                          : *from.readSource;
-      whole[p].reserve(kept.sharedLength[p] + kept.lengths[paths[p]]);
-      whole[p].assign(path, 0, kept.sharedLength[p]);
-    }
-    whole[p] += text(kept, paths[p]);
-  }
-  CopyRecord record;
-  record.source = std::move(whole[0]);
-  record.destination = std::move(whole[1]);
-  record.bytes = kept.bytes;
-  record.action = kept.action;
-  const auto hash = [&](Text which, bool packed) {
-    return packed ? unpackedHex(text(kept, which)) : std::string(text(kept, which));
+  packed_.clear();
+  packed_.push_back(static_cast<char>(flags));
+  packed_.push_back(static_cast<char>(sharedWith));
+  appendNumber(packed_, enumNumber(record.action));
+  appendNumber(packed_, enumNumber(record.verification));
+  if (record.publishingMethod) appendNumber(packed_, enumNumber(*record.publishingMethod));
+  if (record.checksumAlgorithm) appendNumber(packed_, enumNumber(*record.checksumAlgorithm));
+  appendNumber(packed_, static_cast<std::uint64_t>(record.bytes));
+  for (std::size_t p = 0; p < pathCount; ++p)
+    if (sharedLength[p] > 0) appendNumber(packed_, sharedLength[p]);
+  const auto hashLength = [](const std::string& hash, bool isPacked) {
+    return isPacked ? hash.size() / 2 : hash.size();
   };
-  if (kept.hasSha256) record.sha256 = hash(sha256, kept.sha256Packed);
-  record.verification = kept.verification;
-  record.publishingMethod = kept.publishingMethod;
-  if (kept.hasChecksum) record.checksum = kept.checksumIsSha256 ? record.sha256 : hash(checksum, kept.checksumPacked);
-  record.checksumAlgorithm = kept.checksumAlgorithm;
-  if (kept.hasReadSource) record.readSource = std::move(whole[2]);
-  return record;
+  appendNumber(packed_, path[source].size() - sharedLength[source]);
+  appendNumber(packed_, path[destination].size() - sharedLength[destination]);
+  if (record.sha256) appendNumber(packed_, hashLength(*record.sha256, flags & sha256Packed));
+  if (checksumKept) appendNumber(packed_, hashLength(*record.checksum, flags & checksumPacked));
+  if (record.readSource) appendNumber(packed_, path[readSource].size() - sharedLength[readSource]);
+
+  const auto appendHash = [this](const std::string& hash, bool isPacked) {
+    if (isPacked) {
+      appendPacked(packed_, hash);
+    } else {
+      packed_ += hash;
+    }
+  };
+  packed_ += path[source].substr(sharedLength[source]);
+  packed_ += path[destination].substr(sharedLength[destination]);
+  if (record.sha256) appendHash(*record.sha256, flags & sha256Packed);
+  if (checksumKept) appendHash(*record.checksum, flags & checksumPacked);
+  if (record.readSource) packed_ += path[readSource].substr(sharedLength[readSource]);
+
+  std::memcpy(room(packed_.size()), packed_.data(), packed_.size());
+  ++count_;
+  std::rotate(lastPaths_.rbegin(), lastPaths_.rbegin() + 1, lastPaths_.rend());
+  for (std::size_t p = 0; p < pathCount; ++p) lastPaths_[0][p].assign(path[p]);
+}
+
+void DeliveredRecords::decodeEach(const std::function<const CopyRecord&(CopyRecord&&)>& keep,
+                                  const std::function<void(std::size_t)>& blockDone) const {
+  Earlier earlier{};
+  for (std::size_t b = 0; b < blocks_.size(); ++b) {
+    const char* at = blocks_[b].bytes.get();
+    const char* const end = at + blocks_[b].used;
+    while (at < end) {
+      const auto flags = static_cast<std::uint8_t>(*at++);
+      const auto sharedWith = static_cast<std::uint8_t>(*at++);
+      CopyRecord record;
+      record.action = numberEnum<CopyAction>(readNumber(at));
+      record.verification = numberEnum<VerificationMode>(readNumber(at));
+      if (flags & hasPublishingMethod) record.publishingMethod = numberEnum<PublishingMethod>(readNumber(at));
+      if (flags & hasChecksumAlgorithm) record.checksumAlgorithm = numberEnum<VerificationMode>(readNumber(at));
+      record.bytes = static_cast<std::int64_t>(readNumber(at));
+      std::array<std::size_t, pathCount> with{}, sharedLength{};
+      for (std::size_t p = 0; p < pathCount; ++p) {
+        with[p] = (sharedWith >> (kSharedBits * p)) & ((1u << kSharedBits) - 1);
+        if (with[p] > 0) sharedLength[p] = readNumber(at);
+      }
+      const bool checksumKept = (flags & hasChecksum) && (flags & checksumIsSha256) == 0;
+      const std::size_t sourceLength = readNumber(at);
+      const std::size_t destinationLength = readNumber(at);
+      const std::size_t sha256Length = (flags & hasSha256) ? readNumber(at) : 0;
+      const std::size_t checksumLength = checksumKept ? readNumber(at) : 0;
+      const std::size_t readSourceLength = (flags & hasReadSource) ? readNumber(at) : 0;
+
+      const auto wholePath = [&](Path p, std::size_t keptLength) {
+        std::string whole;
+        if (with[p] > 0) {
+          const CopyRecord& from = *earlier[with[p] - 1];
+          const std::string& start = p == source ? from.source : p == destination ? from.destination : *from.readSource;
+          whole.reserve(sharedLength[p] + keptLength);
+          whole.assign(start, 0, sharedLength[p]);
+        }
+        whole.append(at, keptLength);
+        at += keptLength;
+        return whole;
+      };
+      const auto hash = [&at](std::size_t length, bool isPacked) {
+        std::string text = isPacked ? unpackedHex({at, length}) : std::string(at, length);
+        at += length;
+        return text;
+      };
+      record.source = wholePath(source, sourceLength);
+      record.destination = wholePath(destination, destinationLength);
+      if (flags & hasSha256) record.sha256 = hash(sha256Length, flags & sha256Packed);
+      if (flags & hasChecksum)
+        record.checksum = checksumKept ? hash(checksumLength, flags & checksumPacked) : record.sha256;
+      if (flags & hasReadSource) record.readSource = wholePath(readSource, readSourceLength);
+
+      const CopyRecord& kept = keep(std::move(record));
+      std::rotate(earlier.rbegin(), earlier.rbegin() + 1, earlier.rend());
+      earlier[0] = &kept;
+    }
+    blockDone(b);
+  }
+}
+
+void DeliveredRecords::visitEach(const std::function<void(std::size_t, const CopyRecord&)>& visit,
+                                 const std::function<void(std::size_t)>& blockDone) const {
+  // The two records last made, in turn: a record's paths start with those of the two before.
+  std::array<CopyRecord, lookBack> last;
+  std::size_t index = 0;
+  decodeEach(
+      [&](CopyRecord&& record) -> const CopyRecord& {
+        CopyRecord& slot = last[index % lookBack];
+        slot = std::move(record);
+        visit(index++, slot);
+        return slot;
+      },
+      blockDone);
 }
 
 void DeliveredRecords::forEach(const std::function<void(std::size_t, const CopyRecord&)>& visit) const {
-  std::array<CopyRecord, lookBack> last;  // newest first
-  Earlier earlier{};
-  for (std::size_t back = 0; back < lookBack; ++back) earlier[back] = &last[back];
-  for (std::size_t i = 0; i < kept_.size(); ++i) {
-    CopyRecord made = record(kept_[i], earlier);
-    std::rotate(last.rbegin(), last.rbegin() + 1, last.rend());
-    last[0] = std::move(made);
-    visit(i, last[0]);
-  }
+  visitEach(visit, [](std::size_t) {});
+}
+
+void DeliveredRecords::takeEach(const std::function<void(std::size_t, const CopyRecord&)>& visit) {
+  visitEach(visit, [this](std::size_t block) { blocks_[block].bytes.reset(); });
+  clear();
 }
 
 std::vector<CopyRecord> DeliveredRecords::take() {
   std::vector<CopyRecord> records;
-  records.reserve(kept_.size());
-  for (std::size_t i = 0; i < kept_.size(); ++i) {
-    const Kept& kept = kept_[i];
-    Earlier earlier{};
-    for (std::size_t back = 0; back < lookBack && back < i; ++back) earlier[back] = &records[i - 1 - back];
-    records.push_back(record(kept, earlier));
-    // The records fill the blocks in order: a block behind the last of its records goes at once,
-    // so that the texts are not held twice while the records are made.
-    if (i + 1 == kept_.size() || kept_[i + 1].block != kept.block) blocks_[kept.block].reset();
-  }
-  kept_ = std::vector<Kept>();
-  blocks_.clear();
-  blocks_.shrink_to_fit();
-  lastBlockUsed_ = lastBlockSize_ = 0;
-  lastPaths_ = {};
+  records.reserve(count_);
+  decodeEach(
+      [&records](CopyRecord&& record) -> const CopyRecord& {
+        records.push_back(std::move(record));
+        return records.back();
+      },
+      [this](std::size_t block) { blocks_[block].bytes.reset(); });
+  clear();
   return records;
+}
+
+void DeliveredRecords::clear() {
+  blocks_ = std::vector<Block>();
+  count_ = 0;
+  lastPaths_ = {};
+  packed_ = std::string();
 }
 
 }  // namespace StorrowCore

@@ -59,9 +59,9 @@ ReportFileInput reportFileInput(StorrowCore::CopyRecord&& record);
 // delivered records, "cancelled" or "failed", and the error text. The configuration's filter,
 // when active, with filteredOutFiles.
 ReportInput makeReportInput(const ReportRun& run);
-// The same input for a caller done with the records: the rows take over the records' paths and
-// hashes instead of copying them, and the records are released once the rows are made, so that
-// a job of many files is not held twice. `run` is left without records, delivered or reported.
+// The same input for a caller done with the records: each record is packed and gives up its
+// texts before the rows are made from the packed records, so that a job of many files is never
+// held twice, as records and as rows. `run` is left without records, delivered or reported.
 ReportInput makeReportInput(ReportRun&& run);
 
 // The same input for a caller that wants the records again once the report set is written: for
