@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -172,7 +173,9 @@ int run(const std::vector<std::string>& allArgs) {
   CopyControl control;
   InterruptCancels interrupts(control);
   auto lastPhaseLine = std::chrono::steady_clock::time_point{};
-  std::string lastPhase;
+  // Phases printed so far. A copy alternates between a few phases on every file, so a line per
+  // change would be a line per snapshot: only a phase never printed before goes out at once.
+  std::set<std::string> printedPhases;
   // Kept only for the report set of a run that throws: the engine holds its own until its
   // report, and without a report set nothing needs them.
   DeliveredRecords records;
@@ -186,10 +189,10 @@ int run(const std::vector<std::string>& allArgs) {
   };
   auto onProgress = [&](const CopyProgress& progress) {
     expectedFileCopies = progress.totalFiles;
-    // At most ten lines a second, but never drop the change to a new phase.
+    // At most ten lines a second, but never drop the first line of a phase.
     auto now = std::chrono::steady_clock::now();
-    if (progress.phase == lastPhase && now - lastPhaseLine < std::chrono::milliseconds(100)) return;
-    lastPhase = progress.phase;
+    const bool firstOfPhase = printedPhases.insert(progress.phase).second;
+    if (!firstOfPhase && now - lastPhaseLine < std::chrono::milliseconds(100)) return;
     lastPhaseLine = now;
     std::fprintf(stderr, "%s\t%lld/%lld\t%.3f\n", progress.phase.c_str(),
                  static_cast<long long>(progress.completedFiles), static_cast<long long>(progress.totalFiles),
