@@ -65,7 +65,6 @@ TEST(DeliveredRecords, GivesBackEveryRecordAsItCameInOrder) {
       {"none", {}}, {"every shape", shapes}, {"shared starts", sharedStarts}, {"hashes", hashes}, {"many", many}};
   for (const auto& c : cases) {
     DeliveredRecords delivered;
-    delivered.reserve(4);
     for (const auto& record : c.records) delivered.add(record);
     EXPECT_EQ(delivered.size(), c.records.size()) << c.name;
     // Read one by one, as the engine's final checks read them, and then all at once.

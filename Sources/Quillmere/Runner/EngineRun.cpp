@@ -47,7 +47,6 @@ EngineRunOutcome runEngineJob(const EngineRunInput& input, StorrowCore::CopyCont
       outcome.ending = engine.run(
           job.configuration, control, [&](const StorrowCore::CopyRecord& record) { delivered.add(record); },
           [&](const StorrowCore::CopyProgress& progress) {
-            delivered.reserveFor(progress.totalFiles);
             if (auto reading = meter.accept(progress, steadyNow())) publish(*reading);
           });
     } catch (const std::exception& error) {

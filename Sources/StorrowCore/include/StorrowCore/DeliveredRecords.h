@@ -23,10 +23,7 @@ namespace StorrowCore {
 
 class DeliveredRecords {
  public:
-  // The blocks are appended one at a time and never move, so nothing has to be made room for
-  // ahead: a caller may say how many records are coming, and nothing is held for them.
-  void reserve(std::size_t) {}
-  void reserveFor(std::int64_t) {}
+  // The blocks are appended one at a time and never move: nothing has to be made room for ahead.
   std::size_t size() const { return count_; }
 
   void add(const CopyRecord& record);

@@ -100,7 +100,9 @@ void copyFile(DirectRun& run, const MediaFile& file, const Snapshot& initial) {
   else
     run.roots.checkSoon();
   const std::filesystem::path source = run.sourceOf(file);
-  SourceTurn turn{file, source, checkedSource(run, file, initial, source), FileDescriptor(), false};
+  SourceTurn turn{file, source, checkedSource(run, file, initial, source), FileDescriptor()};
+  // The same for every destination; made at the first, where its failure was always met.
+  std::optional<std::string> relative;
   for (std::size_t destination = 0; destination < run.entry.destinations.size(); ++destination) {
     // The check after a pause is made at once: the pause may have been for a disk change.
     if (run.control.checkpoint())
@@ -109,9 +111,9 @@ void copyFile(DirectRun& run, const MediaFile& file, const Snapshot& initial) {
       run.roots.checkSoon();
     std::filesystem::path folder = run.entry.destinations[destination];
     if (!run.entry.relativeFolder.empty()) folder /= run.entry.relativeFolder;
-    const std::string relative =
-        destinationPath(file, source, run.configuration, run.plan, run.entry.sourceRoot, run.preserveLayout);
-    const std::string target = pathText(folder / relative);
+    if (!relative)
+      relative = destinationPath(file, source, run.configuration, run.plan, run.entry.sourceRoot, run.preserveLayout);
+    const std::string target = pathText(folder / *relative);
     std::optional<PathFound> found = foundInHeldFolder(run, destination, target);
     if (!found) found = walkedTarget(run, destination, target);
     if (auto final = resolveTarget(run, turn, destination, target, found->path))

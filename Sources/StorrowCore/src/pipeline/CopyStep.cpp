@@ -37,10 +37,9 @@ void copyIntoTemporary(DirectRun& run, SourceTurn& turn, std::size_t destination
   FileDescriptor output(fd);
   if (!turn.input.valid()) {
     turn.input = openRead(turn.source);
-  } else if (turn.inputRead && fs.rewind(turn.input.get()) != 0) {
+  } else if (fs.rewind(turn.input.get()) != 0) {
     throw ioError(sourceText, errno);
   }
-  turn.inputRead = true;
   const int input = turn.input.get();
 
   std::int64_t count = 0;

@@ -78,8 +78,8 @@ std::optional<std::string> expectedChecksum(DirectRun& run, std::size_t index, c
   if (auto cached = run.checksumCache.find(input); cached != run.checksumCache.end()) return cached->second;
   const InodeNumbers inodes = run.roots.sourceInodes();
   std::string checksum;
-  if (const PublishedAhead::Copy* held = run.publishedAhead.find(index); held && held->checksum) {
-    checksum = *held->checksum;
+  if (const PublishedAhead::Copy* held = run.publishedAhead.find(index); held && held->earlier) {
+    checksum = held->earlier->checksum;
   } else if (auto reading = run.ahead.take(source); reading && sameState(reading->before, reading->after, inodes) &&
                                                     sameState(reading->after, copy.initial, inodes)) {
     checksum = std::move(reading->checksum);
@@ -175,7 +175,7 @@ std::optional<std::string> sourceChecksumAhead(DirectRun& run, std::size_t index
   if (auto cached = run.checksumCache.find(pathText(source)); cached != run.checksumCache.end()) return cached->second;
   for (std::size_t before = index; before > 0 && run.pending[before - 1].file == copy.file; --before) {
     const PublishedAhead::Copy* held = run.publishedAhead.find(before - 1);
-    if (held && held->checksum) return held->checksum;
+    if (held && held->earlier) return held->earlier->checksum;
   }
   if (!run.ahead.awaitReading(source, giveUp)) return std::nullopt;
   std::optional<ChecksumsAhead::Reading> reading = run.ahead.take(source);
@@ -213,12 +213,12 @@ void publishAhead(DirectRun& run, std::size_t current,
       const std::filesystem::path input = run.sourceOf(*copy.file);
       const std::filesystem::path temporary = run.temporaries.name(copy.temporary);
       requireUnchanged(input, copy.initial, sourceInodes);
-      std::optional<std::string> checksum;
+      // Where copies are proven by content, the temporary's reading, equal to its source's.
       std::optional<EarlierReading> earlier;
       if (provesContent) {
         // The temporary's reading first: the source's is taken only for a copy that can go on.
         if (!run.ahead.awaitReading(temporary, flushesReturned)) break;
-        checksum = sourceChecksumAhead(run, index, input, flushesReturned);
+        const std::optional<std::string> checksum = sourceChecksumAhead(run, index, input, flushesReturned);
         if (!checksum) break;
         earlier = earlierReading(run, index, run.roots.destinationInodes(copy.destination));
         if (!earlier || earlier->checksum != *checksum) break;
@@ -226,8 +226,7 @@ void publishAhead(DirectRun& run, std::size_t current,
       std::optional<Publication> publication =
           publishByRenameAlone(temporary, copy.output, run.control, publishOptions(run, copy.file->relativePath));
       if (!publication) break;
-      run.publishedAhead.add(
-          index, {copy.output, std::move(publication->published), {}, std::move(checksum), std::move(earlier)});
+      run.publishedAhead.add(index, {copy.output, std::move(publication->published), {}, std::move(earlier)});
       published.push_back(index);
     } catch (const std::exception&) {
       break;

@@ -1,13 +1,14 @@
 // Phase 2's copies published ahead of their turn. While the job's thread waits for the flush of a
 // published name's folder, the next few copies of the plain rename path take their final names
-// already: the next flush of their folder then covers many names at once instead of one each.
-// Where copies are proven by content, only a copy whose temporary, read ahead from the medium,
-// already gave its source's checksum takes its name ahead; the copy carries both readings to
-// its turn, which proves it with them as it would with readings taken there. Each copy still has its own turn, in the
-// run's order, for its checks (made again), its snapshots and its record, which is delivered only once that flush
-// returned. Copies published ahead whose record was not delivered when the run ends (a cancel, an error) are removed
-// again while their names still hold exactly the files published, and their folders flushed: the disk then holds what a
-// run that stopped before publishing them would have left. The job's thread.
+// already: the next flush of their folder then covers many names at once instead of one each. Where
+// copies are proven by content, only a copy whose temporary, read ahead from the medium, already
+// gave its source's checksum takes its name ahead; the copy carries its reading to its turn, which
+// proves the copy with it as with readings taken there. Each copy still has its own turn, in the
+// run's order, for its checks (made again), its snapshots and its record, which is delivered only
+// once that flush returned. Copies published ahead whose record was not delivered when the run ends
+// (a cancel, an error) are removed again while their names still hold exactly the files published,
+// and their folders flushed: the disk then holds what a run that stopped before publishing them
+// would have left. The job's thread.
 #pragma once
 
 #include <cstddef>
@@ -34,9 +35,8 @@ class PublishedAhead {
     FileDescriptor published;
     // The flush handed in right after the rename; none if handing it in failed.
     std::shared_ptr<FolderSynchronisation::Flush> folder;
-    // Where copies are proven by content: the source's checksum and the temporary's reading
-    // that matched it, both taken in the states the turn requires of them.
-    std::optional<std::string> checksum;
+    // Where copies are proven by content: the temporary's reading, which gave the checksum of
+    // its source as read ahead, both taken in the states the turn requires of them.
     std::optional<EarlierReading> earlier;
   };
 

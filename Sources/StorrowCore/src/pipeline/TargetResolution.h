@@ -21,9 +21,9 @@ struct SourceTurn {
   const MediaFile& file;
   std::filesystem::path source;  // source root + relative path
   Snapshot current;              // read when the turn began; equal to the initial snapshot
-  // The source open for reading, from its turn's first copy on, for every copy of the turn.
+  // The source open for reading, from its turn's first copy on, for every copy of the turn
+  // (each after the first reads it again from its start).
   FileDescriptor input;
-  bool inputRead = false;  // a copy read it: the next one starts again from the start
 };
 
 // Where the copy goes, and the state of the file it replaces under the overwrite policy.
