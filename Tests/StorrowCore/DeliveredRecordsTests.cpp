@@ -60,6 +60,20 @@ TEST(DeliveredRecords, GivesBackEveryRecordAsItCameInOrder) {
       withHashes("0123456789abcdeF", "abcdefgh"),  // one upper-case digit; not hexadecimal
       withHashes("", "zz"),
       withHashes(std::nullopt, std::string("a\0b", 3)),
+      // A SHA-256 the record before has as well, with the checksum the same, another or none;
+      // one only the record two back has; upper case and empty ones shared.
+      withHashes(std::string(64, '1'), std::nullopt),
+      withHashes(std::string(64, '1'), std::string(64, '1')),
+      withHashes(std::string(64, '1'), "00ff"),
+      withHashes(std::string(64, '1'), std::nullopt),
+      withHashes(std::string(64, '2'), std::nullopt),
+      withHashes(std::string(64, '1'), std::string(64, '1')),
+      withHashes(std::nullopt, std::nullopt),
+      withHashes(std::string(64, '1'), std::nullopt),
+      withHashes("ABCDEF01", std::nullopt),
+      withHashes("ABCDEF01", "ABCDEF01"),
+      withHashes("", std::nullopt),
+      withHashes("", ""),
   };
   const Case cases[] = {
       {"none", {}}, {"every shape", shapes}, {"shared starts", sharedStarts}, {"hashes", hashes}, {"many", many}};

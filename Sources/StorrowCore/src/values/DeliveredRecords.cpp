@@ -25,8 +25,10 @@ enum Flag : std::uint8_t {
   hasChecksumAlgorithm = 1 << 7,
 };
 // The second byte: for each path, how many records back lies the start it shares (0: none),
-// two bits each.
+// two bits each; above them, whether the SHA-256 is the record before's (the same file's
+// next destination), which is then not stored again.
 constexpr unsigned kSharedBits = 2;
+constexpr std::uint8_t kSha256AsBefore = 1 << (kSharedBits * 3);
 
 // Numbers as little-endian groups of seven bits, the high bit set on all but the last.
 void appendNumber(std::string& out, std::uint64_t value) {
@@ -131,6 +133,10 @@ void DeliveredRecords::add(const CopyRecord& record) {
     sharedWith |= static_cast<std::uint8_t>(with << (kSharedBits * p));
   }
 
+  const bool sha256AsBefore = record.sha256 && lastSha256_ && *lastSha256_ == *record.sha256;
+  if (sha256AsBefore) sharedWith |= kSha256AsBefore;
+  const bool sha256Kept = record.sha256 && !sha256AsBefore;
+
   packed_.clear();
   packed_.push_back(static_cast<char>(flags));
   packed_.push_back(static_cast<char>(sharedWith));
@@ -146,7 +152,7 @@ void DeliveredRecords::add(const CopyRecord& record) {
   };
   appendNumber(packed_, path[source].size() - sharedLength[source]);
   appendNumber(packed_, path[destination].size() - sharedLength[destination]);
-  if (record.sha256) appendNumber(packed_, hashLength(*record.sha256, flags & sha256Packed));
+  if (sha256Kept) appendNumber(packed_, hashLength(*record.sha256, flags & sha256Packed));
   if (checksumKept) appendNumber(packed_, hashLength(*record.checksum, flags & checksumPacked));
   if (record.readSource) appendNumber(packed_, path[readSource].size() - sharedLength[readSource]);
 
@@ -159,7 +165,7 @@ void DeliveredRecords::add(const CopyRecord& record) {
   };
   packed_ += path[source].substr(sharedLength[source]);
   packed_ += path[destination].substr(sharedLength[destination]);
-  if (record.sha256) appendHash(*record.sha256, flags & sha256Packed);
+  if (sha256Kept) appendHash(*record.sha256, flags & sha256Packed);
   if (checksumKept) appendHash(*record.checksum, flags & checksumPacked);
   if (record.readSource) packed_ += path[readSource].substr(sharedLength[readSource]);
 
@@ -167,6 +173,7 @@ void DeliveredRecords::add(const CopyRecord& record) {
   ++count_;
   std::rotate(lastPaths_.rbegin(), lastPaths_.rbegin() + 1, lastPaths_.rend());
   for (std::size_t p = 0; p < pathCount; ++p) lastPaths_[0][p].assign(path[p]);
+  lastSha256_ = record.sha256;
 }
 
 void DeliveredRecords::decodeEach(const std::function<const CopyRecord&(CopyRecord&&)>& keep,
@@ -192,7 +199,8 @@ void DeliveredRecords::decodeEach(const std::function<const CopyRecord&(CopyReco
       const bool checksumKept = (flags & hasChecksum) && (flags & checksumIsSha256) == 0;
       const std::size_t sourceLength = readNumber(at);
       const std::size_t destinationLength = readNumber(at);
-      const std::size_t sha256Length = (flags & hasSha256) ? readNumber(at) : 0;
+      const bool sha256AsBefore = (sharedWith & kSha256AsBefore) != 0;
+      const std::size_t sha256Length = (flags & hasSha256) && !sha256AsBefore ? readNumber(at) : 0;
       const std::size_t checksumLength = checksumKept ? readNumber(at) : 0;
       const std::size_t readSourceLength = (flags & hasReadSource) ? readNumber(at) : 0;
 
@@ -215,7 +223,8 @@ void DeliveredRecords::decodeEach(const std::function<const CopyRecord&(CopyReco
       };
       record.source = wholePath(source, sourceLength);
       record.destination = wholePath(destination, destinationLength);
-      if (flags & hasSha256) record.sha256 = hash(sha256Length, flags & sha256Packed);
+      if (flags & hasSha256)
+        record.sha256 = sha256AsBefore ? earlier[0]->sha256 : hash(sha256Length, flags & sha256Packed);
       if (flags & hasChecksum)
         record.checksum = checksumKept ? hash(checksumLength, flags & checksumPacked) : record.sha256;
       if (flags & hasReadSource) record.readSource = wholePath(readSource, readSourceLength);
@@ -269,6 +278,7 @@ void DeliveredRecords::clear() {
   blocks_ = std::vector<Block>();
   count_ = 0;
   lastPaths_ = {};
+  lastSha256_.reset();
   packed_ = std::string();
 }
 
