@@ -60,9 +60,48 @@ TEST(DeliveredRecords, GivesBackEveryRecordAsItCameInOrder) {
       withHashes("0123456789abcdeF", "abcdefgh"),  // one upper-case digit; not hexadecimal
       withHashes("", "zz"),
       withHashes(std::nullopt, std::string("a\0b", 3)),
+      // A SHA-256 the record before has as well, with the checksum the same, another or none;
+      // one only the record two back has; upper case and empty ones shared.
+      withHashes(std::string(64, '1'), std::nullopt),
+      withHashes(std::string(64, '1'), std::string(64, '1')),
+      withHashes(std::string(64, '1'), "00ff"),
+      withHashes(std::string(64, '1'), std::nullopt),
+      withHashes(std::string(64, '2'), std::nullopt),
+      withHashes(std::string(64, '1'), std::string(64, '1')),
+      withHashes(std::nullopt, std::nullopt),
+      withHashes(std::string(64, '1'), std::nullopt),
+      withHashes("ABCDEF01", std::nullopt),
+      withHashes("ABCDEF01", "ABCDEF01"),
+      withHashes("", std::nullopt),
+      withHashes("", ""),
   };
-  const Case cases[] = {
-      {"none", {}}, {"every shape", shapes}, {"shared starts", sharedStarts}, {"hashes", hashes}, {"many", many}};
+  // Small fields kept once for a run of records that share them, and again where one differs,
+  // if only in whether it is there; a read source that is the record's own source.
+  const auto withFields = [&](std::int64_t bytes, std::optional<PublishingMethod> method,
+                              std::optional<VerificationMode> algorithm, std::optional<std::string> readSource) {
+    CopyRecord r = shapes[0];
+    r.bytes = bytes;
+    r.publishingMethod = method;
+    r.checksumAlgorithm = algorithm;
+    r.readSource = std::move(readSource);
+    return r;
+  };
+  const PublishingMethod rename = PublishingMethod::atomicExclusiveRename;
+  const VerificationMode sha = VerificationMode::sha256;
+  const std::string source = shapes[0].source;
+  const std::vector<CopyRecord> fields = {
+      withFields(1024, rename, sha, source),
+      withFields(1024, rename, sha, source),
+      withFields(1024, rename, sha, source + ".xmp"),
+      withFields(1025, rename, sha, source),
+      withFields(1025, std::nullopt, sha, std::nullopt),
+      withFields(1025, std::nullopt, std::nullopt, source),
+      withFields(1025, std::nullopt, std::nullopt, source.substr(0, 5)),
+      withFields(1025, PublishingMethod::exclusiveCreateVerified, std::nullopt, ""),
+      withFields(0, PublishingMethod::exclusiveCreateVerified, std::nullopt, source),
+  };
+  const Case cases[] = {{"none", {}},       {"every shape", shapes},  {"shared starts", sharedStarts},
+                        {"hashes", hashes}, {"small fields", fields}, {"many", many}};
   for (const auto& c : cases) {
     DeliveredRecords delivered;
     for (const auto& record : c.records) delivered.add(record);

@@ -3,10 +3,11 @@
 // a run that fails. Each record is packed into a few bytes one after the other in large shared
 // blocks: its small fields as variable-length numbers, a path without the start it shares with
 // the same path of one of the records just before it (the next destination of a file, the
-// next file of a folder), a hash in lower-case hexadecimal as the bytes it spells, and a hash
-// that is the record's SHA-256 as well as its checksum once, so a kept record takes little
-// more than its hash and the ends of its paths. Gives back the same records, in order. Plain
-// value; one thread at a time.
+// next file of a folder), a read source that is its source not again, a hash in lower-case
+// hexadecimal as the bytes it spells, a hash that is the record's SHA-256 as well as its
+// checksum once, and a SHA-256 or small fields the record before has as well (the same file's
+// next destination) not again, so a kept record takes little more than its hash and the ends
+// of its paths. Gives back the same records, in order. Plain value; one thread at a time.
 #pragma once
 
 #include <array>
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,18 @@ class DeliveredRecords {
   std::size_t count_ = 0;
   // The paths of the last records added, newest first, for the next one's shared starts.
   std::array<std::array<std::string, pathCount>, lookBack> lastPaths_;
+  // The small fields of a record, which the next one often has as well.
+  struct Fields {
+    CopyAction action;
+    VerificationMode verification;
+    std::optional<PublishingMethod> publishingMethod;
+    std::optional<VerificationMode> checksumAlgorithm;
+    std::int64_t bytes;
+    friend bool operator==(const Fields&, const Fields&) = default;
+  };
+  // Of the last record added, which the next may share.
+  std::optional<std::string> lastSha256_;
+  std::optional<Fields> lastFields_;
   std::string packed_;  // the record being added, before it goes into a block
 };
 

@@ -90,7 +90,9 @@ PathFound walkedTarget(DirectRun& run, std::size_t destination, const std::strin
   return found;
 }
 
-void copyFile(DirectRun& run, const MediaFile& file, const Snapshot& initial) {
+void copyFile(DirectRun& run, std::size_t planIndex) {
+  const MediaFile& file = run.plan.files[planIndex];
+  const Snapshot& initial = run.plan.initialSnapshots[planIndex];
   // A root swapped since the last device check is found within a tenth of a second: nothing
   // goes by path to a disk unchecked meanwhile. The source's status shows another card at once,
   // a target's folder another disk (both then make the exact check), and phase 2 checks
@@ -100,7 +102,7 @@ void copyFile(DirectRun& run, const MediaFile& file, const Snapshot& initial) {
   else
     run.roots.checkSoon();
   const std::filesystem::path source = run.sourceOf(file);
-  SourceTurn turn{file, source, checkedSource(run, file, initial, source), FileDescriptor()};
+  SourceTurn turn{file, planIndex, source, checkedSource(run, file, initial, source), FileDescriptor()};
   // The same for every destination; made at the first, where its failure was always met.
   std::optional<std::string> relative;
   for (std::size_t destination = 0; destination < run.entry.destinations.size(); ++destination) {
@@ -127,8 +129,7 @@ void copyFile(DirectRun& run, const MediaFile& file, const Snapshot& initial) {
 void copyPhase(DirectRun& run) {
   try {
     run.pending.reserve(run.plan.files.size() * run.entry.destinations.size());
-    for (std::size_t i = 0; i < run.plan.files.size(); ++i)
-      copyFile(run, run.plan.files[i], run.plan.initialSnapshots[i]);
+    for (std::size_t i = 0; i < run.plan.files.size(); ++i) copyFile(run, i);
   } catch (...) {
     // A temporary handed in before this error failed to reach the medium: in a serial run
     // that failure would have ended the job first.
@@ -136,7 +137,7 @@ void copyPhase(DirectRun& run) {
     throw;
   }
   run.synchronisation.finish();
-  run.reservedTargets = {};
+  run.targets.dropLookups();
   run.plan.releaseNaming();
 }
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <stdexcept>
 
 #include "EngineTexts.h"
 #include "StorrowCore/StorrowError.h"
@@ -13,6 +15,15 @@
 #include "system/SystemError.h"
 
 namespace StorrowCore::engine {
+namespace {
+
+// An index a pending copy keeps in 32 bits; a run never comes near that many files.
+std::uint32_t narrowed(std::size_t index) {
+  if (index >= PendingCopy::none) throw std::length_error("too many pending copies");
+  return static_cast<std::uint32_t>(index);
+}
+
+}  // namespace
 
 void copyIntoTemporary(DirectRun& run, SourceTurn& turn, std::size_t destination, const FinalTarget& target) {
   FileSystem& fs = FileSystem::current();
@@ -26,7 +37,7 @@ void copyIntoTemporary(DirectRun& run, SourceTurn& turn, std::size_t destination
   const std::string name = std::string(texts::temporaryPrefix) + fs.newUuid() + std::string(texts::temporarySuffix);
   const std::string temporaryText = folderText + "/" + name;
   const std::size_t temporaryIndex = run.temporaries.add(temporaryText);
-  run.reservedTargets.insert(target.path);
+  const PathTable::Index targetIndex = run.targets.add(target.path);
 
   // The folder's path was checked for this copy just before (walked, or found to lead to the
   // folder held).
@@ -100,8 +111,14 @@ void copyIntoTemporary(DirectRun& run, SourceTurn& turn, std::size_t destination
     throw StorrowError::changed(sourceText);
   }
 
-  run.pending.push_back(
-      PendingCopy{&turn.file, pathText(targetPath), temporaryIndex, turn.current, target.overwrite, destination});
+  // The source's planned state stands for the state read at this turn: the two are the same
+  // state (checked when the turn began), and every later check compares states.
+  PendingCopy copy{narrowed(turn.planIndex), targetIndex, narrowed(temporaryIndex), narrowed(destination)};
+  if (target.overwrite) {
+    copy.overwrite = narrowed(run.overwrites.size());
+    run.overwrites.push_back(*target.overwrite);
+  }
+  run.pending.push_back(copy);
   run.progress.countWritten(turn.file.size);
   run.progress.emit(texts::phaseWrittenAwaitingVerify, relativePath);
 }

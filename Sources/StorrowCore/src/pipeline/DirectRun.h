@@ -3,10 +3,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +19,7 @@
 #include "pipeline/FolderSynchronisation.h"
 #include "pipeline/IoBuffer.h"
 #include "pipeline/JobRoots.h"
+#include "pipeline/PathTable.h"
 #include "pipeline/Plan.h"
 #include "pipeline/PublishedAhead.h"
 #include "pipeline/RunProgress.h"
@@ -31,15 +32,18 @@
 namespace StorrowCore::engine {
 
 // A copy written to its temporary in phase 1, awaiting publication in phase 2. A card of many
-// small files has one per file and destination, so it names its file and temporary by where
-// the run already holds them instead of carrying copies of their paths.
+// small files has one per file and destination, so it names its file, target, temporary and
+// planned state by where the run already holds them instead of carrying copies of them.
 struct PendingCopy {
-  const MediaFile* file = nullptr;    // in the run's plan
-  std::string output;                 // the target's path
-  std::size_t temporary = 0;          // index in the run's temporaries
-  Snapshot initial;                   // the source when the copy was planned
-  std::optional<Snapshot> overwrite;  // the existing target it replaces (overwrite policy only)
-  std::size_t destination = 0;        // index of the destination root
+  static constexpr std::uint32_t none = UINT32_MAX;
+
+  std::uint32_t file = 0;         // index in the run's plan: its file and its planned state
+  std::uint32_t target = 0;       // index in the run's claimed targets
+  std::uint32_t temporary = 0;    // index in the run's temporaries
+  std::uint32_t destination = 0;  // index of the destination root
+  // Index in the run's replaced targets: the state of the existing target it replaces
+  // (overwrite policy only); none otherwise.
+  std::uint32_t overwrite = none;
 };
 
 // A target proven in this run, with the state it had right after the proof.
@@ -64,6 +68,17 @@ struct DirectRun {
   // The source file of a planned file.
   std::filesystem::path sourceOf(const MediaFile& file) const;
 
+  // What a pending copy names by index.
+  const MediaFile& fileOf(const PendingCopy& copy) const { return plan.files[copy.file]; }
+  // The source's state when the copy was planned.
+  const Snapshot& initialOf(const PendingCopy& copy) const { return plan.initialSnapshots[copy.file]; }
+  std::string targetOf(const PendingCopy& copy) const { return targets.path(copy.target); }
+  std::string temporaryOf(const PendingCopy& copy) const { return temporaries.name(copy.temporary); }
+  // The existing target the copy replaces; null when it replaces none.
+  const Snapshot* overwriteOf(const PendingCopy& copy) const {
+    return copy.overwrite == PendingCopy::none ? nullptr : &overwrites[copy.overwrite];
+  }
+
   const CopyConfiguration& configuration;
   const std::optional<std::vector<MediaFile>>& manifest;
   const SourceProofs& proofs;
@@ -77,15 +92,17 @@ struct DirectRun {
   RunPlan plan;
   RunProgress progress;
 
-  // Targets claimed in phase 1; released when phase 1 ends.
-  std::set<std::string> reservedTargets;
+  // Targets claimed in phase 1: each pending copy's, and each existing identical target
+  // recorded as skipped. Looked up in phase 1 only; released when phase 2 ends.
+  PathTable targets{PathTable::Lookups::kept};
   // The final records, kept compactly until the run's report: a card of many files has one per
   // file and destination, held beside the pending copies and the caller's own records.
   DeliveredRecords records;
   // The baseline of each record, at the same index.
   std::vector<std::optional<VerifiedTarget>> baselines;
-  // Released when phase 2 ends.
+  // Released when phase 2 ends, with the existing targets they replace.
   std::vector<PendingCopy> pending;
+  std::vector<Snapshot> overwrites;
   // Folders phase 1 made on the way to its targets whose names are not yet durable: the folder
   // above each is synchronised before the first copy under it is recorded, once per run.
   std::vector<std::string> madeFolders;

@@ -59,6 +59,8 @@ void finalChecks(DirectRun& run) {
   run.records.forEach([&run](std::size_t index, const CopyRecord& record) {
     if (record.action != CopyAction::skippedConflict) recheckTarget(run, record, run.baselines[index]);
   });
+  // Read by the target checks alone: handed back before the source is listed again beside the plan.
+  run.baselines = {};
   recheckSource(run);
   run.devices();
   run.progress.emit(texts::phaseFinished, std::string());

@@ -31,7 +31,7 @@ void requireUnchanged(const std::filesystem::path& input, const Snapshot& expect
 
 // The relay's checksum of the copy's source when it is in the job's mode, else none.
 const std::string* proofInMode(const DirectRun& run, const PendingCopy& copy) {
-  const auto proof = run.proofs.find(copy.file->relativePath);
+  const auto proof = run.proofs.find(run.fileOf(copy).relativePath);
   if (proof == run.proofs.end() || proof->second.mode != run.configuration.verify) return nullptr;
   return &proof->second.checksum;
 }
@@ -54,11 +54,11 @@ void readAhead(DirectRun& run, std::size_t& next) {
        ++next) {
     const PendingCopy& copy = run.pending[next];
     if (stableSource && !proofInMode(run, copy)) {
-      const std::filesystem::path input = run.sourceOf(*copy.file);
-      if (!run.checksumCache.contains(pathText(input))) run.ahead.request(input, copy.file->size);
+      const std::filesystem::path input = run.sourceOf(run.fileOf(copy));
+      if (!run.checksumCache.contains(pathText(input))) run.ahead.request(input, run.fileOf(copy).size);
     }
-    if (!copy.overwrite && run.roots.destinationInodes(copy.destination) == InodeNumbers::stable)
-      run.ahead.request(run.temporaries.name(copy.temporary), copy.file->size);
+    if (!run.overwriteOf(copy) && run.roots.destinationInodes(copy.destination) == InodeNumbers::stable)
+      run.ahead.request(run.temporaryOf(copy), run.fileOf(copy).size);
   }
 }
 
@@ -72,7 +72,8 @@ std::optional<std::string> expectedChecksum(DirectRun& run, std::size_t index, c
   const VerificationMode verify = run.configuration.verify;
   if (verify == VerificationMode::quick) return std::nullopt;
   const std::string* proven = proofInMode(run, copy);
-  run.progress.emit(proven ? texts::phaseVerifyFromProof : texts::phaseVerifyReadingSource, copy.file->relativePath);
+  run.progress.emit(proven ? texts::phaseVerifyFromProof : texts::phaseVerifyReadingSource,
+                    run.fileOf(copy).relativePath);
   if (proven) return *proven;
   const std::string input = pathText(source);
   if (auto cached = run.checksumCache.find(input); cached != run.checksumCache.end()) return cached->second;
@@ -81,7 +82,7 @@ std::optional<std::string> expectedChecksum(DirectRun& run, std::size_t index, c
   if (const PublishedAhead::Copy* held = run.publishedAhead.find(index); held && held->earlier) {
     checksum = held->earlier->checksum;
   } else if (auto reading = run.ahead.take(source); reading && sameState(reading->before, reading->after, inodes) &&
-                                                    sameState(reading->after, copy.initial, inodes)) {
+                                                    sameState(reading->after, run.initialOf(copy), inodes)) {
     checksum = std::move(reading->checksum);
   } else {
     checksum = checksumFromMedium(source, verify, run.control, run.buffer);
@@ -97,9 +98,9 @@ std::optional<std::string> expectedChecksum(DirectRun& run, std::size_t index, c
 // published ahead brings the one taken before its rename.
 std::optional<EarlierReading> earlierReading(DirectRun& run, std::size_t index, InodeNumbers inodes) {
   const PendingCopy& copy = run.pending[index];
-  if (copy.overwrite) return std::nullopt;
+  if (run.overwriteOf(copy)) return std::nullopt;
   if (const PublishedAhead::Copy* held = run.publishedAhead.find(index)) return held->earlier;
-  const std::filesystem::path temporary = run.temporaries.name(copy.temporary);
+  const std::filesystem::path temporary = run.temporaryOf(copy);
   std::optional<ChecksumsAhead::Reading> reading = run.ahead.take(temporary);
   if (!reading || !sameState(reading->before, reading->after, inodes)) return std::nullopt;
   struct stat status {};
@@ -111,7 +112,7 @@ std::optional<EarlierReading> earlierReading(DirectRun& run, std::size_t index, 
 
 void checkProof(DirectRun& run, const PendingCopy& copy, const std::filesystem::path& source,
                 const std::optional<std::string>& expected) {
-  const auto proof = run.proofs.find(copy.file->relativePath);
+  const auto proof = run.proofs.find(run.fileOf(copy).relativePath);
   if (proof == run.proofs.end()) return;
   const SourceProof& proven = proof->second;
   const bool matches = proven.mode == run.configuration.verify
@@ -125,7 +126,7 @@ void checkProof(DirectRun& run, const PendingCopy& copy, const std::filesystem::
 // files) or read a file: where copies are proven by content, or the relay proved its source.
 // Otherwise nothing comes between those checks, and each status they read stands until the rename.
 bool actsBeforePublishing(const DirectRun& run, const PendingCopy& copy) {
-  return run.configuration.verify != VerificationMode::quick || run.proofs.contains(copy.file->relativePath);
+  return run.configuration.verify != VerificationMode::quick || run.proofs.contains(run.fileOf(copy).relativePath);
 }
 
 // The checks a copy passes at its turn before it takes its name, in this order; returns the
@@ -136,12 +137,12 @@ std::optional<std::string> checkBeforePublishing(DirectRun& run, std::size_t ind
   const InodeNumbers sourceInodes = run.roots.sourceInodes();
   run.control.checkpoint();
   run.devices();
-  requireUnchanged(input, copy.initial, sourceInodes);
+  requireUnchanged(input, run.initialOf(copy), sourceInodes);
   std::optional<std::string> expected = expectedChecksum(run, index, input);
   checkProof(run, copy, input, expected);
-  if (actsBeforePublishing(run, copy)) requireUnchanged(input, copy.initial, sourceInodes);
+  if (actsBeforePublishing(run, copy)) requireUnchanged(input, run.initialOf(copy), sourceInodes);
   // A rename checks the links right before it; a replacement has them checked here.
-  if (copy.overwrite) rejectLinks(copy.output);
+  if (run.overwriteOf(copy)) rejectLinks(run.targetOf(copy));
   return expected;
 }
 
@@ -160,7 +161,7 @@ PublishOptions publishOptions(DirectRun& run, const std::string& relativePath) {
 // and no relay proof, where folders are flushed by the threads (elsewhere each flush is done at
 // once and nothing is waited for) and the no-replace rename worked at a copy's own turn.
 bool publishableAhead(const DirectRun& run, const PendingCopy& copy) {
-  return !copy.overwrite && !run.proofs.contains(copy.file->relativePath) &&
+  return !run.overwriteOf(copy) && !run.proofs.contains(run.fileOf(copy).relativePath) &&
          run.roots.destinationInodes(copy.destination) == InodeNumbers::stable &&
          FileSystem::current().sharedAcrossThreads() && run.publishedAhead.renamesOn(copy.destination);
 }
@@ -181,7 +182,7 @@ std::optional<std::string> sourceChecksumAhead(DirectRun& run, std::size_t index
   std::optional<ChecksumsAhead::Reading> reading = run.ahead.take(source);
   const InodeNumbers inodes = run.roots.sourceInodes();
   if (!reading || !sameState(reading->before, reading->after, inodes) ||
-      !sameState(reading->after, copy.initial, inodes))
+      !sameState(reading->after, run.initialOf(copy), inodes))
     return std::nullopt;
   return std::move(reading->checksum);
 }
@@ -210,9 +211,10 @@ void publishAhead(DirectRun& run, std::size_t current,
     if (run.control.holding()) break;
     try {
       run.control.checkpoint();
-      const std::filesystem::path input = run.sourceOf(*copy.file);
-      const std::filesystem::path temporary = run.temporaries.name(copy.temporary);
-      requireUnchanged(input, copy.initial, sourceInodes);
+      const std::filesystem::path input = run.sourceOf(run.fileOf(copy));
+      const std::filesystem::path temporary = run.temporaryOf(copy);
+      const std::string output = run.targetOf(copy);
+      requireUnchanged(input, run.initialOf(copy), sourceInodes);
       // Where copies are proven by content, the temporary's reading, equal to its source's.
       std::optional<EarlierReading> earlier;
       if (provesContent) {
@@ -224,9 +226,9 @@ void publishAhead(DirectRun& run, std::size_t current,
         if (!earlier || earlier->checksum != *checksum) break;
       }
       std::optional<Publication> publication =
-          publishByRenameAlone(temporary, copy.output, run.control, publishOptions(run, copy.file->relativePath));
+          publishByRenameAlone(temporary, output, run.control, publishOptions(run, run.fileOf(copy).relativePath));
       if (!publication) break;
-      run.publishedAhead.add(index, {copy.output, std::move(publication->published), {}, std::move(earlier)});
+      run.publishedAhead.add(index, {output, std::move(publication->published), {}, std::move(earlier)});
       published.push_back(index);
     } catch (const std::exception&) {
       break;
@@ -237,7 +239,7 @@ void publishAhead(DirectRun& run, std::size_t current,
     std::map<std::string, std::shared_ptr<FolderSynchronisation::Flush>> flushes;
     for (std::size_t index : published) {
       const PendingCopy& copy = run.pending[index];
-      const std::string folder = pathText(std::filesystem::path(copy.output).parent_path());
+      const std::string folder = pathText(std::filesystem::path(run.targetOf(copy)).parent_path());
       auto flush = flushes.find(folder);
       if (flush == flushes.end())
         flush = flushes.emplace(folder, run.folders.hand(folder, run.roots.destinationInodes(copy.destination))).first;
@@ -270,10 +272,10 @@ void settlePublishedName(DirectRun& run, std::size_t index, const std::filesyste
 
 void publishOne(DirectRun& run, std::size_t index) {
   const PendingCopy& copy = run.pending[index];
-  const std::string& relativePath = copy.file->relativePath;
-  const std::filesystem::path input = run.sourceOf(*copy.file);
-  const std::filesystem::path temporary = run.temporaries.name(copy.temporary);
-  const std::filesystem::path output = copy.output;
+  const std::string& relativePath = run.fileOf(copy).relativePath;
+  const std::filesystem::path input = run.sourceOf(run.fileOf(copy));
+  const std::filesystem::path temporary = run.temporaryOf(copy);
+  const std::filesystem::path output = run.targetOf(copy);
   const VerificationMode verify = run.configuration.verify;
   const InodeNumbers sourceInodes = run.roots.sourceInodes();
   const InodeNumbers targetInodes = run.roots.destinationInodes(copy.destination);
@@ -285,9 +287,9 @@ void publishOne(DirectRun& run, std::size_t index) {
   options.devicesJustChecked = !actsBeforePublishing(run, copy);
   Publication publication;
   std::shared_ptr<FolderSynchronisation::Flush> ownFolder;
-  if (copy.overwrite) {
-    publication = replaceVerifiedTarget(temporary, output, expected, verify, *copy.overwrite, run.control, run.buffer,
-                                        targetInodes);
+  if (run.overwriteOf(copy)) {
+    publication = replaceVerifiedTarget(temporary, output, expected, verify, *run.overwriteOf(copy), run.control,
+                                        run.buffer, targetInodes);
   } else if (run.publishedAhead.holds(index)) {
     // Published ahead: the checks the rename would have made now, then the copy is this turn's.
     checkBeforeRename(output, run.control, options);
@@ -307,27 +309,30 @@ void publishOne(DirectRun& run, std::size_t index) {
   run.progress.emit(texts::phaseFinalTargetCheck, relativePath);
   Snapshot proven;
   try {
-    proven = verifiedTargetSnapshot(output, copy.file->size, expected, verify, std::nullopt, run.control, run.buffer,
-                                    targetInodes, earlier);
+    proven = verifiedTargetSnapshot(output, run.fileOf(copy).size, expected, verify, std::nullopt, run.control,
+                                    run.buffer, targetInodes, earlier);
   } catch (const StorrowError& error) {
     if (error.kind() == StorrowError::Kind::targetChanged) removeIfStillPublished(output, publication.published);
     throw;
   }
-  requireUnchanged(input, copy.initial, sourceInodes);
+  requireUnchanged(input, run.initialOf(copy), sourceInodes);
   // The copy carries the source's date since phase 1, so the baseline holds it: the status the
   // proof ended with, read after its last hash.
   VerifiedTarget baseline{proven, targetInodes};
   settlePublishedName(run, index, output, std::move(ownFolder), targetInodes);
 
   const bool temporaryRemains = publication.method == PublishingMethod::exclusiveCreateVerified;
-  run.deliver(copiedRecord(pathText(input), pathText(output), copy.file->size, verify, expected, publication.method),
-              baseline);
+  run.deliver(
+      copiedRecord(pathText(input), pathText(output), run.fileOf(copy).size, verify, expected, publication.method),
+      baseline);
   // The record of a published, verified copy comes first: failing to remove the temporary
   // must not lose it.
   if (temporaryRemains && FileSystem::current().unlink(pathText(temporary)) != 0)
     throw ioError(pathText(temporary), errno);
+  // Renamed or removed: nothing of it is left for the run's end to remove.
+  run.temporaries.gone(copy.temporary);
 
-  run.progress.countPublished(copy.file->size);
+  run.progress.countPublished(run.fileOf(copy).size);
   run.progress.emit(texts::phaseFileDone, relativePath);
 }
 
@@ -349,6 +354,9 @@ void publishPhase(DirectRun& run) {
   }
   run.folders.finish();
   run.pending = {};
+  run.overwrites = {};
+  run.targets = PathTable();
+  run.temporaries.releaseIfAllGone();
   run.control.checkpoint();
   run.devices();
 }

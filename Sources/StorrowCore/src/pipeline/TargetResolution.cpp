@@ -47,7 +47,7 @@ bool deliverIfIdentical(DirectRun& run, const SourceTurn& turn, std::size_t dest
   if (!sameState(regularFileSnapshot(sourceText), turn.current, run.roots.sourceInodes()))
     throw StorrowError::changed(sourceText);
   run.deliver(skippedRecord(sourceText, target, turn.file.size, sourceHash), VerifiedTarget{state, inodes});
-  run.reservedTargets.insert(target);
+  run.targets.add(target);
   run.progress.countSkipped(turn.file.size);
   run.progress.emit(texts::phaseSkippedVerified, relativePath);
   return true;
@@ -66,7 +66,7 @@ std::optional<FinalTarget> resolveTarget(DirectRun& run, const SourceTurn& turn,
   std::string target = planned;
   std::int64_t n = 0;
   for (;;) {
-    const bool reserved = run.reservedTargets.contains(target);
+    const bool reserved = run.targets.find(target).has_value();
     bool missing = !plannedFound;
     if (n > 0) {
       struct stat probe {};

@@ -19,6 +19,7 @@ namespace StorrowCore::engine {
 // One source file in its turn of phase 1.
 struct SourceTurn {
   const MediaFile& file;
+  std::size_t planIndex;         // the file's index in the run's plan
   std::filesystem::path source;  // source root + relative path
   Snapshot current;              // read when the turn began; equal to the initial snapshot
   // The source open for reading, from its turn's first copy on, for every copy of the turn

@@ -25,8 +25,13 @@ enum Flag : std::uint8_t {
   hasChecksumAlgorithm = 1 << 7,
 };
 // The second byte: for each path, how many records back lies the start it shares (0: none),
-// two bits each.
+// two bits each, or for the read source that it is the record's own source; above them,
+// whether the SHA-256 is the record before's (the same file's next destination), and whether
+// the small fields are, which are then not stored again.
 constexpr unsigned kSharedBits = 2;
+constexpr std::size_t kOwnSource = 3;
+constexpr std::uint8_t kSha256AsBefore = 1 << (kSharedBits * 3);
+constexpr std::uint8_t kFieldsAsBefore = 1 << (kSharedBits * 3 + 1);
 
 // Numbers as little-endian groups of seven bits, the high bit set on all but the last.
 void appendNumber(std::string& out, std::uint64_t value) {
@@ -114,10 +119,16 @@ void DeliveredRecords::add(const CopyRecord& record) {
 
   const std::array<std::string_view, pathCount> path{record.source, record.destination,
                                                      record.readSource ? *record.readSource : std::string_view()};
-  // Each path after the longest start it shares with the same path of a record just before.
+  // Each path after the longest start it shares with the same path of a record just before; a
+  // read source that is the record's source, not at all.
+  const bool readOwnSource = record.readSource && *record.readSource == record.source;
   std::array<std::size_t, pathCount> sharedLength{};
   std::uint8_t sharedWith = 0;
   for (std::size_t p = 0; p < pathCount; ++p) {
+    if (p == readSource && readOwnSource) {
+      sharedWith |= static_cast<std::uint8_t>(kOwnSource << (kSharedBits * p));
+      continue;
+    }
     std::size_t with = 0;
     for (std::size_t back = 0; back < lookBack && back < count_; ++back) {
       const std::string& earlier = lastPaths_[back][p];
@@ -131,14 +142,24 @@ void DeliveredRecords::add(const CopyRecord& record) {
     sharedWith |= static_cast<std::uint8_t>(with << (kSharedBits * p));
   }
 
+  const bool sha256AsBefore = record.sha256 && lastSha256_ && *lastSha256_ == *record.sha256;
+  if (sha256AsBefore) sharedWith |= kSha256AsBefore;
+  const bool sha256Kept = record.sha256 && !sha256AsBefore;
+  const Fields fields{record.action, record.verification, record.publishingMethod, record.checksumAlgorithm,
+                      record.bytes};
+  const bool fieldsAsBefore = lastFields_ && *lastFields_ == fields;
+  if (fieldsAsBefore) sharedWith |= kFieldsAsBefore;
+
   packed_.clear();
   packed_.push_back(static_cast<char>(flags));
   packed_.push_back(static_cast<char>(sharedWith));
-  appendNumber(packed_, enumNumber(record.action));
-  appendNumber(packed_, enumNumber(record.verification));
-  if (record.publishingMethod) appendNumber(packed_, enumNumber(*record.publishingMethod));
-  if (record.checksumAlgorithm) appendNumber(packed_, enumNumber(*record.checksumAlgorithm));
-  appendNumber(packed_, static_cast<std::uint64_t>(record.bytes));
+  if (!fieldsAsBefore) {
+    appendNumber(packed_, enumNumber(record.action));
+    appendNumber(packed_, enumNumber(record.verification));
+    if (record.publishingMethod) appendNumber(packed_, enumNumber(*record.publishingMethod));
+    if (record.checksumAlgorithm) appendNumber(packed_, enumNumber(*record.checksumAlgorithm));
+    appendNumber(packed_, static_cast<std::uint64_t>(record.bytes));
+  }
   for (std::size_t p = 0; p < pathCount; ++p)
     if (sharedLength[p] > 0) appendNumber(packed_, sharedLength[p]);
   const auto hashLength = [](const std::string& hash, bool isPacked) {
@@ -146,9 +167,9 @@ void DeliveredRecords::add(const CopyRecord& record) {
   };
   appendNumber(packed_, path[source].size() - sharedLength[source]);
   appendNumber(packed_, path[destination].size() - sharedLength[destination]);
-  if (record.sha256) appendNumber(packed_, hashLength(*record.sha256, flags & sha256Packed));
+  if (sha256Kept) appendNumber(packed_, hashLength(*record.sha256, flags & sha256Packed));
   if (checksumKept) appendNumber(packed_, hashLength(*record.checksum, flags & checksumPacked));
-  if (record.readSource) appendNumber(packed_, path[readSource].size() - sharedLength[readSource]);
+  if (record.readSource && !readOwnSource) appendNumber(packed_, path[readSource].size() - sharedLength[readSource]);
 
   const auto appendHash = [this](const std::string& hash, bool isPacked) {
     if (isPacked) {
@@ -159,14 +180,16 @@ void DeliveredRecords::add(const CopyRecord& record) {
   };
   packed_ += path[source].substr(sharedLength[source]);
   packed_ += path[destination].substr(sharedLength[destination]);
-  if (record.sha256) appendHash(*record.sha256, flags & sha256Packed);
+  if (sha256Kept) appendHash(*record.sha256, flags & sha256Packed);
   if (checksumKept) appendHash(*record.checksum, flags & checksumPacked);
-  if (record.readSource) packed_ += path[readSource].substr(sharedLength[readSource]);
+  if (record.readSource && !readOwnSource) packed_ += path[readSource].substr(sharedLength[readSource]);
 
   std::memcpy(room(packed_.size()), packed_.data(), packed_.size());
   ++count_;
   std::rotate(lastPaths_.rbegin(), lastPaths_.rbegin() + 1, lastPaths_.rend());
   for (std::size_t p = 0; p < pathCount; ++p) lastPaths_[0][p].assign(path[p]);
+  lastSha256_ = record.sha256;
+  lastFields_ = fields;
 }
 
 void DeliveredRecords::decodeEach(const std::function<const CopyRecord&(CopyRecord&&)>& keep,
@@ -179,22 +202,33 @@ void DeliveredRecords::decodeEach(const std::function<const CopyRecord&(CopyReco
       const auto flags = static_cast<std::uint8_t>(*at++);
       const auto sharedWith = static_cast<std::uint8_t>(*at++);
       CopyRecord record;
-      record.action = numberEnum<CopyAction>(readNumber(at));
-      record.verification = numberEnum<VerificationMode>(readNumber(at));
-      if (flags & hasPublishingMethod) record.publishingMethod = numberEnum<PublishingMethod>(readNumber(at));
-      if (flags & hasChecksumAlgorithm) record.checksumAlgorithm = numberEnum<VerificationMode>(readNumber(at));
-      record.bytes = static_cast<std::int64_t>(readNumber(at));
+      if (sharedWith & kFieldsAsBefore) {
+        const CopyRecord& before = *earlier[0];
+        record.action = before.action;
+        record.verification = before.verification;
+        record.publishingMethod = before.publishingMethod;
+        record.checksumAlgorithm = before.checksumAlgorithm;
+        record.bytes = before.bytes;
+      } else {
+        record.action = numberEnum<CopyAction>(readNumber(at));
+        record.verification = numberEnum<VerificationMode>(readNumber(at));
+        if (flags & hasPublishingMethod) record.publishingMethod = numberEnum<PublishingMethod>(readNumber(at));
+        if (flags & hasChecksumAlgorithm) record.checksumAlgorithm = numberEnum<VerificationMode>(readNumber(at));
+        record.bytes = static_cast<std::int64_t>(readNumber(at));
+      }
       std::array<std::size_t, pathCount> with{}, sharedLength{};
       for (std::size_t p = 0; p < pathCount; ++p) {
         with[p] = (sharedWith >> (kSharedBits * p)) & ((1u << kSharedBits) - 1);
-        if (with[p] > 0) sharedLength[p] = readNumber(at);
+        if (with[p] > 0 && with[p] != kOwnSource) sharedLength[p] = readNumber(at);
       }
+      const bool readOwnSource = with[readSource] == kOwnSource;
       const bool checksumKept = (flags & hasChecksum) && (flags & checksumIsSha256) == 0;
       const std::size_t sourceLength = readNumber(at);
       const std::size_t destinationLength = readNumber(at);
-      const std::size_t sha256Length = (flags & hasSha256) ? readNumber(at) : 0;
+      const bool sha256AsBefore = (sharedWith & kSha256AsBefore) != 0;
+      const std::size_t sha256Length = (flags & hasSha256) && !sha256AsBefore ? readNumber(at) : 0;
       const std::size_t checksumLength = checksumKept ? readNumber(at) : 0;
-      const std::size_t readSourceLength = (flags & hasReadSource) ? readNumber(at) : 0;
+      const std::size_t readSourceLength = (flags & hasReadSource) && !readOwnSource ? readNumber(at) : 0;
 
       const auto wholePath = [&](Path p, std::size_t keptLength) {
         std::string whole;
@@ -215,10 +249,12 @@ void DeliveredRecords::decodeEach(const std::function<const CopyRecord&(CopyReco
       };
       record.source = wholePath(source, sourceLength);
       record.destination = wholePath(destination, destinationLength);
-      if (flags & hasSha256) record.sha256 = hash(sha256Length, flags & sha256Packed);
+      if (flags & hasSha256)
+        record.sha256 = sha256AsBefore ? earlier[0]->sha256 : hash(sha256Length, flags & sha256Packed);
       if (flags & hasChecksum)
         record.checksum = checksumKept ? hash(checksumLength, flags & checksumPacked) : record.sha256;
-      if (flags & hasReadSource) record.readSource = wholePath(readSource, readSourceLength);
+      if (flags & hasReadSource)
+        record.readSource = readOwnSource ? record.source : wholePath(readSource, readSourceLength);
 
       const CopyRecord& kept = keep(std::move(record));
       std::rotate(earlier.rbegin(), earlier.rbegin() + 1, earlier.rend());
@@ -269,6 +305,8 @@ void DeliveredRecords::clear() {
   blocks_ = std::vector<Block>();
   count_ = 0;
   lastPaths_ = {};
+  lastSha256_.reset();
+  lastFields_.reset();
   packed_ = std::string();
 }
 
