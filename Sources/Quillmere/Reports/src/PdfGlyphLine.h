@@ -91,8 +91,12 @@ struct PdfPlacedLines {
   std::string text;
 };
 
-// Appends the line `span` of `from` to `to` with its left baseline end at (x, y).
-PdfRunSpan placeGlyphLine(const PdfShapedLines& from, PdfRunSpan span, double x, double y, PdfPlacedLines& to);
+// Appends the line `span` of `from` to `to` with its left baseline end at (x, y). A run joins
+// the run before it where one call of cairo_show_text_glyphs draws both as two calls one after
+// the other do: the same font, both drawn forward, neither without glyphs (cairo drops a call
+// without glyphs, text and all). Runs of one line may always join; the line's first run joins
+// the last one of `to` only when `joinLast` (nothing is drawn between them).
+void placeGlyphLine(const PdfShapedLines& from, PdfRunSpan span, double x, double y, PdfPlacedLines& to, bool joinLast);
 
 // Draws placed lines as pango_cairo_show_layout_line draws their pango lines. It sets the
 // cairo font of a run only when it differs from the one it set last: forget() when something

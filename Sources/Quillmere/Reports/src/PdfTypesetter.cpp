@@ -70,8 +70,7 @@ class Typesetter {
         const PdfWrappedLine& wrapped = laid.wrapped[w];
         const double y = kPdfPageHeight - y_;
         if (wrapped.shaped)
-          page_.steps.push_back(PdfDrawStep::glyphLine(
-              PdfDrawStep::Colour::body, placeGlyphLine(laid.shaped, wrapped.runs, kMargin, y, page_.lines)));
+          addGlyphLine(PdfDrawStep::Colour::body, laid.shaped, wrapped.runs, kMargin, y);
         else
           page_.steps.push_back(PdfDrawStep::pango(PdfDrawStep::Colour::body, laid.texts[wrapped.textIndex],
                                                    isTitle ? PdfTextStyle::title : PdfTextStyle::body,
@@ -84,9 +83,9 @@ class Typesetter {
   void startPage() {
     page_ = {};
     page_.lines.withText = withText_;
+    pageColour_ = PdfDrawStep::Colour::kept;
     if (footerShaped_)
-      page_.steps.push_back(PdfDrawStep::glyphLine(
-          PdfDrawStep::Colour::footer, placeGlyphLine(footer_, footerSpan_, kMargin, kFooterBaseline, page_.lines)));
+      addGlyphLine(PdfDrawStep::Colour::footer, footer_, footerSpan_, kMargin, kFooterBaseline);
     else
       page_.steps.push_back(PdfDrawStep::pango(PdfDrawStep::Colour::footer, footerText_, PdfTextStyle::footer, 0,
                                                kMargin, kFooterBaseline));
@@ -97,17 +96,30 @@ class Typesetter {
     PdfRunSpan span;
     if (shapeGlyphLine(pango_layout_get_line_readonly(layout, 0), pango_layout_get_text(layout), withText_, fonts_,
                        numberShaped, span))
-      page_.steps.push_back(PdfDrawStep::glyphLine(
-          PdfDrawStep::Colour::kept, placeGlyphLine(numberShaped, span, kPageNumberX, kFooterBaseline, page_.lines)));
+      addGlyphLine(PdfDrawStep::Colour::kept, numberShaped, span, kPageNumberX, kFooterBaseline);
     else
       page_.steps.push_back(PdfDrawStep::pango(PdfDrawStep::Colour::kept, number, PdfTextStyle::footer, 0, kPageNumberX,
                                                kFooterBaseline));
+  }
+
+  // Places a line of glyphs on the page. It continues the step before when that draws glyphs
+  // in the same colour: cairo then draws both lines' glyphs in one call, with the runs the two
+  // lines share joined (see placeGlyphLine).
+  void addGlyphLine(PdfDrawStep::Colour colour, const PdfShapedLines& shaped, PdfRunSpan runs, double x, double y) {
+    const bool continues = !page_.steps.empty() && page_.steps.back().kind == PdfDrawStep::Kind::glyphLine &&
+                           (colour == PdfDrawStep::Colour::kept || colour == pageColour_);
+    if (!continues) page_.steps.push_back(PdfDrawStep::glyphLine(colour, PdfRunSpan{page_.lines.runs.size(), 0}));
+    if (colour != PdfDrawStep::Colour::kept) pageColour_ = colour;
+    placeGlyphLine(shaped, runs, x, y, page_.lines, continues);
+    PdfRunSpan& span = page_.steps.back().runs;
+    span.runCount = page_.lines.runs.size() - span.firstRun;
   }
 
   const bool withText_;
   PdfFontKeeper& fonts_;
   PdfPageQueue& queue_;
   PdfDrawBatch page_;
+  PdfDrawStep::Colour pageColour_ = PdfDrawStep::Colour::kept;  // of the page's last step that set one
   PdfTextLayout footerLayout_;
   std::string footerText_;
   PdfShapedLines footer_;
