@@ -20,8 +20,8 @@ constexpr std::size_t kLinesPerChunk = 64;
 // y_ is the PDF baseline measured from the page's bottom.
 class Typesetter {
  public:
-  Typesetter(PangoContext* context, PdfFontKeeper& fonts, bool withText, PdfPageQueue& queue)
-      : withText_(withText), fonts_(fonts), queue_(queue), footerLayout_(context) {
+  Typesetter(PangoContext* context, PdfFontKeeper& fonts, PdfPangoLines& pangoLines, bool withText, PdfPageQueue& queue)
+      : withText_(withText), fonts_(fonts), pangoLines_(pangoLines), queue_(queue), footerLayout_(context) {
     // The fixed text of the footer is the same on every page: laid out and shaped once.
     footerText_ = std::string(ReportTexts::pdfFooter);
     PdfTextLayout footerText(context);
@@ -72,9 +72,11 @@ class Typesetter {
         if (wrapped.shaped)
           addGlyphLine(PdfDrawStep::Colour::body, laid.shaped, wrapped.runs, kMargin, y);
         else
-          page_.steps.push_back(PdfDrawStep::pango(PdfDrawStep::Colour::body, laid.texts[wrapped.textIndex],
-                                                   isTitle ? PdfTextStyle::title : PdfTextStyle::body,
-                                                   wrapped.lineIndex, kMargin, y));
+          page_.steps.push_back(
+              PdfDrawStep::pango(PdfDrawStep::Colour::body,
+                                 pangoLines_.lay(laid.texts[wrapped.textIndex],
+                                                 isTitle ? PdfTextStyle::title : PdfTextStyle::body, wrapped.lineIndex),
+                                 kMargin, y));
       }
     }
   }
@@ -87,8 +89,9 @@ class Typesetter {
     if (footerShaped_)
       addGlyphLine(PdfDrawStep::Colour::footer, footer_, footerSpan_, kMargin, kFooterBaseline);
     else
-      page_.steps.push_back(PdfDrawStep::pango(PdfDrawStep::Colour::footer, footerText_, PdfTextStyle::footer, 0,
-                                               kMargin, kFooterBaseline));
+      page_.steps.push_back(PdfDrawStep::pango(PdfDrawStep::Colour::footer,
+                                               pangoLines_.lay(footerText_, PdfTextStyle::footer, 0), kMargin,
+                                               kFooterBaseline));
     const std::string number =
         std::string(ReportTexts::pdfPagePrefix) + std::to_string(pageNumber_) + std::string(ReportTexts::pdfPageSuffix);
     PangoLayout* layout = footerLayout_.lay(number, PdfTextStyle::footer);
@@ -98,8 +101,8 @@ class Typesetter {
                        numberShaped, span))
       addGlyphLine(PdfDrawStep::Colour::kept, numberShaped, span, kPageNumberX, kFooterBaseline);
     else
-      page_.steps.push_back(PdfDrawStep::pango(PdfDrawStep::Colour::kept, number, PdfTextStyle::footer, 0, kPageNumberX,
-                                               kFooterBaseline));
+      page_.steps.push_back(PdfDrawStep::pango(
+          PdfDrawStep::Colour::kept, pangoLines_.lay(number, PdfTextStyle::footer, 0), kPageNumberX, kFooterBaseline));
   }
 
   // Places a line of glyphs on the page. It continues the step before when that draws glyphs
@@ -117,6 +120,7 @@ class Typesetter {
 
   const bool withText_;
   PdfFontKeeper& fonts_;
+  PdfPangoLines& pangoLines_;
   PdfPageQueue& queue_;
   PdfDrawBatch page_;
   PdfDrawStep::Colour pageColour_ = PdfDrawStep::Colour::kept;  // of the page's last step that set one
@@ -131,9 +135,10 @@ class Typesetter {
 
 }  // namespace
 
-void typesetPdfPages(PangoContext* context, PdfFontKeeper& fonts, const std::vector<PdfLineLayouter*>& layouters,
-                     const PdfLineSource& lines, bool withText, PdfPageQueue& queue) {
-  Typesetter(context, fonts, withText, queue).run(layouters, lines);
+void typesetPdfPages(PangoContext* context, PdfFontKeeper& fonts, PdfPangoLines& pangoLines,
+                     const std::vector<PdfLineLayouter*>& layouters, const PdfLineSource& lines, bool withText,
+                     PdfPageQueue& queue) {
+  Typesetter(context, fonts, pangoLines, withText, queue).run(layouters, lines);
 }
 
 }  // namespace Quillmere

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <optional>
 #include <system_error>
 #include <thread>
 #include <variant>
@@ -79,27 +78,12 @@ struct OwnContext {
   GObjectPtr<PangoContext> context;
 };
 
-// A pango context of the drawing thread's own, made when first needed.
-class DrawingContext {
- public:
-  explicit DrawingContext(cairo_t* cr) : cr_(cr) {}
-
-  PangoContext* get() {
-    if (!context_) context_.emplace(cr_);
-    return context_->context.get();
-  }
-
- private:
-  cairo_t* cr_;
-  std::optional<OwnContext> context_;
-};
-
-// Draws the steps of the typesetter onto the surface. A line that pango must draw itself is laid
-// out again here, with a context of this thread. The colour is set only when it changes: the
-// page shows the colour of each line, not how often it was set.
+// Draws the steps of the typesetter onto the surface; the lines that pango must draw come laid
+// out. The colour is set only when it changes: the page shows the colour of each line, not how
+// often it was set.
 class PageDrawer {
  public:
-  explicit PageDrawer(cairo_t* cr) : cr_(cr), context_(cr), glyphs_(cr) {}
+  PageDrawer(cairo_t* cr, PdfPangoLines& pangoLines) : cr_(cr), pangoLines_(pangoLines), glyphs_(cr) {}
 
   void draw(const PdfDrawBatch& batch) {
     for (const PdfDrawStep& step : batch.steps) draw(batch, step);
@@ -117,21 +101,16 @@ class PageDrawer {
     switch (step.kind) {
       case PdfDrawStep::Kind::showPage: cairo_show_page(cr_); break;
       case PdfDrawStep::Kind::glyphLine: glyphs_.draw(batch.lines, step.runs); break;
-      case PdfDrawStep::Kind::pangoLine: {
-        if (!layout_) layout_.emplace(context_.get());
-        PangoLayout* layout = layout_->lay(step.text, step.style);
-        cairo_move_to(cr_, step.x, step.y);
-        pango_cairo_show_layout_line(cr_, pango_layout_get_line_readonly(layout, step.lineIndex));
+      case PdfDrawStep::Kind::pangoLine:
+        pangoLines_.draw(cr_, step.laidOut, step.x, step.y);
         glyphs_.forget();  // pango sets fonts of its own
         break;
-      }
     }
   }
 
   cairo_t* cr_;
-  DrawingContext context_;
+  PdfPangoLines& pangoLines_;
   PdfGlyphDrawer glyphs_;
-  std::optional<PdfTextLayout> layout_;
   PdfDrawStep::Colour colour_ = PdfDrawStep::Colour::kept;  // none set yet
 };
 
@@ -145,8 +124,10 @@ std::size_t layoutThreads() {
 }
 
 // Lays the pages out on a thread of its own, the lines on a few more, while this one draws
-// them. Each thread has its own pango context (a font map is not shared between threads); the
-// cairo fonts of all are the same objects, so the file holds one subset per font as before.
+// them. Each thread has its own pango context (a font map is not shared between threads), and
+// the lines that pango must draw one more, which the typesetter and this thread take turns
+// with; the cairo fonts of all are the same objects, so the file holds one subset per font as
+// before.
 // The contexts are made here, on the thread of the surface. False when cairo failed; rethrows
 // what the line source threw.
 bool drawPages(cairo_t* cr, PangoContext* context, const PdfLineSource& lines) {
@@ -161,12 +142,14 @@ bool drawPages(cairo_t* cr, PangoContext* context, const PdfLineSource& lines) {
     layouterPointers.push_back(layouters.back().get());
   }
   PdfFontKeeper footerFonts;
+  const OwnContext pangoLineContext(cr);
+  PdfPangoLines pangoLines(pangoLineContext.context.get());
   PdfPageQueue queue(kPagesAhead);
   std::thread typesetter;
   try {
     typesetter = std::thread([&] {
       try {
-        typesetPdfPages(context, footerFonts, layouterPointers, lines, withText, queue);
+        typesetPdfPages(context, footerFonts, pangoLines, layouterPointers, lines, withText, queue);
         queue.finish();
       } catch (const PdfPageQueue::Abandoned&) {
         queue.finish();
@@ -190,7 +173,7 @@ bool drawPages(cairo_t* cr, PangoContext* context, const PdfLineSource& lines) {
   bool drawn = true;
   {
     Stop stop{queue, typesetter};
-    PageDrawer drawer(cr);
+    PageDrawer drawer(cr, pangoLines);
     while (auto batch = queue.pop()) {
       drawer.draw(*batch);
       if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
