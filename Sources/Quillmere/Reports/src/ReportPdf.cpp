@@ -9,14 +9,13 @@
 #include <memory>
 #include <system_error>
 #include <thread>
-#include <variant>
 
 #include "PdfLineLayout.h"
+#include "PdfOutput.h"
 #include "PdfPageQueue.h"
 #include "PdfTypesetter.h"
 #include "Reports/ReportErrors.h"
 #include "Reports/ReportTexts.h"
-#include "StorrowCore/DurableFile.h"
 
 namespace Quillmere {
 namespace {
@@ -39,32 +38,6 @@ struct GObjectDeleter {
 };
 template <typename T>
 using GObjectPtr = std::unique_ptr<T, GObjectDeleter<T>>;
-
-// cairo hands its output over in pieces of a few bytes (an object header, a number); gathered
-// here, they reach the file in large writes. A failed write is kept by the file and fails its
-// commit().
-class BufferedPdfOutput {
- public:
-  explicit BufferedPdfOutput(StorrowCore::DurableFileWriter& file) : file_(file) { buffer_.reserve(kBufferBytes); }
-
-  static cairo_status_t write(void* closure, const unsigned char* data, unsigned int length) {
-    auto* self = static_cast<BufferedPdfOutput*>(closure);
-    if (self->buffer_.size() + length > kBufferBytes && !self->flush()) return CAIRO_STATUS_WRITE_ERROR;
-    self->buffer_.append(reinterpret_cast<const char*>(data), length);
-    return CAIRO_STATUS_SUCCESS;
-  }
-
-  bool flush() {
-    const bool written = buffer_.empty() || file_.write(buffer_.data(), buffer_.size());
-    buffer_.clear();
-    return written;
-  }
-
- private:
-  static constexpr std::size_t kBufferBytes = 1 << 18;
-  StorrowCore::DurableFileWriter& file_;
-  std::string buffer_;
-};
 
 // A pango context with a font map of its own (pango's default one is per thread and lives as
 // long as the thread), set up for the surface of `cr`.
@@ -186,11 +159,13 @@ bool drawPages(cairo_t* cr, PangoContext* context, const PdfLineSource& lines) {
   return drawn;
 }
 
-// True when the whole document reached the file.
-bool draw(const PdfLineSource& lines, StorrowCore::DurableFileWriter& file) {
-  BufferedPdfOutput output(file);
-  Surface surface(
-      cairo_pdf_surface_create_for_stream(&BufferedPdfOutput::write, &output, kPdfPageWidth, kPdfPageHeight));
+cairo_status_t writeToOutput(void* output, const unsigned char* data, unsigned int length) {
+  return static_cast<PdfOutput*>(output)->take(data, length) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+}
+
+// True when cairo drew and finished the whole document into `output`.
+bool draw(const PdfLineSource& lines, PdfOutput& output) {
+  Surface surface(cairo_pdf_surface_create_for_stream(&writeToOutput, &output, kPdfPageWidth, kPdfPageHeight));
   if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return false;
   const std::string title(ReportTexts::title);
   cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, title.c_str());
@@ -204,23 +179,39 @@ bool draw(const PdfLineSource& lines, StorrowCore::DurableFileWriter& file) {
   // 1.16 drops a write error of this last stretch from the surface's status; the writer keeps
   // it and its commit then fails.
   cairo_surface_finish(surface.get());
-  return cairo_surface_status(surface.get()) == CAIRO_STATUS_SUCCESS && output.flush();
+  return cairo_surface_status(surface.get()) == CAIRO_STATUS_SUCCESS;
 }
 
 }  // namespace
 
-void writeReportPdf(const PdfLineSource& lines, const std::filesystem::path& path) {
-  auto created = StorrowCore::DurableFileWriter::create(path);
-  auto* file = std::get_if<StorrowCore::DurableFileWriter>(&created);
-  if (file == nullptr) throw ReportExporterError(ReportExporterError::Code::pdfNotCreated);
-  const bool drawn = draw(lines, *file);
+void writeReportPdf(const PdfLineSource& lines, const std::filesystem::path& path, PdfFileRelease* release) {
+  PdfOutput output(path, release);
+  // Alone, the file is made before anything is drawn.
+  if (release == nullptr && !output.open()) throw ReportExporterError(ReportExporterError::Code::pdfNotCreated);
+  bool drawn = false;
+  try {
+    drawn = draw(lines, output);
+  } catch (...) {
+    // A file that cannot be made fails first, as it does alone.
+    if (!output.open() && output.state() == PdfOutput::State::notCreated)
+      throw ReportExporterError(ReportExporterError::Code::pdfNotCreated);
+    throw;
+  }
+  if (!output.open()) {
+    if (output.state() == PdfOutput::State::withdrawn) return;  // nothing made, nothing to remove
+    throw ReportExporterError(ReportExporterError::Code::pdfNotCreated);
+  }
   // Drawn or not, commit() (or the writer's end) removes the temporary; only a whole document
   // replaces the file.
-  if (!drawn || file->commit()) {
+  if (!drawn || !output.flush() || output.file().commit()) {
     // An older PDF must not stand in for this report either.
     ::unlink(path.c_str());
     throw ReportExporterError(ReportExporterError::Code::pdfNotCreated);
   }
+}
+
+void writeReportPdf(const PdfLineSource& lines, const std::filesystem::path& path) {
+  writeReportPdf(lines, path, nullptr);
 }
 
 void writeReportPdf(const std::vector<std::string>& lines, const std::filesystem::path& path) {
