@@ -29,6 +29,14 @@ void addClusters(PangoGlyphItem* run, const char* text, bool backward, std::vect
   } while (pango_glyph_item_iter_next_cluster(&iter));
 }
 
+// cairo's test of a glyph's ink box, as it drops a call whose glyphs have none.
+bool leavesInk(cairo_scaled_font_t* font, const PdfShapedGlyph& glyph) {
+  const cairo_glyph_t one{glyph.index, 0, 0};
+  cairo_text_extents_t extents;
+  cairo_scaled_font_glyph_extents(font, &one, 1, &extents);
+  return extents.width > 0 && extents.height > 0;
+}
+
 // The sizes of a store, to go back to when a line turns out to need pango.
 struct StoreMark {
   explicit StoreMark(const PdfShapedLines& store)
@@ -89,6 +97,8 @@ bool shapeGlyphLine(PangoLayoutLine* line, const char* text, bool withText, PdfF
       position += glyph.geometry.width;
     }
     out.glyphCount = store.glyphs.size() - out.firstGlyph;
+    for (std::size_t g = out.firstGlyph; g < store.glyphs.size() && !out.inked; ++g)
+      out.inked = leavesInk(font, store.glyphs[g]);
     if (withText) {
       const bool backward = (item->analysis.level & 1) != 0;
       out.textStart = store.text.size();
@@ -117,10 +127,11 @@ void placeGlyphLine(const PdfShapedLines& from, PdfRunSpan span, double x, doubl
     const bool forward = run.clusterFlags == cairo_text_cluster_flags_t(0);
     PdfPlacedRun* last = joins ? &to.runs.back() : nullptr;
     const bool joined = last != nullptr && last->font == run.font && last->clusterFlags == run.clusterFlags &&
-                        forward && last->glyphCount > 0 && run.glyphCount > 0;
+                        forward && last->inked && run.inked;
     PdfPlacedRun& out = joined ? *last : to.runs.emplace_back();
     if (!joined) {
       out.font = run.font;
+      out.inked = run.inked;
       out.firstGlyph = to.glyphs.size();
       out.firstCluster = to.clusters.size();
       out.textStart = to.text.size();
