@@ -19,7 +19,7 @@ class PdfOutput {
  public:
   enum class State { waiting, open, notCreated, withdrawn };
   // What is held before the word at most: the next write waits for it.
-  static constexpr std::size_t kHeldBytes = 4 << 20;
+  static constexpr std::size_t kHeldBytes = 2 << 20;
 
   // Without `release` the file is made by the first open().
   PdfOutput(std::filesystem::path path, PdfFileRelease* release);
