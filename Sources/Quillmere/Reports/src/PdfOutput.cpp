@@ -41,6 +41,11 @@ bool PdfOutput::open() {
 bool PdfOutput::flush() {
   const bool written = buffer_.empty() || file_->write(buffer_.data(), buffer_.size());
   buffer_.clear();
+  // What was held before the file was made need not be kept for the rest of the document.
+  if (buffer_.capacity() > kBufferBytes) {
+    std::string().swap(buffer_);
+    buffer_.reserve(kBufferBytes);
+  }
   return written;
 }
 
