@@ -10,7 +10,9 @@
 // the process before and after the write (the records alone, then the writer on top of them),
 // and the processor time of the write over all of its threads (the PDF is laid out on threads
 // of its own while the calling thread draws it: on free cores the whole set takes less than
-// its processor time).
+// its processor time). Then, as a job runner or the console would make the same input from the
+// engine's records, the building of the input from N records (Quillmere::makeReportInput of a
+// run that is done with its records) and the peak resident size after it.
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -20,6 +22,7 @@
 #include <string>
 
 #include "Reports/ReportExporter.h"
+#include "Reports/ReportInputBuilder.h"
 #include "SyntheticReportJob.h"
 
 namespace {
@@ -47,6 +50,24 @@ double processorSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
   };
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The engine's record of each row of `input` (the rows' action and algorithm texts are the
+// enumerations' raw values), for the building of the input from records.
+std::vector<StorrowCore::CopyRecord> recordsOf(const Quillmere::ReportInput& input) {
+  std::vector<StorrowCore::CopyRecord> records;
+  records.reserve(input.records.size());
+  for (const auto& row : input.records) {
+    StorrowCore::CopyRecord& record = records.emplace_back();
+    record.source = row.source;
+    record.destination = row.destination;
+    record.bytes = row.bytes;
+    record.action = StorrowCore::copyActionFromRaw(row.action).value_or(StorrowCore::CopyAction::copied);
+    record.checksumAlgorithm = StorrowCore::verificationModeFromRaw(row.algorithm);
+    record.checksum = row.computedHash;
+    record.readSource = row.readSource;
+  }
+  return records;
 }
 
 double nowSeconds() {
@@ -87,5 +108,15 @@ int main(int argc, char** argv) {
   std::printf("%-18s %9.3f s\n", "processor time", processorSeconds() - processorStart);
   std::printf("peak RSS records   %9ld KiB\n", recordsKiB);
   std::printf("peak RSS written   %9ld KiB\n", peakResidentKiB());
+
+  Quillmere::ReportRun run;
+  run.historyID = input.id;
+  run.deliveredRecords = recordsOf(input);
+  run.ending = Quillmere::RunFailure{input.finishedAt, false, "bench"};
+  const auto builderStart = std::chrono::steady_clock::now();
+  const Quillmere::ReportInput built = Quillmere::makeReportInput(std::move(run));
+  const double building = std::chrono::duration<double>(std::chrono::steady_clock::now() - builderStart).count();
+  std::printf("%-18s %9.3f s %12zu rows\n", "report input", building, built.records.size());
+  std::printf("peak RSS input     %9ld KiB\n", peakResidentKiB());
   return 0;
 }

@@ -182,3 +182,31 @@ TEST(ReportWriter, UnwritableReportsFolderIsTheSystemsError) {
     EXPECT_EQ(std::string(error.what()), folder.string() + "：Not a directory");
   }
 }
+
+TEST(ReportWriter, AFileThatFailsBesideThePdfLeavesTheOldPdfAsItWas) {
+  // The PDF is drawn while the other files are written; a failure of any of them must leave
+  // the set as it leaves it when the PDF comes last: the old PDF untouched, no temporary.
+  for (const char* failing : {"report.json", "report.txt", "transfer.log"}) {
+    SCOPED_TRACE(failing);
+    TempDir temp;
+    ReportInput input = ReportTests::syntheticJob(2000);
+    const auto folder = temp / "Reports" / input.id;
+    ReportExporter::write(input, temp / "Reports");
+    const std::string oldPdf = readFile(folder / "report.pdf");
+    const auto oldPdfTime = std::filesystem::last_write_time(folder / "report.pdf");
+
+    input.status = "failed";
+    std::filesystem::remove(folder / failing);
+    std::filesystem::create_directory(folder / failing);  // cannot be replaced
+    writeFile(folder / failing / "keep", "");
+    try {
+      ReportExporter::write(input, temp / "Reports");
+      FAIL() << "no error";
+    } catch (const FileSystemError& error) {
+      EXPECT_EQ(error.path(), folder / failing);
+    }
+    EXPECT_EQ(readFile(folder / "report.pdf"), oldPdf);
+    EXPECT_EQ(std::filesystem::last_write_time(folder / "report.pdf"), oldPdfTime);
+    for (const auto& name : folderNames(folder)) EXPECT_FALSE(name.starts_with(".")) << name;
+  }
+}

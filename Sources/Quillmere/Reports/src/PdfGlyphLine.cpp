@@ -29,6 +29,14 @@ void addClusters(PangoGlyphItem* run, const char* text, bool backward, std::vect
   } while (pango_glyph_item_iter_next_cluster(&iter));
 }
 
+// cairo's test of a glyph's ink box, as it drops a call whose glyphs have none.
+bool leavesInk(cairo_scaled_font_t* font, const PdfShapedGlyph& glyph) {
+  const cairo_glyph_t one{glyph.index, 0, 0};
+  cairo_text_extents_t extents;
+  cairo_scaled_font_glyph_extents(font, &one, 1, &extents);
+  return extents.width > 0 && extents.height > 0;
+}
+
 // The sizes of a store, to go back to when a line turns out to need pango.
 struct StoreMark {
   explicit StoreMark(const PdfShapedLines& store)
@@ -89,6 +97,8 @@ bool shapeGlyphLine(PangoLayoutLine* line, const char* text, bool withText, PdfF
       position += glyph.geometry.width;
     }
     out.glyphCount = store.glyphs.size() - out.firstGlyph;
+    for (std::size_t g = out.firstGlyph; g < store.glyphs.size() && !out.inked; ++g)
+      out.inked = leavesInk(font, store.glyphs[g]);
     if (withText) {
       const bool backward = (item->analysis.level & 1) != 0;
       out.textStart = store.text.size();
@@ -105,18 +115,29 @@ bool shapeGlyphLine(PangoLayoutLine* line, const char* text, bool withText, PdfF
   return true;
 }
 
-PdfRunSpan placeGlyphLine(const PdfShapedLines& from, PdfRunSpan span, double x, double y, PdfPlacedLines& to) {
-  const PdfRunSpan placed{to.runs.size(), span.runCount};
-  for (std::size_t r = span.firstRun; r < span.firstRun + span.runCount; ++r) {
+void placeGlyphLine(const PdfShapedLines& from, PdfRunSpan span, double x, double y, PdfPlacedLines& to,
+                    bool joinLast) {
+  bool joins = joinLast && !to.runs.empty();
+  for (std::size_t r = span.firstRun; r < span.firstRun + span.runCount; ++r, joins = true) {
     const PdfShapedRun& run = from.runs[r];
     // The same operations in the same order as pango's renderer: the run's origin first, then
     // each glyph's offset from it.
     const double baseX = x + static_cast<double>(run.lineOffset) / PANGO_SCALE;
     const double baseY = y + static_cast<double>(run.rise) / PANGO_SCALE;
-    PdfPlacedRun& out = to.runs.emplace_back();
-    out.font = run.font;
-    out.firstGlyph = to.glyphs.size();
-    out.glyphCount = run.glyphCount;
+    const bool forward = run.clusterFlags == cairo_text_cluster_flags_t(0);
+    PdfPlacedRun* last = joins ? &to.runs.back() : nullptr;
+    const bool joined = last != nullptr && last->font == run.font && last->clusterFlags == run.clusterFlags &&
+                        forward && last->inked && run.inked;
+    PdfPlacedRun& out = joined ? *last : to.runs.emplace_back();
+    if (!joined) {
+      out.font = run.font;
+      out.inked = run.inked;
+      out.firstGlyph = to.glyphs.size();
+      out.firstCluster = to.clusters.size();
+      out.textStart = to.text.size();
+      out.clusterFlags = run.clusterFlags;
+    }
+    out.glyphCount += run.glyphCount;
     for (std::size_t g = run.firstGlyph; g < run.firstGlyph + run.glyphCount; ++g) {
       const PdfShapedGlyph& glyph = from.glyphs[g];
       const double cx = baseX + static_cast<double>(glyph.offset) / PANGO_SCALE;
@@ -124,17 +145,13 @@ PdfRunSpan placeGlyphLine(const PdfShapedLines& from, PdfRunSpan span, double x,
       to.glyphs.push_back(cairo_glyph_t{glyph.index, cx, cy});
     }
     if (to.withText) {
-      out.firstCluster = to.clusters.size();
-      out.clusterCount = run.clusterCount;
+      out.clusterCount += run.clusterCount;
       to.clusters.insert(to.clusters.end(), from.clusters.begin() + static_cast<std::ptrdiff_t>(run.firstCluster),
                          from.clusters.begin() + static_cast<std::ptrdiff_t>(run.firstCluster + run.clusterCount));
-      out.textStart = to.text.size();
-      out.textLength = run.textLength;
+      out.textLength += run.textLength;
       to.text.append(from.text, run.textStart, run.textLength);
-      out.clusterFlags = run.clusterFlags;
     }
   }
-  return placed;
 }
 
 void PdfGlyphDrawer::draw(const PdfPlacedLines& lines, PdfRunSpan span) {

@@ -48,6 +48,9 @@ struct PdfShapedRun {
   std::size_t firstCluster = 0, clusterCount = 0;  // none when the surface keeps no text
   std::size_t textStart = 0, textLength = 0;       // the run's UTF-8 text
   cairo_text_cluster_flags_t clusterFlags = cairo_text_cluster_flags_t(0);
+  // A glyph of the run leaves ink. cairo drops a call whose glyphs leave none (spaces only),
+  // text and all, so such a run must be drawn alone.
+  bool inked = false;
 };
 
 struct PdfShapedGlyph {
@@ -77,6 +80,7 @@ bool shapeGlyphLine(PangoLayoutLine* line, const char* text, bool withText, PdfF
 
 struct PdfPlacedRun {
   cairo_scaled_font_t* font = nullptr;
+  bool inked = false;
   std::size_t firstGlyph = 0, glyphCount = 0;
   std::size_t firstCluster = 0, clusterCount = 0;
   std::size_t textStart = 0, textLength = 0;
@@ -91,8 +95,12 @@ struct PdfPlacedLines {
   std::string text;
 };
 
-// Appends the line `span` of `from` to `to` with its left baseline end at (x, y).
-PdfRunSpan placeGlyphLine(const PdfShapedLines& from, PdfRunSpan span, double x, double y, PdfPlacedLines& to);
+// Appends the line `span` of `from` to `to` with its left baseline end at (x, y). A run joins
+// the run before it where one call of cairo_show_text_glyphs draws both as two calls one after
+// the other do: the same font, both drawn forward, both inked (see PdfShapedRun). Runs of one
+// line may always join; the line's first run joins the last one of `to` only when `joinLast`
+// (nothing is drawn between them).
+void placeGlyphLine(const PdfShapedLines& from, PdfRunSpan span, double x, double y, PdfPlacedLines& to, bool joinLast);
 
 // Draws placed lines as pango_cairo_show_layout_line draws their pango lines. It sets the
 // cairo font of a run only when it differs from the one it set last: forget() when something

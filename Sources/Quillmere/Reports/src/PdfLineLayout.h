@@ -1,7 +1,7 @@
 // The report lines laid out for the PDF without their places on a page: each line either a
 // gap (an empty line) or the title or a body line, wrapped by pango within the text width into
 // lines of shaped glyphs, or, where pango must draw a line itself (a character that no font
-// has, shown as a box), that line's text and number for the drawing side to lay out again.
+// has, shown as a box), that line's text and number for the typesetter to lay out again.
 // Any lines of the document may be laid out apart from the others: a line's wrapping does not
 // depend on where it lands. One layouter per thread; it keeps the fonts its lines use until it
 // goes.

@@ -10,11 +10,11 @@
 #include <exception>
 #include <mutex>
 #include <optional>
-#include <string>
+#include <utility>
 #include <vector>
 
 #include "PdfGlyphLine.h"
-#include "PdfTextLayout.h"
+#include "PdfPangoLines.h"
 
 namespace Quillmere {
 
@@ -22,24 +22,22 @@ struct PdfDrawStep {
   enum class Kind {
     showPage,   // ends the page
     glyphLine,  // draws the runs `runs` of its batch's lines
-    pangoLine,  // lays `text` out again and draws its line `lineIndex` at (x, y) with pango itself
+    pangoLine,  // draws its laid-out line `laidOut` at (x, y) with pango itself
   };
   enum class Colour { kept, footer, body };
 
   Kind kind = Kind::showPage;
   Colour colour = Colour::kept;  // set before the line is drawn
   PdfRunSpan runs;
-  std::string text;
-  PdfTextStyle style = PdfTextStyle::body;
-  int lineIndex = 0;
+  PdfPangoLine laidOut;
   double x = 0, y = 0;
 
   static PdfDrawStep pageEnd() { return PdfDrawStep{}; }
   static PdfDrawStep glyphLine(Colour colour, PdfRunSpan runs) {
-    return PdfDrawStep{Kind::glyphLine, colour, runs, {}, PdfTextStyle::body, 0, 0, 0};
+    return PdfDrawStep{Kind::glyphLine, colour, runs, {}, 0, 0};
   }
-  static PdfDrawStep pango(Colour colour, std::string text, PdfTextStyle style, int lineIndex, double x, double y) {
-    return PdfDrawStep{Kind::pangoLine, colour, {}, std::move(text), style, lineIndex, x, y};
+  static PdfDrawStep pango(Colour colour, PdfPangoLine line, double x, double y) {
+    return PdfDrawStep{Kind::pangoLine, colour, {}, std::move(line), x, y};
   }
 };
 

@@ -22,6 +22,8 @@ class PdfTextLayout {
   // Lays out `text` (well-formed UTF-8) in `style`; the layout and its lines stay as they are
   // until the next call.
   PangoLayout* lay(std::string_view text, PdfTextStyle style);
+  // The layout as the last call left it.
+  PangoLayout* layout() const { return layout_; }
 
  private:
   PangoLayout* layout_;

@@ -20,8 +20,8 @@ constexpr std::size_t kLinesPerChunk = 64;
 // y_ is the PDF baseline measured from the page's bottom.
 class Typesetter {
  public:
-  Typesetter(PangoContext* context, PdfFontKeeper& fonts, bool withText, PdfPageQueue& queue)
-      : withText_(withText), fonts_(fonts), queue_(queue), footerLayout_(context) {
+  Typesetter(PangoContext* context, PdfFontKeeper& fonts, PdfPangoLines& pangoLines, bool withText, PdfPageQueue& queue)
+      : withText_(withText), fonts_(fonts), pangoLines_(pangoLines), queue_(queue), footerLayout_(context) {
     // The fixed text of the footer is the same on every page: laid out and shaped once.
     footerText_ = std::string(ReportTexts::pdfFooter);
     PdfTextLayout footerText(context);
@@ -70,12 +70,13 @@ class Typesetter {
         const PdfWrappedLine& wrapped = laid.wrapped[w];
         const double y = kPdfPageHeight - y_;
         if (wrapped.shaped)
-          page_.steps.push_back(PdfDrawStep::glyphLine(
-              PdfDrawStep::Colour::body, placeGlyphLine(laid.shaped, wrapped.runs, kMargin, y, page_.lines)));
+          addGlyphLine(PdfDrawStep::Colour::body, laid.shaped, wrapped.runs, kMargin, y);
         else
-          page_.steps.push_back(PdfDrawStep::pango(PdfDrawStep::Colour::body, laid.texts[wrapped.textIndex],
-                                                   isTitle ? PdfTextStyle::title : PdfTextStyle::body,
-                                                   wrapped.lineIndex, kMargin, y));
+          page_.steps.push_back(
+              PdfDrawStep::pango(PdfDrawStep::Colour::body,
+                                 pangoLines_.lay(laid.texts[wrapped.textIndex],
+                                                 isTitle ? PdfTextStyle::title : PdfTextStyle::body, wrapped.lineIndex),
+                                 kMargin, y));
       }
     }
   }
@@ -84,12 +85,13 @@ class Typesetter {
   void startPage() {
     page_ = {};
     page_.lines.withText = withText_;
+    pageColour_ = PdfDrawStep::Colour::kept;
     if (footerShaped_)
-      page_.steps.push_back(PdfDrawStep::glyphLine(
-          PdfDrawStep::Colour::footer, placeGlyphLine(footer_, footerSpan_, kMargin, kFooterBaseline, page_.lines)));
+      addGlyphLine(PdfDrawStep::Colour::footer, footer_, footerSpan_, kMargin, kFooterBaseline);
     else
-      page_.steps.push_back(PdfDrawStep::pango(PdfDrawStep::Colour::footer, footerText_, PdfTextStyle::footer, 0,
-                                               kMargin, kFooterBaseline));
+      page_.steps.push_back(PdfDrawStep::pango(PdfDrawStep::Colour::footer,
+                                               pangoLines_.lay(footerText_, PdfTextStyle::footer, 0), kMargin,
+                                               kFooterBaseline));
     const std::string number =
         std::string(ReportTexts::pdfPagePrefix) + std::to_string(pageNumber_) + std::string(ReportTexts::pdfPageSuffix);
     PangoLayout* layout = footerLayout_.lay(number, PdfTextStyle::footer);
@@ -97,17 +99,31 @@ class Typesetter {
     PdfRunSpan span;
     if (shapeGlyphLine(pango_layout_get_line_readonly(layout, 0), pango_layout_get_text(layout), withText_, fonts_,
                        numberShaped, span))
-      page_.steps.push_back(PdfDrawStep::glyphLine(
-          PdfDrawStep::Colour::kept, placeGlyphLine(numberShaped, span, kPageNumberX, kFooterBaseline, page_.lines)));
+      addGlyphLine(PdfDrawStep::Colour::kept, numberShaped, span, kPageNumberX, kFooterBaseline);
     else
-      page_.steps.push_back(PdfDrawStep::pango(PdfDrawStep::Colour::kept, number, PdfTextStyle::footer, 0, kPageNumberX,
-                                               kFooterBaseline));
+      page_.steps.push_back(PdfDrawStep::pango(
+          PdfDrawStep::Colour::kept, pangoLines_.lay(number, PdfTextStyle::footer, 0), kPageNumberX, kFooterBaseline));
+  }
+
+  // Places a line of glyphs on the page. It continues the step before when that draws glyphs
+  // in the same colour: cairo then draws both lines' glyphs in one call, with the runs the two
+  // lines share joined (see placeGlyphLine).
+  void addGlyphLine(PdfDrawStep::Colour colour, const PdfShapedLines& shaped, PdfRunSpan runs, double x, double y) {
+    const bool continues = !page_.steps.empty() && page_.steps.back().kind == PdfDrawStep::Kind::glyphLine &&
+                           (colour == PdfDrawStep::Colour::kept || colour == pageColour_);
+    if (!continues) page_.steps.push_back(PdfDrawStep::glyphLine(colour, PdfRunSpan{page_.lines.runs.size(), 0}));
+    if (colour != PdfDrawStep::Colour::kept) pageColour_ = colour;
+    placeGlyphLine(shaped, runs, x, y, page_.lines, continues);
+    PdfRunSpan& span = page_.steps.back().runs;
+    span.runCount = page_.lines.runs.size() - span.firstRun;
   }
 
   const bool withText_;
   PdfFontKeeper& fonts_;
+  PdfPangoLines& pangoLines_;
   PdfPageQueue& queue_;
   PdfDrawBatch page_;
+  PdfDrawStep::Colour pageColour_ = PdfDrawStep::Colour::kept;  // of the page's last step that set one
   PdfTextLayout footerLayout_;
   std::string footerText_;
   PdfShapedLines footer_;
@@ -119,9 +135,10 @@ class Typesetter {
 
 }  // namespace
 
-void typesetPdfPages(PangoContext* context, PdfFontKeeper& fonts, const std::vector<PdfLineLayouter*>& layouters,
-                     const PdfLineSource& lines, bool withText, PdfPageQueue& queue) {
-  Typesetter(context, fonts, withText, queue).run(layouters, lines);
+void typesetPdfPages(PangoContext* context, PdfFontKeeper& fonts, PdfPangoLines& pangoLines,
+                     const std::vector<PdfLineLayouter*>& layouters, const PdfLineSource& lines, bool withText,
+                     PdfPageQueue& queue) {
+  Typesetter(context, fonts, pangoLines, withText, queue).run(layouters, lines);
 }
 
 }  // namespace Quillmere

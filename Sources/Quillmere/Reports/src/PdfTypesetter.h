@@ -11,6 +11,7 @@
 
 #include "PdfLineLayout.h"
 #include "PdfPageQueue.h"
+#include "PdfPangoLines.h"
 #include "ReportPdf.h"
 
 namespace Quillmere {
@@ -21,11 +22,12 @@ inline constexpr double kPdfPageHeight = 842;
 
 // Lays out every line `lines` hands over with `layouters` (see PdfLayoutPool), places them in
 // pages, and passes the steps to `queue` a page at a time; the last step ends the last page.
-// `context` lays out the footers, whose fonts `fonts` keeps. `withText` keeps the text of every
-// glyph run (the surface stores it). The layouters and `fonts` must outlive the drawing of the
-// pages. Throws PdfPageQueue::Abandoned when the drawing side gives up, and whatever the line
-// source throws.
-void typesetPdfPages(PangoContext* context, PdfFontKeeper& fonts, const std::vector<PdfLineLayouter*>& layouters,
-                     const PdfLineSource& lines, bool withText, PdfPageQueue& queue);
+// `context` lays out the footers, whose fonts `fonts` keeps; `pangoLines` the lines that pango
+// must draw. `withText` keeps the text of every glyph run (the surface stores it). The
+// layouters, `fonts` and `pangoLines` must outlive the drawing of the pages. Throws
+// PdfPageQueue::Abandoned when the drawing side gives up, and whatever the line source throws.
+void typesetPdfPages(PangoContext* context, PdfFontKeeper& fonts, PdfPangoLines& pangoLines,
+                     const std::vector<PdfLineLayouter*>& layouters, const PdfLineSource& lines, bool withText,
+                     PdfPageQueue& queue);
 
 }  // namespace Quillmere

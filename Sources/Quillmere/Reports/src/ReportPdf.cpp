@@ -7,17 +7,15 @@
 
 #include <algorithm>
 #include <memory>
-#include <optional>
 #include <system_error>
 #include <thread>
-#include <variant>
 
 #include "PdfLineLayout.h"
+#include "PdfOutput.h"
 #include "PdfPageQueue.h"
 #include "PdfTypesetter.h"
 #include "Reports/ReportErrors.h"
 #include "Reports/ReportTexts.h"
-#include "StorrowCore/DurableFile.h"
 
 namespace Quillmere {
 namespace {
@@ -41,32 +39,6 @@ struct GObjectDeleter {
 template <typename T>
 using GObjectPtr = std::unique_ptr<T, GObjectDeleter<T>>;
 
-// cairo hands its output over in pieces of a few bytes (an object header, a number); gathered
-// here, they reach the file in large writes. A failed write is kept by the file and fails its
-// commit().
-class BufferedPdfOutput {
- public:
-  explicit BufferedPdfOutput(StorrowCore::DurableFileWriter& file) : file_(file) { buffer_.reserve(kBufferBytes); }
-
-  static cairo_status_t write(void* closure, const unsigned char* data, unsigned int length) {
-    auto* self = static_cast<BufferedPdfOutput*>(closure);
-    if (self->buffer_.size() + length > kBufferBytes && !self->flush()) return CAIRO_STATUS_WRITE_ERROR;
-    self->buffer_.append(reinterpret_cast<const char*>(data), length);
-    return CAIRO_STATUS_SUCCESS;
-  }
-
-  bool flush() {
-    const bool written = buffer_.empty() || file_.write(buffer_.data(), buffer_.size());
-    buffer_.clear();
-    return written;
-  }
-
- private:
-  static constexpr std::size_t kBufferBytes = 1 << 18;
-  StorrowCore::DurableFileWriter& file_;
-  std::string buffer_;
-};
-
 // A pango context with a font map of its own (pango's default one is per thread and lives as
 // long as the thread), set up for the surface of `cr`.
 struct OwnContext {
@@ -79,27 +51,12 @@ struct OwnContext {
   GObjectPtr<PangoContext> context;
 };
 
-// A pango context of the drawing thread's own, made when first needed.
-class DrawingContext {
- public:
-  explicit DrawingContext(cairo_t* cr) : cr_(cr) {}
-
-  PangoContext* get() {
-    if (!context_) context_.emplace(cr_);
-    return context_->context.get();
-  }
-
- private:
-  cairo_t* cr_;
-  std::optional<OwnContext> context_;
-};
-
-// Draws the steps of the typesetter onto the surface. A line that pango must draw itself is laid
-// out again here, with a context of this thread. The colour is set only when it changes: the
-// page shows the colour of each line, not how often it was set.
+// Draws the steps of the typesetter onto the surface; the lines that pango must draw come laid
+// out. The colour is set only when it changes: the page shows the colour of each line, not how
+// often it was set.
 class PageDrawer {
  public:
-  explicit PageDrawer(cairo_t* cr) : cr_(cr), context_(cr), glyphs_(cr) {}
+  PageDrawer(cairo_t* cr, PdfPangoLines& pangoLines) : cr_(cr), pangoLines_(pangoLines), glyphs_(cr) {}
 
   void draw(const PdfDrawBatch& batch) {
     for (const PdfDrawStep& step : batch.steps) draw(batch, step);
@@ -117,21 +74,16 @@ class PageDrawer {
     switch (step.kind) {
       case PdfDrawStep::Kind::showPage: cairo_show_page(cr_); break;
       case PdfDrawStep::Kind::glyphLine: glyphs_.draw(batch.lines, step.runs); break;
-      case PdfDrawStep::Kind::pangoLine: {
-        if (!layout_) layout_.emplace(context_.get());
-        PangoLayout* layout = layout_->lay(step.text, step.style);
-        cairo_move_to(cr_, step.x, step.y);
-        pango_cairo_show_layout_line(cr_, pango_layout_get_line_readonly(layout, step.lineIndex));
+      case PdfDrawStep::Kind::pangoLine:
+        pangoLines_.draw(cr_, step.laidOut, step.x, step.y);
         glyphs_.forget();  // pango sets fonts of its own
         break;
-      }
     }
   }
 
   cairo_t* cr_;
-  DrawingContext context_;
+  PdfPangoLines& pangoLines_;
   PdfGlyphDrawer glyphs_;
-  std::optional<PdfTextLayout> layout_;
   PdfDrawStep::Colour colour_ = PdfDrawStep::Colour::kept;  // none set yet
 };
 
@@ -145,8 +97,10 @@ std::size_t layoutThreads() {
 }
 
 // Lays the pages out on a thread of its own, the lines on a few more, while this one draws
-// them. Each thread has its own pango context (a font map is not shared between threads); the
-// cairo fonts of all are the same objects, so the file holds one subset per font as before.
+// them. Each thread has its own pango context (a font map is not shared between threads), and
+// the lines that pango must draw one more, which the typesetter and this thread take turns
+// with; the cairo fonts of all are the same objects, so the file holds one subset per font as
+// before.
 // The contexts are made here, on the thread of the surface. False when cairo failed; rethrows
 // what the line source threw.
 bool drawPages(cairo_t* cr, PangoContext* context, const PdfLineSource& lines) {
@@ -161,12 +115,14 @@ bool drawPages(cairo_t* cr, PangoContext* context, const PdfLineSource& lines) {
     layouterPointers.push_back(layouters.back().get());
   }
   PdfFontKeeper footerFonts;
+  const OwnContext pangoLineContext(cr);
+  PdfPangoLines pangoLines(pangoLineContext.context.get());
   PdfPageQueue queue(kPagesAhead);
   std::thread typesetter;
   try {
     typesetter = std::thread([&] {
       try {
-        typesetPdfPages(context, footerFonts, layouterPointers, lines, withText, queue);
+        typesetPdfPages(context, footerFonts, pangoLines, layouterPointers, lines, withText, queue);
         queue.finish();
       } catch (const PdfPageQueue::Abandoned&) {
         queue.finish();
@@ -190,7 +146,7 @@ bool drawPages(cairo_t* cr, PangoContext* context, const PdfLineSource& lines) {
   bool drawn = true;
   {
     Stop stop{queue, typesetter};
-    PageDrawer drawer(cr);
+    PageDrawer drawer(cr, pangoLines);
     while (auto batch = queue.pop()) {
       drawer.draw(*batch);
       if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
@@ -203,11 +159,13 @@ bool drawPages(cairo_t* cr, PangoContext* context, const PdfLineSource& lines) {
   return drawn;
 }
 
-// True when the whole document reached the file.
-bool draw(const PdfLineSource& lines, StorrowCore::DurableFileWriter& file) {
-  BufferedPdfOutput output(file);
-  Surface surface(
-      cairo_pdf_surface_create_for_stream(&BufferedPdfOutput::write, &output, kPdfPageWidth, kPdfPageHeight));
+cairo_status_t writeToOutput(void* output, const unsigned char* data, unsigned int length) {
+  return static_cast<PdfOutput*>(output)->take(data, length) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+}
+
+// True when cairo drew and finished the whole document into `output`.
+bool draw(const PdfLineSource& lines, PdfOutput& output) {
+  Surface surface(cairo_pdf_surface_create_for_stream(&writeToOutput, &output, kPdfPageWidth, kPdfPageHeight));
   if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return false;
   const std::string title(ReportTexts::title);
   cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, title.c_str());
@@ -221,23 +179,39 @@ bool draw(const PdfLineSource& lines, StorrowCore::DurableFileWriter& file) {
   // 1.16 drops a write error of this last stretch from the surface's status; the writer keeps
   // it and its commit then fails.
   cairo_surface_finish(surface.get());
-  return cairo_surface_status(surface.get()) == CAIRO_STATUS_SUCCESS && output.flush();
+  return cairo_surface_status(surface.get()) == CAIRO_STATUS_SUCCESS;
 }
 
 }  // namespace
 
-void writeReportPdf(const PdfLineSource& lines, const std::filesystem::path& path) {
-  auto created = StorrowCore::DurableFileWriter::create(path);
-  auto* file = std::get_if<StorrowCore::DurableFileWriter>(&created);
-  if (file == nullptr) throw ReportExporterError(ReportExporterError::Code::pdfNotCreated);
-  const bool drawn = draw(lines, *file);
+void writeReportPdf(const PdfLineSource& lines, const std::filesystem::path& path, PdfFileRelease* release) {
+  PdfOutput output(path, release);
+  // Alone, the file is made before anything is drawn.
+  if (release == nullptr && !output.open()) throw ReportExporterError(ReportExporterError::Code::pdfNotCreated);
+  bool drawn = false;
+  try {
+    drawn = draw(lines, output);
+  } catch (...) {
+    // A file that cannot be made fails first, as it does alone.
+    if (!output.open() && output.state() == PdfOutput::State::notCreated)
+      throw ReportExporterError(ReportExporterError::Code::pdfNotCreated);
+    throw;
+  }
+  if (!output.open()) {
+    if (output.state() == PdfOutput::State::withdrawn) return;  // nothing made, nothing to remove
+    throw ReportExporterError(ReportExporterError::Code::pdfNotCreated);
+  }
   // Drawn or not, commit() (or the writer's end) removes the temporary; only a whole document
   // replaces the file.
-  if (!drawn || file->commit()) {
+  if (!drawn || !output.flush() || output.file().commit()) {
     // An older PDF must not stand in for this report either.
     ::unlink(path.c_str());
     throw ReportExporterError(ReportExporterError::Code::pdfNotCreated);
   }
+}
+
+void writeReportPdf(const PdfLineSource& lines, const std::filesystem::path& path) {
+  writeReportPdf(lines, path, nullptr);
 }
 
 void writeReportPdf(const std::vector<std::string>& lines, const std::filesystem::path& path) {

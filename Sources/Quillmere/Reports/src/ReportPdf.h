@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "PdfFileRelease.h"
+
 namespace Quillmere {
 
 // Hands the lines to draw, in order, to its argument, one call per line; the first is the title.
@@ -21,6 +23,10 @@ using PdfLineSource = std::function<void(const std::function<void(const std::str
 // the file cannot be opened or the drawing, writing or closing fails (a full disk); a partly
 // written file is removed then.
 void writeReportPdf(const PdfLineSource& lines, const std::filesystem::path& path);
+// The same while the caller writes other files: the file is made and written only once
+// `release` is released, and held in memory until then (see PdfFileRelease). When it is
+// withdrawn the drawing stops and returns, and nothing is made or removed.
+void writeReportPdf(const PdfLineSource& lines, const std::filesystem::path& path, PdfFileRelease* release);
 // The same for lines in a list.
 void writeReportPdf(const std::vector<std::string>& lines, const std::filesystem::path& path);
 

@@ -14,7 +14,8 @@ namespace Quillmere::ReportExporter {
 // Writes, into reportsDirectory / input.id (created with its parents), in this order:
 // report.json, report.txt, the checksum manifest (then removes manifests of other names),
 // transfer.log, verified.mhl when an entry qualifies (else removes an old one), report.pdf.
-// Every file but report.pdf is replaced atomically.
+// Every file but report.pdf is replaced atomically. report.pdf is drawn while the others are
+// written, on threads of its own, but its file is made only after them.
 // Throws ReportExporterError invalidTaskIdentifier for an empty, "." or ".." identifier or one
 // holding "/", "\" or NUL (nothing is created); FileSystemError for a folder, listing, removal
 // or write that fails; ReportExporterError pdfNotCreated when report.pdf cannot be made.
