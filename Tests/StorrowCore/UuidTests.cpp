@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <set>
 #include <string>
@@ -21,6 +23,30 @@ TEST(Uuid, NewTextsAreUpperCaseVersionFour) {
     seen.insert(text);
   }
   EXPECT_EQ(seen.size(), 200u);
+}
+
+// Texts come from random bytes drawn ahead: a child forked with some of them left must not hand
+// out the ones its parent will.
+TEST(Uuid, AForkedChildDrawsNoTextItsParentWill) {
+  ASSERT_TRUE(isUuidText(newUuidText()));  // leaves bytes drawn ahead in this thread
+  int pipeEnds[2];
+  ASSERT_EQ(::pipe(pipeEnds), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const std::string text = newUuidText();
+    const bool written = ::write(pipeEnds[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ::_exit(written ? 0 : 1);
+  }
+  ::close(pipeEnds[1]);
+  std::string fromChild(36, '\0');
+  const ssize_t got = ::read(pipeEnds[0], fromChild.data(), fromChild.size());
+  ::close(pipeEnds[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_EQ(got, 36);
+  EXPECT_TRUE(isUuidText(fromChild)) << fromChild;
+  EXPECT_NE(fromChild, newUuidText());
 }
 
 TEST(Uuid, RecognisesItsText) {
