@@ -33,7 +33,7 @@ void copyIntoTemporary(DirectRun& run, SourceTurn& turn, std::size_t destination
   const std::filesystem::path folder = targetPath.parent_path();
   const std::string folderText = pathText(folder);
 
-  checkSpace(folder, turn.file.size);
+  run.freeSpace.check(folder, turn.file.size);
   const std::string name = std::string(texts::temporaryPrefix) + fs.newUuid() + std::string(texts::temporarySuffix);
   const std::string temporaryText = folderText + "/" + name;
   const std::size_t temporaryIndex = run.temporaries.add(temporaryText);

@@ -17,6 +17,7 @@
 #include "StorrowCore/StorrowEngine.h"
 #include "pipeline/ChecksumsAhead.h"
 #include "pipeline/FolderSynchronisation.h"
+#include "pipeline/FreeSpaceChecks.h"
 #include "pipeline/IoBuffer.h"
 #include "pipeline/JobRoots.h"
 #include "pipeline/PathTable.h"
@@ -108,6 +109,7 @@ struct DirectRun {
   std::vector<std::string> madeFolders;
   // Declared before the temporaries, so the folders stay held until they are removed.
   TemporaryFolders temporaryFolders;
+  FreeSpaceChecks freeSpace;  // before each temporary
   TemporaryFiles temporaries;
   // Source path -> checksum in the job's mode. The pending copies of one source follow one
   // another, so only the newest source's entry is kept.

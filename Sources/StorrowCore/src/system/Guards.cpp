@@ -138,13 +138,15 @@ bool overlap(const std::filesystem::path& a, const std::filesystem::path& b) {
   return ancestorMatches(x, y) || ancestorMatches(y, x);
 }
 
-void checkSpace(const std::filesystem::path& path, std::int64_t required) {
+std::int64_t spaceMargin(std::int64_t required) { return std::min<std::int64_t>(required / 100, 67108864); }
+
+std::int64_t checkSpace(const std::filesystem::path& path, std::int64_t required) {
   const std::string text = pathText(path);
   std::uint64_t freeBytes = 0;
   if (FileSystem::current().freeSpace(text, freeBytes) != 0) throw ioError(text, errno);
   if (freeBytes > static_cast<std::uint64_t>(INT64_MAX)) freeBytes = INT64_MAX;
-  const std::int64_t margin = std::min<std::int64_t>(required / 100, 67108864);
-  if (static_cast<std::int64_t>(freeBytes) >= required + margin) return;
+  const auto available = static_cast<std::int64_t>(freeBytes);
+  if (available >= required + spaceMargin(required)) return available;
   throw StorrowError::insufficientSpace(text);
 }
 

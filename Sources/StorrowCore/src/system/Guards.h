@@ -41,8 +41,11 @@ FileDescriptor openRead(const std::filesystem::path& path);
 // True when two folders are the same or one lies inside the other, by text or by identity
 // of the existing ancestors. Never throws.
 bool overlap(const std::filesystem::path& a, const std::filesystem::path& b);
-// insufficientSpace unless free space >= required + min(required / 100, 64 MiB);
-// io ("path：system text") when the file system's free space cannot be read.
-void checkSpace(const std::filesystem::path& path, std::int64_t required);
+// The room a file of `required` bytes must leave: min(required / 100, 64 MiB).
+std::int64_t spaceMargin(std::int64_t required);
+// insufficientSpace unless free space >= required + spaceMargin(required);
+// io ("path：system text") when the file system's free space cannot be read. Returns the free
+// space read.
+std::int64_t checkSpace(const std::filesystem::path& path, std::int64_t required);
 
 }  // namespace StorrowCore::engine
