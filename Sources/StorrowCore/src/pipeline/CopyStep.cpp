@@ -41,7 +41,9 @@ void copyIntoTemporary(DirectRun& run, SourceTurn& turn, std::size_t destination
 
   // The folder's path was checked for this copy just before (walked, or found to lead to the
   // folder held).
-  const int heldFolder = run.temporaryFolders.descriptor(folderText, run.roots.destinationInodes(destination));
+  dev_t folderDevice = 0;
+  const int heldFolder =
+      run.temporaryFolders.descriptor(folderText, run.roots.destinationInodes(destination), &folderDevice);
   int fd = heldFolder >= 0 ? fs.openInFolder(heldFolder, name, temporaryText, OpenFor::createExclusive)
                            : fs.open(temporaryText, OpenFor::createExclusive);
   if (fd < 0) throw ioError(temporaryText, errno);
@@ -100,7 +102,10 @@ void copyIntoTemporary(DirectRun& run, SourceTurn& turn, std::size_t destination
   fs.setModificationTime(output.get(), turn.current.seconds, turn.current.nanos);
   // Flushed to the medium, dropped from the cache and closed beside the next file's copy;
   // phase 1 ends only when that is done.
-  run.synchronisation.hand(std::move(output), temporaryText, run.roots.destinationInodes(destination));
+  // Made in the held folder, on its file system, and written through here: no status read needed.
+  std::optional<SynchronisationStage::Placement> placement;
+  if (heldFolder >= 0) placement = SynchronisationStage::Placement{folderDevice, static_cast<std::uint64_t>(count)};
+  run.synchronisation.hand(std::move(output), temporaryText, run.roots.destinationInodes(destination), placement);
 
   // The file read, in the state its turn began with: what was read is the planned content. (Its
   // path is checked again before each publication.)

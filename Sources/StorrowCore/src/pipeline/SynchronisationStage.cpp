@@ -31,20 +31,28 @@ void SynchronisationStage::synchroniseFileSystems(FileSystem& fs, std::list<Work
   }
 }
 
-SynchronisationStage::Lane SynchronisationStage::laneOf(FileSystem& fs, int fd, InodeNumbers inodes, dev_t& device,
+SynchronisationStage::Lane SynchronisationStage::laneOf(FileSystem& fs, int fd, InodeNumbers inodes,
+                                                        const std::optional<Placement>& placement, dev_t& device,
                                                         std::uint64_t& bytes) {
   // Where inode numbers do not last, lookups racing each other from several threads may give a
   // file a new number: nothing is changed there.
-  struct stat status {};
-  if (inodes != InodeNumbers::stable || fs.fstat(fd, &status) != 0) return Lane::alone;
-  device = status.st_dev;
-  bytes = static_cast<std::uint64_t>(status.st_size);
+  if (inodes != InodeNumbers::stable) return Lane::alone;
+  if (placement) {
+    device = placement->device;
+    bytes = placement->bytes;
+  } else {
+    struct stat status {};
+    if (fs.fstat(fd, &status) != 0) return Lane::alone;
+    device = status.st_dev;
+    bytes = static_cast<std::uint64_t>(status.st_size);
+  }
   auto known = journalled_.find(device);
   if (known == journalled_.end()) known = journalled_.emplace(device, fs.commitsJournal(fd)).first;
   return known->second ? Lane::grouped : Lane::many;
 }
 
-void SynchronisationStage::hand(FileDescriptor output, const std::string& temporaryPath, InodeNumbers inodes) {
+void SynchronisationStage::hand(FileDescriptor output, const std::string& temporaryPath, InodeNumbers inodes,
+                                std::optional<Placement> placement) {
   FileSystem& fs = FileSystem::current();
   if (!fs.sharedAcrossThreads()) {
     if (auto failure = synchronise(fs, std::move(output), temporaryPath)) throw *failure;
@@ -52,7 +60,7 @@ void SynchronisationStage::hand(FileDescriptor output, const std::string& tempor
   }
   dev_t device = 0;
   std::uint64_t bytes = 0;
-  const Lane lane = laneOf(fs, output.get(), inodes, device, bytes);
+  const Lane lane = laneOf(fs, output.get(), inodes, placement, device, bytes);
   const Limits limits = limitsOf(lane);
   const auto index = static_cast<std::size_t>(lane);
   std::unique_lock lock(mutex_);

@@ -89,7 +89,14 @@ class SynchronisationStage {
   // syncfs or close is StorrowError::io "temporary path：system text", thrown by this call when
   // the work runs at once, else by this or a later call. Waits while its lane's limits of
   // temporaries or bytes in flight are reached. Throws the earliest failure known so far.
-  void hand(FileDescriptor output, const std::string& temporaryPath, InodeNumbers inodes);
+  // `placement`, when given, is the temporary's file system and size as the caller knows them
+  // (made in a held folder, written through the descriptor), so they need no status read here.
+  struct Placement {
+    dev_t device;
+    std::uint64_t bytes;
+  };
+  void hand(FileDescriptor output, const std::string& temporaryPath, InodeNumbers inodes,
+            std::optional<Placement> placement = std::nullopt);
 
   // Waits until everything handed in is done; throws the earliest failure.
   void finish();
@@ -114,7 +121,8 @@ class SynchronisationStage {
   static void synchroniseFileSystems(FileSystem& fs, std::list<Work>& batch);
   // The lane of a temporary; its file system in `device` and its size in `bytes` when its inode
   // numbers last.
-  Lane laneOf(FileSystem& fs, int fd, InodeNumbers inodes, dev_t& device, std::uint64_t& bytes);
+  Lane laneOf(FileSystem& fs, int fd, InodeNumbers inodes, const std::optional<Placement>& placement, dev_t& device,
+              std::uint64_t& bytes);
   void serve(Lane lane);
   void record(const Work& work, std::optional<StorrowError> failure);  // with mutex_ held
   void throwFirstFailure();                                            // with mutex_ held

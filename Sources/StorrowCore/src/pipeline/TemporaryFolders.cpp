@@ -61,10 +61,12 @@ void TemporaryFolders::hold(const std::filesystem::path& folder, InodeNumbers in
   held_.emplace(text, Held{std::move(descriptor), status.st_dev, status.st_ino});
 }
 
-int TemporaryFolders::descriptor(const std::string& folder, InodeNumbers inodes) const {
+int TemporaryFolders::descriptor(const std::string& folder, InodeNumbers inodes, dev_t* device) const {
   if (inodes == InodeNumbers::unstable) return -1;
   const auto found = held_.find(folder);
-  return found == held_.end() ? -1 : found->second.descriptor.get();
+  if (found == held_.end()) return -1;
+  if (device) *device = found->second.device;
+  return found->second.descriptor.get();
 }
 
 int TemporaryFolders::stillHeld(const std::string& folder, InodeNumbers inodes) const {

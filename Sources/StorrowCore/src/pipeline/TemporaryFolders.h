@@ -50,7 +50,8 @@ class TemporaryFolders {
   // The descriptor of a held folder (by its path text), through which the copy step makes its
   // temporaries there without looking the path up again; -1 when the folder is not held, and
   // where inode numbers do not last (nothing tells there whether the path still leads to it).
-  int descriptor(const std::string& folder, InodeNumbers inodes) const;
+  // With `device`, also the file system the held folder is on.
+  int descriptor(const std::string& folder, InodeNumbers inodes, dev_t* device = nullptr) const;
   // The descriptor of a held folder when its path still leads to the folder held, read without
   // following a link in the last component (one status read); else -1, and always -1 where inode
   // numbers do not last. Where the path leads elsewhere (a folder or a link swapped in, another
