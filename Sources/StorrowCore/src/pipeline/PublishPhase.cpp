@@ -205,6 +205,7 @@ void publishAhead(DirectRun& run, std::size_t current,
   const InodeNumbers sourceInodes = run.roots.sourceInodes();
   const std::size_t end = std::min(run.pending.size(), current + 1 + PublishedAhead::window);
   std::vector<std::size_t> published;
+  bool devicesChecked = false;  // by a rename here
   for (std::size_t index = current + 1; index < end; ++index) {
     const PendingCopy& copy = run.pending[index];
     if (run.publishedAhead.holds(index) || !publishableAhead(run, copy)) continue;
@@ -225,8 +226,14 @@ void publishAhead(DirectRun& run, std::size_t current,
         earlier = earlierReading(run, index, run.roots.destinationInodes(copy.destination));
         if (!earlier || earlier->checksum != *checksum) break;
       }
-      std::optional<Publication> publication =
-          publishByRenameAlone(temporary, output, run.control, publishOptions(run, run.fileOf(copy).relativePath));
+      PublishOptions options = publishOptions(run, run.fileOf(copy).relativePath);
+      // No snapshot goes out between the renames made here, so nothing the progress callback
+      // does can come between the first one's device check and the next ones: those need only
+      // find a disk swapped by someone else soon. A rename on a swapped disk finds no temporary
+      // and fails, and the copy's own turn then checks the devices at once.
+      if (devicesChecked) options.checkDevices = [&run] { run.roots.checkSoon(); };
+      devicesChecked = true;
+      std::optional<Publication> publication = publishByRenameAlone(temporary, output, run.control, options);
       if (!publication) break;
       run.publishedAhead.add(index, {output, std::move(publication->published), {}, std::move(earlier)});
       published.push_back(index);
