@@ -183,9 +183,17 @@ int run(const std::vector<std::string>& allArgs) {
   // before its first snapshot has no planned count, not a count of 0).
   std::optional<std::int64_t> expectedFileCopies;
   const Date workerStart = std::chrono::system_clock::now();
-  auto onRecord = [&records, &reports](const CopyRecord& record) {
+  // Record lines go out in batches, at least every tenth of a second and at the end: a write
+  // per record was a system call per copy, beside the copy's own. A reader of the stream
+  // still gets each line whole.
+  auto lastRecordFlush = std::chrono::steady_clock::now();
+  auto onRecord = [&records, &reports, &lastRecordFlush](const CopyRecord& record) {
     if (reports) records.add(record);
-    std::cout << toJson(record).dump(-1, ' ', false, Json::error_handler_t::replace) << '\n' << std::flush;
+    std::cout << toJson(record).dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
+    if (const auto now = std::chrono::steady_clock::now(); now - lastRecordFlush >= std::chrono::milliseconds(100)) {
+      std::cout.flush();
+      lastRecordFlush = now;
+    }
   };
   auto onProgress = [&](const CopyProgress& progress) {
     expectedFileCopies = progress.totalFiles;
