@@ -32,6 +32,35 @@ class DualRelay : public PipelineFixture {
   const fs::path primaryStill = disk1 / "Job/JPG/IMG_0001.JPG";
 };
 
+// A caller that keeps the delivered records itself can leave them out of the report: the run
+// delivers the same records, in the same order, and the report is the same but for them.
+TEST_F(DualRelay, RecordsLeftToTheCallerAreDeliveredAndLeftOutOfTheReport) {
+  const std::vector<std::pair<const char*, CopyConfiguration>> jobs = {{"relay", dual()},
+                                                                       {"direct", configuration({disk1, disk2})}};
+  for (const auto& [name, job] : jobs) {
+    SCOPED_TRACE(name);
+    std::vector<CopyReport> reports;
+    std::vector<std::vector<CopyRecord>> delivered;
+    for (const auto records : {StorrowEngine::Records::inReport, StorrowEngine::Records::leftToCaller}) {
+      for (const fs::path& disk : {disk1, disk2, disk3}) {
+        fs::remove_all(disk);
+        fs::create_directories(disk);
+      }
+      CopyControl control;
+      std::vector<CopyRecord> seen;
+      reports.push_back(StorrowEngine::run(
+          job, control, [&](const CopyRecord& record) { seen.push_back(record); }, {}, records));
+      delivered.push_back(std::move(seen));
+    }
+    ASSERT_FALSE(delivered[0].empty());
+    EXPECT_EQ(reports[0].records, delivered[0]);
+    EXPECT_EQ(delivered[1], delivered[0]);
+    EXPECT_TRUE(reports[1].records.empty());
+    EXPECT_EQ(reports[1].status, CopyStatus::completed);
+    EXPECT_EQ(reports[1].configuration, job);
+  }
+}
+
 TEST_F(DualRelay, NeedsTwoDestinationsAndContentVerification) {
   TracingFileSystem tracing;
   engine::ScopedFileSystem scoped(tracing);

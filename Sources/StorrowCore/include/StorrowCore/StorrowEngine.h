@@ -36,11 +36,16 @@ struct StorrowEngine {
   using RecordHandler = std::function<void(const CopyRecord&)>;
   using ProgressHandler = std::function<void(const CopyProgress&)>;
 
+  // Whether the report a run returns holds its records, or leaves them to a caller that keeps
+  // what onRecord delivered (the same records in the same order): on a card of many files the
+  // records made whole are the largest thing a job holds, and such a caller would hold them twice.
+  enum class Records { inReport, leftToCaller };
+
   // Runs one whole job on the caller's thread; both callbacks are called on this thread, in
   // order. Returns the report or throws StorrowError (cancelled after control.cancel()).
   // Temporaries are removed whatever happens; published targets stay.
   static CopyReport run(const CopyConfiguration& configuration, CopyControl& control, const RecordHandler& onRecord,
-                        const ProgressHandler& progress);
+                        const ProgressHandler& progress, Records records = Records::inReport);
 };
 
 }  // namespace StorrowCore

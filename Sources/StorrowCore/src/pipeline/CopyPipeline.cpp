@@ -48,7 +48,7 @@ std::filesystem::path DirectRun::sourceOf(const MediaFile& file) const {
 CopyReport runDirect(const CopyConfiguration& configuration, const std::optional<std::vector<MediaFile>>& manifest,
                      const SourceProofs& proofs, bool preserveLayout, CopyControl& control,
                      const StorrowEngine::RecordHandler& onRecord, const StorrowEngine::ProgressHandler& progress,
-                     IoBuffer& buffer) {
+                     IoBuffer& buffer, bool recordsInReport) {
   CopyReport report;
   DeliveredRecords records;
   {
@@ -69,7 +69,7 @@ CopyReport runDirect(const CopyConfiguration& configuration, const std::optional
   // system first; the allocator would otherwise keep it beside them.
   malloc_trim(0);
   report.configuration = configuration;
-  report.records = records.take();
+  if (recordsInReport) report.records = records.take();
   report.status = CopyStatus::completed;
   return report;
 }

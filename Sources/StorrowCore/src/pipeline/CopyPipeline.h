@@ -22,10 +22,11 @@ namespace StorrowCore::engine {
 // paths (no layout rule, no file-name template).
 // Throws StorrowError (cancelled, changed, targetChanged, unsafePath, io, insufficientSpace,
 // invalidConfiguration, the template's errors). On every way out its unpublished temporaries
-// are removed; published targets stay, with their records already delivered.
+// are removed; published targets stay, with their records already delivered. The report holds
+// the records unless `recordsInReport` is false.
 CopyReport runDirect(const CopyConfiguration& configuration, const std::optional<std::vector<MediaFile>>& manifest,
                      const SourceProofs& proofs, bool preserveLayout, CopyControl& control,
                      const StorrowEngine::RecordHandler& onRecord, const StorrowEngine::ProgressHandler& progress,
-                     IoBuffer& buffer);
+                     IoBuffer& buffer, bool recordsInReport = true);
 
 }  // namespace StorrowCore::engine

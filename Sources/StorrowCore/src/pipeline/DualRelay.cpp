@@ -53,7 +53,7 @@ CopyConfiguration backupConfiguration(const CopyConfiguration& job, const std::f
 
 CopyReport runViaPrimary(const CopyConfiguration& configuration, CopyControl& control,
                          const StorrowEngine::RecordHandler& onRecord, const StorrowEngine::ProgressHandler& progress,
-                         IoBuffer& buffer) {
+                         IoBuffer& buffer, bool recordsInReport) {
   if (configuration.destinations.size() < 2 || configuration.verify == VerificationMode::quick)
     throw StorrowError::invalidConfiguration(std::string(texts::relayNeedsTwoVerified));
   FileSystem& fs = FileSystem::current();
@@ -201,7 +201,7 @@ CopyReport runViaPrimary(const CopyConfiguration& configuration, CopyControl& co
   manifest = std::vector<MediaFile>();
   proofs = SourceProofs();
   cardPaths = std::map<std::string, std::string>();
-  report.records = records.take();
+  if (recordsInReport) report.records = records.take();
   report.status = CopyStatus::completed;
   return report;
 }

@@ -20,6 +20,6 @@ namespace StorrowCore::engine {
 // either pipeline run throws. Published files stay; each phase removes its temporaries.
 CopyReport runViaPrimary(const CopyConfiguration& configuration, CopyControl& control,
                          const StorrowEngine::RecordHandler& onRecord, const StorrowEngine::ProgressHandler& progress,
-                         IoBuffer& buffer);
+                         IoBuffer& buffer, bool recordsInReport = true);
 
 }  // namespace StorrowCore::engine

@@ -7,12 +7,14 @@
 namespace StorrowCore {
 
 CopyReport StorrowEngine::run(const CopyConfiguration& configuration, CopyControl& control,
-                              const RecordHandler& onRecord, const ProgressHandler& progress) {
+                              const RecordHandler& onRecord, const ProgressHandler& progress, Records records) {
   // One piece buffer for the whole job, both relay phases included.
   engine::IoBuffer buffer;
-  if (configuration.isDual()) return engine::runViaPrimary(configuration, control, onRecord, progress, buffer);
+  const bool inReport = records == Records::inReport;
+  if (configuration.isDual())
+    return engine::runViaPrimary(configuration, control, onRecord, progress, buffer, inReport);
   return engine::runDirect(configuration, std::nullopt, engine::SourceProofs{}, false, control, onRecord, progress,
-                           buffer);
+                           buffer, inReport);
 }
 
 }  // namespace StorrowCore
