@@ -17,6 +17,9 @@
 namespace StorrowCore::engine {
 namespace {
 
+// The largest source whose content a turn keeps for its next copies: one piece of a step.
+constexpr std::size_t keptAtMost = stepPieceSize;
+
 // An index a pending copy keeps in 32 bits; a run never comes near that many files.
 std::uint32_t narrowed(std::size_t index) {
   if (index >= PendingCopy::none) throw std::length_error("too many pending copies");
@@ -48,14 +51,16 @@ void copyIntoTemporary(DirectRun& run, SourceTurn& turn, std::size_t destination
                            : fs.open(temporaryText, OpenFor::createExclusive);
   if (fd < 0) throw ioError(temporaryText, errno);
   FileDescriptor output(fd);
+  const bool fromKept = turn.kept;
   if (!turn.input.valid()) {
     turn.input = openRead(turn.source);
-  } else if (fs.rewind(turn.input.get()) != 0) {
+  } else if (!fromKept && fs.rewind(turn.input.get()) != 0) {
     throw ioError(sourceText, errno);
   }
   const int input = turn.input.get();
 
   std::int64_t count = 0;
+  bool keeping = false;  // this copy's read is kept for the turn's next copies
   run.progress.emit(texts::phaseCopying, relativePath);
   // No hash while copying: the content is proven afterwards from the target itself, so a write
   // that left wrong bytes on the medium is caught.
@@ -74,8 +79,20 @@ void copyIntoTemporary(DirectRun& run, SourceTurn& turn, std::size_t destination
     // caught by the state check below all the same.
     const std::size_t step = std::min<std::size_t>(
         IoBuffer::size, static_cast<std::size_t>(std::max<std::int64_t>(turn.file.size - count, 0)));
-    long got = readStep(fs, input, run.buffer.data(), step, write);
+    long got = 0;
+    if (fromKept) {
+      // The bytes the turn's first copy read, as the same step would read them again.
+      write(run.keptSource.data(), run.keptSource.size());
+      got = static_cast<long>(run.keptSource.size());
+    } else {
+      got = readStep(fs, input, run.buffer.data(), step, write);
+    }
     if (got < 0) throw ioError(sourceText, errno);
+    // A small file read whole by this one step is kept for the turn's next copies.
+    if (!fromKept && count == 0 && got > 0 && static_cast<std::size_t>(got) <= keptAtMost && got == turn.file.size) {
+      run.keptSource.assign(run.buffer.data(), run.buffer.data() + got);
+      keeping = true;
+    }
     if (got == 0) break;
     // A file that fills a whole step is read on in larger pieces; the read-ahead the kernel
     // gives any file already covers a smaller one.
@@ -115,6 +132,8 @@ void copyIntoTemporary(DirectRun& run, SourceTurn& turn, std::size_t destination
     run.devices();
     throw StorrowError::changed(sourceText);
   }
+  // Read in the planned state: what was read is the content the next copies write.
+  if (keeping) turn.kept = true;
 
   // The source's planned state stands for the state read at this turn: the two are the same
   // state (checked when the turn began), and every later check compares states.

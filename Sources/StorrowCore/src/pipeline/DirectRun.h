@@ -110,6 +110,8 @@ struct DirectRun {
   // Declared before the temporaries, so the folders stay held until they are removed.
   TemporaryFolders temporaryFolders;
   FreeSpaceChecks freeSpace;  // before each temporary
+  // The whole content of the current turn's source when it is small (SourceTurn::kept).
+  std::vector<unsigned char> keptSource;
   TemporaryFiles temporaries;
   // Source path -> checksum in the job's mode. The pending copies of one source follow one
   // another, so only the newest source's entry is kept.

@@ -23,8 +23,12 @@ struct SourceTurn {
   std::filesystem::path source;  // source root + relative path
   Snapshot current;              // read when the turn began; equal to the initial snapshot
   // The source open for reading, from its turn's first copy on, for every copy of the turn
-  // (each after the first reads it again from its start).
+  // (each after the first reads it again from its start, unless it was kept whole).
   FileDescriptor input;
+  // A small file read whole by the turn's first copy is kept (DirectRun::keptSource) for the
+  // next copies, which write those bytes instead of reading the file again: the same bytes,
+  // found to be the planned content by the status check after that read.
+  bool kept = false;
 };
 
 // Where the copy goes, and the state of the file it replaces under the overwrite policy.
