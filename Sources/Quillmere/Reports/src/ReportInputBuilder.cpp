@@ -15,6 +15,20 @@ auto& recordsOf(Run& run) {
   return run.deliveredRecords;
 }
 
+// The row of a record, its texts those of the record: the algorithm is the record's checksum
+// algorithm or else its verification mode, the hash its checksum or else its SHA-256.
+ReportRowView rowOf(const StorrowCore::CopyRecord& record) {
+  ReportRowView row;
+  row.source = record.source;
+  row.destination = record.destination;
+  row.bytes = record.bytes;
+  row.action = StorrowCore::rawValue(record.action);
+  row.algorithm = StorrowCore::rawValue(record.checksumAlgorithm.value_or(record.verification));
+  if (const auto& hash = record.checksum ? record.checksum : record.sha256) row.computedHash = std::string_view(*hash);
+  if (record.readSource) row.readSource = std::string_view(*record.readSource);
+  return row;
+}
+
 // Everything of the input but its rows.
 ReportInput inputWithoutRows(const ReportRun& run) {
   ReportInput input;
@@ -63,17 +77,7 @@ ReportRun reportRunOf(const StorrowCore::CopyConfiguration& configuration, std::
   return run;
 }
 
-ReportFileInput reportFileInput(const StorrowCore::CopyRecord& record) {
-  ReportFileInput row;
-  row.source = record.source;
-  row.destination = record.destination;
-  row.bytes = record.bytes;
-  row.action = std::string(StorrowCore::rawValue(record.action));
-  row.algorithm = std::string(StorrowCore::rawValue(record.checksumAlgorithm.value_or(record.verification)));
-  row.computedHash = record.checksum ? record.checksum : record.sha256;
-  row.readSource = record.readSource;
-  return row;
-}
+ReportFileInput reportFileInput(const StorrowCore::CopyRecord& record) { return rowOf(record).copy(); }
 
 ReportFileInput reportFileInput(StorrowCore::CopyRecord&& record) {
   ReportFileInput row;
@@ -91,15 +95,15 @@ ReportInput makeReportInput(const ReportRun& run) {
   ReportInput input = inputWithoutRows(run);
   const auto& records = recordsOf(run);
   input.records.reserve(records.size());
-  for (const auto& record : records) input.records.push_back(reportFileInput(record));
+  for (const auto& record : records) input.records.add(rowOf(record));
   return input;
 }
 
 ReportInput makeReportInput(ReportRun&& run) {
   ReportInput input = inputWithoutRows(run);
-  // A list of records and the list of rows are each as large as the texts they hold, and a
-  // list is freed only whole: the records are packed first, each giving up its texts as it goes
-  // in, and the rows are made from the packed records, whose blocks go as the rows are made.
+  // A list of records is as large as the texts it holds, and the allocator keeps what its
+  // records free: the records are packed first, each giving up its texts as it goes in, and
+  // the rows are made from the packed records, whose blocks go as the rows are made.
   StorrowCore::DeliveredRecords packed;
   {
     std::vector<StorrowCore::CopyRecord> records = std::move(recordsOf(run));
@@ -110,19 +114,23 @@ ReportInput makeReportInput(ReportRun&& run) {
     }
   }
   input.records.reserve(packed.size());
-  packed.takeEach([&input](std::size_t, const StorrowCore::CopyRecord& record) {
-    input.records.push_back(reportFileInput(record));
-  });
+  packed.takeEach([&input](std::size_t, const StorrowCore::CopyRecord& record) { input.records.add(rowOf(record)); });
   return input;
 }
 
 LentReportInput::LentReportInput(ReportRun& run) : run_(run), input_(inputWithoutRows(run)) {
   auto& records = recordsOf(run_);
   input_.records.reserve(records.size());
-  // A moved-from optional keeps its value (an empty text), so each record still tells below
-  // which of its hashes the row took.
+  // The record keeps the hash the row did not take, and an empty text in the place of the one
+  // it took, so that the texts go back below to where they came from.
   try {
-    for (auto& record : records) input_.records.push_back(reportFileInput(std::move(record)));
+    for (auto& record : records) {
+      input_.records.add(rowOf(record));
+      std::string().swap(record.source);
+      std::string().swap(record.destination);
+      if (auto& hash = record.checksum ? record.checksum : record.sha256) std::string().swap(*hash);
+      if (record.readSource) std::string().swap(*record.readSource);
+    }
   } catch (...) {
     giveBack();
     throw;
@@ -133,14 +141,15 @@ LentReportInput::~LentReportInput() { giveBack(); }
 
 void LentReportInput::giveBack() noexcept {
   auto& records = recordsOf(run_);
-  for (std::size_t i = 0; i < records.size() && i < input_.records.size(); ++i) {
-    StorrowCore::CopyRecord& record = records[i];
-    ReportFileInput& row = input_.records[i];
-    record.source = std::move(row.source);
-    record.destination = std::move(row.destination);
-    (record.checksum ? record.checksum : record.sha256) = std::move(row.computedHash);
-    record.readSource = std::move(row.readSource);
-  }
+  std::size_t index = 0;
+  input_.records.takeEach([&records, &index](const ReportRowView& row) {
+    if (index == records.size()) return;
+    StorrowCore::CopyRecord& record = records[index++];
+    record.source = row.source;
+    record.destination = row.destination;
+    if (auto& hash = record.checksum ? record.checksum : record.sha256) *hash = *row.computedHash;
+    if (record.readSource) *record.readSource = *row.readSource;
+  });
 }
 
 }  // namespace Quillmere

@@ -65,10 +65,10 @@ ReportInput makeReportInput(const ReportRun& run);
 ReportInput makeReportInput(ReportRun&& run);
 
 // The same input for a caller that wants the records again once the report set is written: for
-// as long as this object lives, the rows hold the records' paths and hashes instead of copies,
-// and the records of `run` go without them (a job of many files is not held twice). Its end
-// gives every text back, and the records are again what they were. `run` must outlive it and
-// be left alone meanwhile.
+// as long as this object lives, the rows hold the records' paths and hashes, and the records of
+// `run` go without them (a job of many files is not held twice). Its end gives every text
+// back, each block of the rows freed as soon as its texts are back, and the records are again
+// what they were. `run` must outlive it and be left alone meanwhile.
 class LentReportInput {
  public:
   explicit LentReportInput(ReportRun& run);
