@@ -1,8 +1,9 @@
 #include "Reports/ReportInputBuilder.h"
 
+#include <malloc.h>
+
 #include <utility>
 
-#include "StorrowCore/DeliveredRecords.h"
 #include "StorrowCore/StorrowError.h"
 
 namespace Quillmere {
@@ -101,20 +102,20 @@ ReportInput makeReportInput(const ReportRun& run) {
 
 ReportInput makeReportInput(ReportRun&& run) {
   ReportInput input = inputWithoutRows(run);
-  // A list of records is as large as the texts it holds, and the allocator keeps what its
-  // records free: the records are packed first, each giving up its texts as it goes in, and
-  // the rows are made from the packed records, whose blocks go as the rows are made.
-  StorrowCore::DeliveredRecords packed;
-  {
-    std::vector<StorrowCore::CopyRecord> records = std::move(recordsOf(run));
-    run.deliveredRecords = {};
-    for (auto& record : records) {
-      packed.add(record);
-      record = {};
-    }
+  // Each record gives up its texts as soon as its row holds a copy of them, and what the
+  // records freed goes back to the system every so many rows: the allocator would keep it, and
+  // the rows' blocks would come on top of the records made whole.
+  constexpr std::size_t kRowsBetweenTrims = 16384;
+  std::vector<StorrowCore::CopyRecord> records = std::move(recordsOf(run));
+  run.deliveredRecords = {};
+  input.records.reserve(records.size());
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    input.records.add(rowOf(records[i]));
+    // Moved out, the record's texts go with `given`; assigning an empty record would keep
+    // their room, as a string assigned a short text does.
+    const StorrowCore::CopyRecord given = std::move(records[i]);
+    if ((i + 1) % kRowsBetweenTrims == 0) malloc_trim(0);
   }
-  input.records.reserve(packed.size());
-  packed.takeEach([&input](std::size_t, const StorrowCore::CopyRecord& record) { input.records.add(rowOf(record)); });
   return input;
 }
 

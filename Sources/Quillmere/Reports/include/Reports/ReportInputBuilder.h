@@ -59,9 +59,9 @@ ReportFileInput reportFileInput(StorrowCore::CopyRecord&& record);
 // delivered records, "cancelled" or "failed", and the error text. The configuration's filter,
 // when active, with filteredOutFiles.
 ReportInput makeReportInput(const ReportRun& run);
-// The same input for a caller done with the records: each record is packed and gives up its
-// texts before the rows are made from the packed records, so that a job of many files is never
-// held twice, as records and as rows. `run` is left without records, delivered or reported.
+// The same input for a caller done with the records: each record gives up its texts as soon as
+// its row holds them, so that a job of many files is never held twice, as records and as rows.
+// `run` is left without records, delivered or reported.
 ReportInput makeReportInput(ReportRun&& run);
 
 // The same input for a caller that wants the records again once the report set is written: for
