@@ -30,6 +30,15 @@ ReportRowView rowOf(const StorrowCore::CopyRecord& record) {
   return row;
 }
 
+// Called after each row made from a record that gave up its texts, or given back to one: what
+// was freed goes back to the system every so many rows. The allocator would keep it, and the
+// rows' blocks would come on top of the records made whole, or the records' texts on top of
+// the rows' blocks.
+void returnFreedRoom(std::size_t rowsMade) {
+  constexpr std::size_t kRowsBetweenTrims = 16384;
+  if (rowsMade % kRowsBetweenTrims == 0) malloc_trim(0);
+}
+
 // Everything of the input but its rows.
 ReportInput inputWithoutRows(const ReportRun& run) {
   ReportInput input;
@@ -102,10 +111,7 @@ ReportInput makeReportInput(const ReportRun& run) {
 
 ReportInput makeReportInput(ReportRun&& run) {
   ReportInput input = inputWithoutRows(run);
-  // Each record gives up its texts as soon as its row holds a copy of them, and what the
-  // records freed goes back to the system every so many rows: the allocator would keep it, and
-  // the rows' blocks would come on top of the records made whole.
-  constexpr std::size_t kRowsBetweenTrims = 16384;
+  // Each record gives up its texts as soon as its row holds a copy of them.
   std::vector<StorrowCore::CopyRecord> records = std::move(recordsOf(run));
   run.deliveredRecords = {};
   input.records.reserve(records.size());
@@ -114,7 +120,7 @@ ReportInput makeReportInput(ReportRun&& run) {
     // Moved out, the record's texts go with `given`; assigning an empty record would keep
     // their room, as a string assigned a short text does.
     const StorrowCore::CopyRecord given = std::move(records[i]);
-    if ((i + 1) % kRowsBetweenTrims == 0) malloc_trim(0);
+    returnFreedRoom(i + 1);
   }
   return input;
 }
@@ -122,15 +128,22 @@ ReportInput makeReportInput(ReportRun&& run) {
 LentReportInput::LentReportInput(ReportRun& run) : run_(run), input_(inputWithoutRows(run)) {
   auto& records = recordsOf(run_);
   input_.records.reserve(records.size());
-  // The record keeps the hash the row did not take, and an empty text in the place of the one
-  // it took, so that the texts go back below to where they came from.
+  // The record keeps an empty text in the place of the hash the row took, so that the texts go
+  // back below to where they came from, and the other hash unless it is the same text (the
+  // SHA-256 of a SHA-256 job): a record then gives up all of its texts, whose room is one piece
+  // the system can take back.
+  sameHashes_.reserve(records.size());
   try {
     for (auto& record : records) {
       input_.records.add(rowOf(record));
+      const bool sameHashes = record.checksum && record.sha256 && *record.checksum == *record.sha256;
+      sameHashes_.push_back(sameHashes);
       std::string().swap(record.source);
       std::string().swap(record.destination);
       if (auto& hash = record.checksum ? record.checksum : record.sha256) std::string().swap(*hash);
+      if (sameHashes) std::string().swap(*record.sha256);
       if (record.readSource) std::string().swap(*record.readSource);
+      returnFreedRoom(input_.records.size());
     }
   } catch (...) {
     giveBack();
@@ -143,14 +156,18 @@ LentReportInput::~LentReportInput() { giveBack(); }
 void LentReportInput::giveBack() noexcept {
   auto& records = recordsOf(run_);
   std::size_t index = 0;
-  input_.records.takeEach([&records, &index](const ReportRowView& row) {
+  input_.records.takeEach([this, &records, &index](const ReportRowView& row) {
     if (index == records.size()) return;
+    const bool sameHashes = sameHashes_[index];
     StorrowCore::CopyRecord& record = records[index++];
     record.source = row.source;
     record.destination = row.destination;
     if (auto& hash = record.checksum ? record.checksum : record.sha256) *hash = *row.computedHash;
+    if (sameHashes) *record.sha256 = *row.computedHash;
     if (record.readSource) *record.readSource = *row.readSource;
+    returnFreedRoom(index);
   });
+  sameHashes_.clear();
 }
 
 }  // namespace Quillmere

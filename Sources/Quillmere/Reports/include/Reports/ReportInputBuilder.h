@@ -83,6 +83,7 @@ class LentReportInput {
 
   ReportRun& run_;
   ReportInput input_;
+  std::vector<bool> sameHashes_;  // of each record lent: its SHA-256 was its checksum's text
 };
 
 }  // namespace Quillmere
