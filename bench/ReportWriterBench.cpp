@@ -2,7 +2,11 @@
 // synthetic job: awkward names, mixed actions, relayed rows), and what each file of the set
 // cost. Run by hand:
 //
-//   bench-report-writer N REPORTS-FOLDER [ALGORITHM]
+//   bench-report-writer N REPORTS-FOLDER [ALGORITHM [COPIES]]
+//
+// COPIES (1 unless given) makes the rows copies of card files in groups of that many, one per
+// destination and next to each other, as a job with that many destinations records them: the
+// rows of a group name the first one's source, algorithm and hash (their report lines repeat).
 //
 // Writes REPORTS-FOLDER/<job id>/ and prints, per file in the order the writer writes them, the
 // time since the previous file was finished (read from the files' modification times, so the
@@ -16,6 +20,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -70,6 +75,19 @@ std::vector<StorrowCore::CopyRecord> recordsOf(const Quillmere::ReportInput& inp
   return records;
 }
 
+// `input` with its rows in groups of `copies` that name the first row's source, algorithm and
+// hash.
+Quillmere::ReportInput copiesOfCardFiles(Quillmere::ReportInput input, std::size_t copies) {
+  for (std::size_t i = 0; i < input.records.size(); ++i) {
+    if (i % copies == 0) continue;
+    const auto& first = input.records[i - i % copies];
+    input.records[i].source = first.source;
+    input.records[i].algorithm = first.algorithm;
+    input.records[i].computedHash = first.computedHash;
+  }
+  return input;
+}
+
 double nowSeconds() {
   return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
@@ -78,14 +96,15 @@ double nowSeconds() {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s N REPORTS-FOLDER [ALGORITHM]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s N REPORTS-FOLDER [ALGORITHM [COPIES]]\n", argv[0]);
     return 2;
   }
   const std::size_t count = std::stoul(argv[1]);
   const std::filesystem::path folder = argv[2];
   const std::string algorithm = argc > 3 ? argv[3] : "sha256";
+  const std::size_t copies = argc > 4 ? std::max<std::size_t>(1, std::stoul(argv[4])) : 1;
 
-  const Quillmere::ReportInput input = ReportTests::syntheticJob(count, algorithm);
+  const Quillmere::ReportInput input = copiesOfCardFiles(ReportTests::syntheticJob(count, algorithm), copies);
   const long recordsKiB = peakResidentKiB();
   const double start = nowSeconds();
   const double processorStart = processorSeconds();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <string_view>
 
 #include "Model/CardCheckCache.h"
 #include "Model/CardSignature.h"
@@ -31,10 +32,10 @@ struct Scope {
 class SourceRecords {
  public:
   SourceRecords(const ReportInput& report, std::string sourcePrefix) : prefix_(std::move(sourcePrefix)) {
-    for (const auto& row : report.records) first_.emplace(row.source, &row);
+    for (const auto& row : report.records) first_.emplace(std::string(row.source), &row);
   }
 
-  const ReportFileInput* find(const MediaFile& file) const {
+  const ReportRowView* find(const MediaFile& file) const {
     auto it = first_.find(prefix_ + file.relativePath);
     return it == first_.end() ? nullptr : it->second;
   }
@@ -50,7 +51,7 @@ class SourceRecords {
 
  private:
   std::string prefix_;
-  std::map<std::string, const ReportFileInput*> first_;
+  std::map<std::string, const ReportRowView*> first_;
 };
 
 std::optional<StorrowCore::Date> modificationDate(const std::filesystem::path& file) {
@@ -79,7 +80,7 @@ bool sameListing(const std::vector<MediaFile>& a, const std::vector<MediaFile>& 
   });
 }
 
-bool equalIgnoringCase(const std::string& a, const std::string& b) {
+bool equalIgnoringCase(std::string_view a, std::string_view b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
     auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
     return lower(x) == lower(y);

@@ -2,6 +2,8 @@
 
 #include <map>
 #include <regex>
+#include <set>
+#include <sstream>
 #include <stdexcept>
 
 #include "CommandRunner.h"
@@ -10,6 +12,7 @@
 #include "ReportPdf.h"
 #include "Reports/ReportErrors.h"
 #include "Reports/ReportExporter.h"
+#include "Reports/ReportTexts.h"
 #include "TempDir.h"
 
 using namespace Quillmere;
@@ -181,6 +184,75 @@ TEST(ReportPdf, LongPathsWrapAndContinueOnTheNextPage) {
   EXPECT_NE(first.find("目标：/Volumes/Archive/文件夹0/"), std::string::npos) << first;
   EXPECT_EQ(first.find("文件夹39"), std::string::npos) << first;
   EXPECT_NE(second.find("文件夹39"), std::string::npos) << second;
+}
+
+TEST(ReportPdf, RepeatedLinesComeBackWhereTheyStandInTheirOwnStyle) {
+  // The rows of a card file (one per destination, next to each other) repeat its source and
+  // hash lines, which are laid out once: each repeat must come back in its own row, as wide as
+  // the line it repeats, also where a body line repeats the title's text, where a line differs
+  // from the one before only near its end, where the line wraps, and where the repeat and its
+  // line lie in different chunks of the layout threads or on different pages.
+  TempDir temp;
+  const std::string title = "Ledger 拷贝报告";
+  std::vector<std::string> lines{title, title};
+  std::string longPath = "目标：/Volumes/Archive";
+  for (int i = 0; i < 30; ++i) longPath += "/文件夹" + std::to_string(i);
+  const int rows = 600;
+  for (int row = 0; row < rows; ++row) {
+    const int file = row / 3;  // three destinations per file
+    lines.push_back(std::to_string(row + 1) + ". copied");
+    lines.push_back("源：/media/卡/DCIM/IMG_" + std::to_string(file) + ".JPG");
+    lines.push_back(file % 5 == 4 ? longPath : "目标：/srv/" + std::to_string(row));
+    lines.push_back("SHA256：" + std::to_string(1000 + file));
+    lines.emplace_back();
+  }
+  writeReportPdf(lines, temp / "report.pdf");
+
+  // The text without the footers, which stand between the last line of a page and the next.
+  const auto raw = runCommand({"pdftotext", "-raw", (temp / "report.pdf").string(), "-"});
+  ASSERT_EQ(raw.exitCode, 0) << raw.output;
+  std::string body;
+  std::istringstream rawLines(raw.output);
+  for (std::string line; std::getline(rawLines, line);) {
+    std::erase(line, '\f');
+    if (line.find(ReportTexts::pdfFooter) == std::string::npos && line.rfind(ReportTexts::pdfPagePrefix, 0) != 0)
+      body += line + "\n";
+  }
+  const std::regex rowLines(
+      "(\\d+)\\. copied\\n源：/media/卡/DCIM/IMG_(\\d+)\\.JPG\\n目标：[^\\n]*\\n(?:[^\\n]*\\n)*?SHA256：(\\d+)\\n");
+  int seen = 0;
+  for (auto it = std::sregex_iterator(body.begin(), body.end(), rowLines); it != std::sregex_iterator(); ++it, ++seen) {
+    ASSERT_EQ(std::stoi((*it)[1]), seen + 1);
+    EXPECT_EQ(std::stoi((*it)[2]), seen / 3) << "row " << seen + 1;
+    EXPECT_EQ(std::stoi((*it)[3]), 1000 + seen / 3) << "row " << seen + 1;
+  }
+  EXPECT_EQ(seen, rows);
+  std::size_t longPaths = 0;
+  for (std::size_t at = body.find("文件夹29"); at != std::string::npos; at = body.find("文件夹29", at + 1)) ++longPaths;
+  EXPECT_EQ(longPaths, static_cast<std::size_t>(rows / 5));
+
+  // Every word with its box: a body line with the title's text is as tall as the body lines,
+  // and every repeat of a source line as wide as the line itself.
+  const auto boxes = runCommand({"pdftotext", "-bbox", (temp / "report.pdf").string(), "-"});
+  ASSERT_EQ(boxes.exitCode, 0) << boxes.output;
+  const std::regex word(
+      "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>");
+  std::vector<double> titleHeights, bodyHeights;
+  std::map<std::string, std::set<std::string>> sourceWidths;
+  for (auto it = std::sregex_iterator(boxes.output.begin(), boxes.output.end(), word); it != std::sregex_iterator();
+       ++it) {
+    const std::string w = (*it)[5];
+    const double height = std::stod((*it)[4]) - std::stod((*it)[2]);
+    if (w == "Ledger") titleHeights.push_back(height);
+    if (w == "copied") bodyHeights.push_back(height);
+    if (w.rfind("源：/media/", 0) == 0) sourceWidths[w].insert(std::string((*it)[1]) + "-" + std::string((*it)[3]));
+  }
+  ASSERT_EQ(titleHeights.size(), 2u);
+  ASSERT_FALSE(bodyHeights.empty());
+  EXPECT_GT(titleHeights[0], titleHeights[1]);
+  EXPECT_DOUBLE_EQ(titleHeights[1], bodyHeights.front());
+  EXPECT_EQ(sourceWidths.size(), static_cast<std::size_t>(rows / 3));
+  for (const auto& [source, widths] : sourceWidths) EXPECT_EQ(widths.size(), 1u) << source;
 }
 
 TEST(ReportPdf, AFilteredJobsScopeLineNamesTheFilterAndWhatItLeftOut) {

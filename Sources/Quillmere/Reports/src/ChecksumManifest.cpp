@@ -11,7 +11,7 @@
 namespace Quillmere {
 namespace {
 
-std::set<std::string> algorithmsOf(const std::vector<const ReportFileInput*>& rows) {
+std::set<std::string> algorithmsOf(const std::vector<const ReportRowView*>& rows) {
   std::set<std::string> names;
   for (const auto* row : rows) names.insert(asciiLowercase(row->algorithm));
   return names;

@@ -70,8 +70,8 @@ void writeMhl(const ReportInput& input, const std::vector<MhlItem>& items, const
   line("    ", "<log>" + xmlEscaped(logText(input)) + "</log>");
   line("  ", "</creatorinfo>");
   for (const auto& item : items) {
-    const ReportFileInput& row = item.record;
-    const std::string& hash = *row.computedHash;
+    const ReportRowView& row = item.record;
+    const std::string hash(*row.computedHash);
     line("  ", "<hash>");
     line("    ", "<file>" + xmlEscaped(row.destination) + "</file>");
     line("    ", "<size>" + std::to_string(row.bytes) + "</size>");

@@ -15,8 +15,8 @@ namespace Quillmere {
 class ReportOutput;
 
 struct MhlItem {
-  const ReportFileInput& record;  // a row of the job's input, which outlives the list
-  StorrowCore::Date modifiedAt;   // the copy's content modification time when the list was prepared
+  const ReportRowView& record;   // a row of the job's input, which outlives the list
+  StorrowCore::Date modifiedAt;  // the copy's content modification time when the list was prepared
 };
 
 // Who made the list, for its creatorinfo element.

@@ -15,7 +15,9 @@ PdfLaidLines PdfLineLayouter::lay(const std::vector<std::string>& lines, bool st
     const bool isTitle = startsWithTitle && n == 0;
     out.kind = isTitle ? PdfLaidLine::Kind::title : PdfLaidLine::Kind::body;
     const std::string text = StorrowCore::replacingInvalidUtf8(lines[n]);
-    PangoLayout* layout = layout_.lay(text, isTitle ? PdfTextStyle::title : PdfTextStyle::body);
+    const PdfTextStyle style = isTitle ? PdfTextStyle::title : PdfTextStyle::body;
+    PangoLayout* layout = layout_.layShort(text, style);
+    if (layout == nullptr) layout = layout_.lay(text, style);
     out.firstWrapped = laid.wrapped.size();
     std::optional<std::size_t> textIndex;  // kept once for all of its lines that pango draws
     const int count = pango_layout_get_line_count(layout);

@@ -1,6 +1,10 @@
 #include "PdfTypesetter.h"
 
+#include <deque>
+#include <optional>
+
 #include "PdfLayoutPool.h"
+#include "PdfRepeatedLines.h"
 #include "Reports/ReportTexts.h"
 
 namespace Quillmere {
@@ -16,6 +20,9 @@ constexpr double kEmptyLineGap = 7;
 // Lines handed to a layout thread at once: a page's worth and more, few enough that the first
 // page is not kept waiting.
 constexpr std::size_t kLinesPerChunk = 64;
+// A repeated line is placed from the layout of the line it repeats, in its own chunk or the one
+// before, the only ones at hand.
+static_assert(PdfRepeatedLines::kWindow <= kLinesPerChunk);
 
 // y_ is the PDF baseline measured from the page's bottom.
 class Typesetter {
@@ -36,8 +43,20 @@ class Typesetter {
     const auto place = [this](PdfLaidLines& laid) { placeLines(laid); };
     std::vector<std::string> chunk;
     bool first = true;
+    PdfRepeatedLines repeated;
+    std::size_t number = 0;
     lines([&](const std::string& line) {
-      chunk.push_back(line);
+      // A body line that repeats one laid out shortly before goes to the layouters as a gap,
+      // which costs nothing to lay out, and is placed as the line it repeats.
+      const std::optional<std::size_t> original =
+          number > 0 && !line.empty() ? repeated.originalOf(line, number) : std::nullopt;
+      if (original) {
+        repeats_.push_back(Repeat{number, *original});
+        chunk.emplace_back();
+      } else {
+        chunk.push_back(line);
+      }
+      ++number;
       if (chunk.size() < kLinesPerChunk) return;
       pool.submit(std::move(chunk), first, place);
       first = false;
@@ -50,34 +69,52 @@ class Typesetter {
   }
 
  private:
-  void placeLines(const PdfLaidLines& laid) {
+  // Places a chunk's lines, and keeps the chunk for the repeats in the next one.
+  void placeLines(PdfLaidLines& laid) {
+    const std::size_t first = placed_;
     for (const PdfLaidLine& line : laid.lines) {
-      if (line.kind == PdfLaidLine::Kind::gap) {
-        y_ -= kEmptyLineGap;  // a gap never starts a page
-        continue;
-      }
-      const bool isTitle = line.kind == PdfLaidLine::Kind::title;
-      const double pitch = isTitle ? kTitlePitch : kBodyPitch;
-      for (std::size_t w = line.firstWrapped; w < line.firstWrapped + line.wrappedCount; ++w) {
-        y_ -= pitch;
-        if (y_ < kMargin) {
-          page_.steps.push_back(PdfDrawStep::pageEnd());
-          queue_.push(std::move(page_));
-          ++pageNumber_;
-          startPage();
-          y_ = kPdfPageHeight - kMargin - pitch;
-        }
-        const PdfWrappedLine& wrapped = laid.wrapped[w];
-        const double y = kPdfPageHeight - y_;
-        if (wrapped.shaped)
-          addGlyphLine(PdfDrawStep::Colour::body, laid.shaped, wrapped.runs, kMargin, y);
+      if (!repeats_.empty() && repeats_.front().number == placed_) {
+        const std::size_t original = repeats_.front().original;
+        repeats_.pop_front();
+        if (original >= first)
+          placeLine(laid, laid.lines[original - first]);
         else
-          page_.steps.push_back(
-              PdfDrawStep::pango(PdfDrawStep::Colour::body,
-                                 pangoLines_.lay(laid.texts[wrapped.textIndex],
-                                                 isTitle ? PdfTextStyle::title : PdfTextStyle::body, wrapped.lineIndex),
-                                 kMargin, y));
+          placeLine(previous_, previous_.lines[original - previousFirst_]);
+      } else {
+        placeLine(laid, line);
       }
+      ++placed_;
+    }
+    previous_ = std::move(laid);
+    previousFirst_ = first;
+  }
+
+  void placeLine(const PdfLaidLines& laid, const PdfLaidLine& line) {
+    if (line.kind == PdfLaidLine::Kind::gap) {
+      y_ -= kEmptyLineGap;  // a gap never starts a page
+      return;
+    }
+    const bool isTitle = line.kind == PdfLaidLine::Kind::title;
+    const double pitch = isTitle ? kTitlePitch : kBodyPitch;
+    for (std::size_t w = line.firstWrapped; w < line.firstWrapped + line.wrappedCount; ++w) {
+      y_ -= pitch;
+      if (y_ < kMargin) {
+        page_.steps.push_back(PdfDrawStep::pageEnd());
+        queue_.push(std::move(page_));
+        ++pageNumber_;
+        startPage();
+        y_ = kPdfPageHeight - kMargin - pitch;
+      }
+      const PdfWrappedLine& wrapped = laid.wrapped[w];
+      const double y = kPdfPageHeight - y_;
+      if (wrapped.shaped)
+        addGlyphLine(PdfDrawStep::Colour::body, laid.shaped, wrapped.runs, kMargin, y);
+      else
+        page_.steps.push_back(
+            PdfDrawStep::pango(PdfDrawStep::Colour::body,
+                               pangoLines_.lay(laid.texts[wrapped.textIndex],
+                                               isTitle ? PdfTextStyle::title : PdfTextStyle::body, wrapped.lineIndex),
+                               kMargin, y));
     }
   }
 
@@ -118,6 +155,12 @@ class Typesetter {
     span.runCount = page_.lines.runs.size() - span.firstRun;
   }
 
+  // A line that went to the layouters as a gap, to be placed as the line `original`; by their
+  // numbers in the document.
+  struct Repeat {
+    std::size_t number, original;
+  };
+
   const bool withText_;
   PdfFontKeeper& fonts_;
   PdfPangoLines& pangoLines_;
@@ -131,6 +174,10 @@ class Typesetter {
   bool footerShaped_ = false;
   int pageNumber_ = 1;
   double y_ = kPdfPageHeight - kMargin;
+  std::deque<Repeat> repeats_;  // of the lines handed to the layouters and not yet placed, in order
+  std::size_t placed_ = 0;      // lines placed so far
+  PdfLaidLines previous_;       // the chunk placed last
+  std::size_t previousFirst_ = 0;
 };
 
 }  // namespace

@@ -29,8 +29,8 @@ ReportDocument makeReportDocument(const ReportInput& input, std::int64_t mhlIncl
   return document;
 }
 
-std::vector<const ReportFileInput*> verifiedRows(const ReportInput& input) {
-  std::vector<const ReportFileInput*> rows;
+std::vector<const ReportRowView*> verifiedRows(const ReportInput& input) {
+  std::vector<const ReportRowView*> rows;
   if (!isCompletedStatus(input.status)) return rows;
   for (const auto& row : input.records)
     if (row.contentVerified()) rows.push_back(&row);
@@ -86,7 +86,7 @@ class PrettyContainer {
   bool empty_ = true;
 };
 
-void writeRecord(const ReportFileInput& row, ReportOutput& out, int depth) {
+void writeRecord(const ReportRowView& row, ReportOutput& out, int depth) {
   PrettyContainer object(out, depth, false);
   object.member("action", row.action);
   object.member("algorithm", row.algorithm);

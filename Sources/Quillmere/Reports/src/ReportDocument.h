@@ -35,7 +35,7 @@ ReportDocument makeReportDocument(ReportInput&& input, std::int64_t mhlIncluded)
 
 // The rows that count as finally verified: the content-verified rows of a completed job, in
 // record order; none for any other status.
-std::vector<const ReportFileInput*> verifiedRows(const ReportInput& input);
+std::vector<const ReportRowView*> verifiedRows(const ReportInput& input);
 
 // report.json's text with one final line feed, appended to `out` a member at a time; the same
 // bytes as the dump of the whole document as one JSON value with a two-space indent. Never

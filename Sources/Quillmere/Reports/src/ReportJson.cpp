@@ -14,9 +14,7 @@ StorrowCore::Date requireIsoDate(const Json& object, const char* key) {
   return *date;
 }
 
-}  // namespace
-
-Json toJson(const ReportFileInput& row) {
+Json rowJson(const ReportRowView& row) {
   Json out = Json::object();
   out["source"] = row.source;
   out["destination"] = row.destination;
@@ -28,9 +26,13 @@ Json toJson(const ReportFileInput& row) {
   return out;
 }
 
+}  // namespace
+
+Json toJson(const ReportFileInput& row) { return rowJson(ReportRowView(row)); }
+
 Json toJson(const ReportInput& input) {
   Json records = Json::array();
-  for (const auto& row : input.records) records.push_back(toJson(row));
+  for (const auto& row : input.records) records.push_back(rowJson(row));
   Json out = Json::object();
   out["id"] = input.id;
   out["startedAt"] = StorrowCore::iso8601(input.startedAt);

@@ -26,7 +26,7 @@ std::string durationSeconds(StorrowCore::Date from, StorrowCore::Date to) {
   return StorrowCore::fixedDecimalText(seconds, 1);
 }
 
-std::string_view verdict(const ReportInput& input, const ReportFileInput& row) {
+std::string_view verdict(const ReportInput& input, const ReportRowView& row) {
   if (!row.contentVerified()) return T::verdictUnconfirmed;
   return isCompletedStatus(input.status) ? T::verdictFinallyVerified : T::verdictPriorHashOnly;
 }

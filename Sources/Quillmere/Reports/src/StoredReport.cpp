@@ -165,7 +165,7 @@ std::optional<StoredReport> readStoredReport(const std::filesystem::path& path,
                                              const std::function<void(std::string_view bytes)>& onBytes) noexcept {
   namespace json = StorrowCore::json;
   try {
-    std::vector<ReportFileInput> rows;
+    ReportRows rows;
     auto document = streamStoredReport(
         path, [&](const Json& row) { rows.push_back(reportFileInputFromJson(row)); }, onBytes);
     if (!document) return std::nullopt;

@@ -59,16 +59,16 @@ ReportFileInput reportFileInput(StorrowCore::CopyRecord&& record);
 // delivered records, "cancelled" or "failed", and the error text. The configuration's filter,
 // when active, with filteredOutFiles.
 ReportInput makeReportInput(const ReportRun& run);
-// The same input for a caller done with the records: each record is packed and gives up its
-// texts before the rows are made from the packed records, so that a job of many files is never
-// held twice, as records and as rows. `run` is left without records, delivered or reported.
+// The same input for a caller done with the records: each record gives up its texts as soon as
+// its row holds them, so that a job of many files is never held twice, as records and as rows.
+// `run` is left without records, delivered or reported.
 ReportInput makeReportInput(ReportRun&& run);
 
 // The same input for a caller that wants the records again once the report set is written: for
-// as long as this object lives, the rows hold the records' paths and hashes instead of copies,
-// and the records of `run` go without them (a job of many files is not held twice). Its end
-// gives every text back, and the records are again what they were. `run` must outlive it and
-// be left alone meanwhile.
+// as long as this object lives, the rows hold the records' paths and hashes, and the records of
+// `run` go without them (a job of many files is not held twice). Its end gives every text
+// back, each block of the rows freed as soon as its texts are back, and the records are again
+// what they were. `run` must outlive it and be left alone meanwhile.
 class LentReportInput {
  public:
   explicit LentReportInput(ReportRun& run);
@@ -83,6 +83,7 @@ class LentReportInput {
 
   ReportRun& run_;
   ReportInput input_;
+  std::vector<bool> sameHashes_;  // of each record lent: its SHA-256 was its checksum's text
 };
 
 }  // namespace Quillmere
