@@ -107,14 +107,15 @@ class InterruptCancels {
 };
 
 // Writes the job's report set the way the job runner does, from the same ReportInput builder.
+// The records are the console's own, every one delivered, in order; the engine's report holds
+// none.
 void writeReports(const std::filesystem::path& directory, const CopyConfiguration& configuration, Date workerStart,
-                  std::vector<CopyRecord> records, std::optional<std::int64_t> expectedFileCopies,
+                  DeliveredRecords&& records, std::optional<std::int64_t> expectedFileCopies,
                   std::variant<CopyReport, Quillmere::RunFailure> ending) {
   Quillmere::ReportRun run = Quillmere::reportRunOf(configuration, newUuidText(), workerStart);
-  run.deliveredRecords = std::move(records);
   run.expectedFileCopies = expectedFileCopies;
   run.ending = std::move(ending);
-  const Quillmere::ReportInput input = Quillmere::makeReportInput(std::move(run));
+  const Quillmere::ReportInput input = Quillmere::makeReportInput(run, std::move(records));
   // What the engine's run and the records freed, the allocator would otherwise keep while the
   // report set, its PDF fonts among it, adds to the resident size.
   malloc_trim(0);
@@ -125,7 +126,8 @@ void writeReports(const std::filesystem::path& directory, const CopyConfiguratio
 // The report as one JSON line, the bytes toJson(report).dump() gives, without building the
 // document of every record at once: a card of many files would hold it twice, as a tree and
 // as its text.
-void printReport(const CopyReport& report) {
+// `records` are the report's, which it left to the console.
+void printReport(const CopyReport& report, const DeliveredRecords& records) {
   const auto text = [](const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); };
   CopyReport withoutRecords;
   withoutRecords.id = report.id;
@@ -138,8 +140,8 @@ void printReport(const CopyReport& report) {
   const std::string emptyRecords = "\"records\":[]";
   const std::size_t at = outline.rfind(emptyRecords);
   std::cout << outline.substr(0, at) << "\"records\":[";
-  for (std::size_t i = 0; i < report.records.size(); ++i)
-    std::cout << (i == 0 ? "" : ",") << text(toJson(report.records[i]));
+  records.forEach(
+      [&](std::size_t i, const CopyRecord& record) { std::cout << (i == 0 ? "" : ",") << text(toJson(record)); });
   std::cout << ']' << outline.substr(at + emptyRecords.size()) << '\n';
 }
 
@@ -176,8 +178,8 @@ int run(const std::vector<std::string>& allArgs) {
   // Phases printed so far. A copy alternates between a few phases on every file, so a line per
   // change would be a line per snapshot: only a phase never printed before goes out at once.
   std::set<std::string> printedPhases;
-  // Kept only for the report set of a run that throws: the engine holds its own until its
-  // report, and without a report set nothing needs them.
+  // Every record delivered, compactly: the engine's report leaves them to the console, which
+  // prints them and makes its report set from them (also of a run that throws).
   DeliveredRecords records;
   // The total of the last progress snapshot; none while no progress arrived (a job that fails
   // before its first snapshot has no planned count, not a count of 0).
@@ -187,8 +189,8 @@ int run(const std::vector<std::string>& allArgs) {
   // per record was a system call per copy, beside the copy's own. A reader of the stream
   // still gets each line whole.
   auto lastRecordFlush = std::chrono::steady_clock::now();
-  auto onRecord = [&records, &reports, &lastRecordFlush](const CopyRecord& record) {
-    if (reports) records.add(record);
+  auto onRecord = [&records, &lastRecordFlush](const CopyRecord& record) {
+    records.add(record);
     std::cout << toJson(record).dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
     if (const auto now = std::chrono::steady_clock::now(); now - lastRecordFlush >= std::chrono::milliseconds(100)) {
       std::cout.flush();
@@ -208,17 +210,16 @@ int run(const std::vector<std::string>& allArgs) {
   };
   CopyReport report;
   try {
-    report = StorrowEngine::run(configuration, control, onRecord, onProgress);
+    report = StorrowEngine::run(configuration, control, onRecord, onProgress, StorrowEngine::Records::leftToCaller);
   } catch (const std::exception& error) {
     if (reports)
-      writeReports(*reports, configuration, workerStart, records.take(), expectedFileCopies,
+      writeReports(*reports, configuration, workerStart, std::move(records), expectedFileCopies,
                    Quillmere::RunFailure::fromError(error, std::chrono::system_clock::now()));
     throw;
   }
-  // The report holds every delivered record.
-  records = {};
-  printReport(report);
-  if (reports) writeReports(*reports, configuration, workerStart, {}, expectedFileCopies, std::move(report));
+  printReport(report, records);
+  if (reports)
+    writeReports(*reports, configuration, workerStart, std::move(records), expectedFileCopies, std::move(report));
   return 0;
 }
 

@@ -190,6 +190,52 @@ TEST(ReportInputBuilder, ALentInputIsTheCopiedOneAndGivesTheRecordsBack) {
   }
 }
 
+// A caller that kept the records itself (the engine's report left them out) gets the input it
+// would have got from the records in the report or from those delivered before a failure.
+TEST(ReportInputBuilder, RecordsKeptByTheCallerMakeTheSameInput) {
+  CopyRecord first = record("/Volumes/CARD/a", "/Volumes/A/a", CopyAction::copied, VerificationMode::sha256);
+  first.sha256 = fakeHash(64, 1);
+  first.checksum = first.sha256;
+  first.checksumAlgorithm = VerificationMode::sha256;
+  CopyRecord second = first;  // the same file's next destination
+  second.destination = "/Volumes/B/a";
+  CopyRecord relayed = record("/Volumes/CARD/b", "/Volumes/B/b", CopyAction::copied, VerificationMode::xxh64);
+  relayed.checksum = fakeHash(16, 2);
+  relayed.checksumAlgorithm = VerificationMode::xxh64;
+  relayed.readSource = "/Volumes/A/b";
+  CopyRecord conflict =
+      record("/Volumes/CARD/卡/c", "/Volumes/A/c", CopyAction::skippedConflict, VerificationMode::quick);
+  const std::vector<CopyRecord> records{first, second, relayed, conflict};
+
+  StorrowCore::CopyReport withRecords;
+  withRecords.startedAt = utc("2025-03-05T10:00:01Z");
+  withRecords.finishedAt = utc("2025-03-05T10:20:00Z");
+  withRecords.records = records;
+  StorrowCore::CopyReport withoutRecords = withRecords;
+  withoutRecords.records.clear();
+  const RunFailure failure{utc("2025-03-05T10:03:30Z"), false, "x"};
+  struct KeptCase {
+    const char* name;
+    std::variant<StorrowCore::CopyReport, RunFailure> fromTheRun;  // records in the report or delivered
+    std::variant<StorrowCore::CopyReport, RunFailure> keptByTheCaller;
+  };
+  const KeptCase cases[] = {{"success", withRecords, withoutRecords}, {"failure", failure, failure}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReportRun run = baseRun();
+    run.ending = c.fromTheRun;
+    if (std::holds_alternative<RunFailure>(c.fromTheRun)) run.deliveredRecords = records;
+    const ReportInput expected = makeReportInput(run);
+
+    ReportRun without = baseRun();
+    without.ending = c.keptByTheCaller;
+    StorrowCore::DeliveredRecords kept;
+    for (const CopyRecord& r : records) kept.add(r);
+    EXPECT_EQ(makeReportInput(without, std::move(kept)), expected);
+    EXPECT_EQ(kept.size(), 0u);
+  }
+}
+
 TEST(ReportInputBuilder, OnlyAnActiveFilterNarrowsTheReportedScope) {
   StorrowCore::ScanOptions inactive;  // what the settings give when no filter is chosen
   inactive.excludeVideoProxies = false;

@@ -125,6 +125,13 @@ ReportInput makeReportInput(ReportRun&& run) {
   return input;
 }
 
+ReportInput makeReportInput(const ReportRun& run, StorrowCore::DeliveredRecords&& records) {
+  ReportInput input = inputWithoutRows(run);
+  input.records.reserve(records.size());
+  records.takeEach([&input](std::size_t, const StorrowCore::CopyRecord& record) { input.records.add(rowOf(record)); });
+  return input;
+}
+
 LentReportInput::LentReportInput(ReportRun& run) : run_(run), input_(inputWithoutRows(run)) {
   auto& records = recordsOf(run_);
   input_.records.reserve(records.size());

@@ -14,6 +14,7 @@
 #include "Reports/ReportTypes.h"
 #include "StorrowCore/CopyConfiguration.h"
 #include "StorrowCore/CopyTypes.h"
+#include "StorrowCore/DeliveredRecords.h"
 
 namespace Quillmere {
 
@@ -63,6 +64,12 @@ ReportInput makeReportInput(const ReportRun& run);
 // its row holds them, so that a job of many files is never held twice, as records and as rows.
 // `run` is left without records, delivered or reported.
 ReportInput makeReportInput(ReportRun&& run);
+// The same input for a caller that kept the run's records itself, compactly, and ran the engine
+// with its report left without them (StorrowEngine::Records::leftToCaller): the rows are made
+// from `records`, each record made whole only while its row is made, each block of the list
+// freed once its records are rows; `records` is left empty. `run` holds no records (its ending
+// a report without them, or a failure).
+ReportInput makeReportInput(const ReportRun& run, StorrowCore::DeliveredRecords&& records);
 
 // The same input for a caller that wants the records again once the report set is written: for
 // as long as this object lives, the rows hold the records' paths and hashes, and the records of
