@@ -85,7 +85,7 @@ std::optional<SourceSummary> expectedSummary(const ReportInput& input) {
   SourceSummary summary;
   std::set<std::string> seen;
   for (const auto& row : input.records) {
-    if (!seen.insert(row.source).second) continue;
+    if (!seen.insert(std::string(row.source)).second) continue;
     ++summary.count;
     if (__builtin_add_overflow(summary.bytes, row.bytes, &summary.bytes)) return std::nullopt;
   }
