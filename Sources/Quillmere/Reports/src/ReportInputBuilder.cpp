@@ -89,18 +89,6 @@ ReportRun reportRunOf(const StorrowCore::CopyConfiguration& configuration, std::
 
 ReportFileInput reportFileInput(const StorrowCore::CopyRecord& record) { return rowOf(record).copy(); }
 
-ReportFileInput reportFileInput(StorrowCore::CopyRecord&& record) {
-  ReportFileInput row;
-  row.source = std::move(record.source);
-  row.destination = std::move(record.destination);
-  row.bytes = record.bytes;
-  row.action = std::string(StorrowCore::rawValue(record.action));
-  row.algorithm = std::string(StorrowCore::rawValue(record.checksumAlgorithm.value_or(record.verification)));
-  row.computedHash = record.checksum ? std::move(record.checksum) : std::move(record.sha256);
-  row.readSource = std::move(record.readSource);
-  return row;
-}
-
 ReportInput makeReportInput(const ReportRun& run) {
   ReportInput input = inputWithoutRows(run);
   const auto& records = recordsOf(run);

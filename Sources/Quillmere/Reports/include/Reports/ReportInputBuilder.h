@@ -53,8 +53,6 @@ ReportRun reportRunOf(const StorrowCore::CopyConfiguration& configuration, std::
 // One report row of an engine record: the algorithm is the record's checksum algorithm or
 // else its verification mode, the hash its checksum or else its SHA-256.
 ReportFileInput reportFileInput(const StorrowCore::CopyRecord& record);
-// The same row, its paths and hash taken from `record`, which is left with empty texts.
-ReportFileInput reportFileInput(StorrowCore::CopyRecord&& record);
 
 // Success: the report's dates, records and status. Failure: workerStart, failedAt, the
 // delivered records, "cancelled" or "failed", and the error text. The configuration's filter,
